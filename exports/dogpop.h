@@ -1,0 +1,90 @@
+/*
+ * dogpop: maximum-likelihood estimates of the size and make-up of a dog
+ * population from marking records, street surveys and a compound survey.
+ *
+ * The library's exported interface. Every argument is passed by address,
+ * scalars included; arrays are the address of their first element and are
+ * counted from 1 in the descriptions below. Integers are 4-byte signed,
+ * reals 8-byte IEEE doubles. Every array belongs to the caller; the library
+ * allocates nothing and keeps nothing between calls.
+ *
+ * Faults the library cannot carry on from (an index out of range, an integer
+ * overflow, a parameter-table slot used but never filled) end the process:
+ * one line "dogpop: fatal error in ROUTINE: ..." goes to standard error,
+ * standard output is flushed and abort() is called. Values outside the
+ * model's domain are not checked: their infinity or NaN comes back as it is.
+ *
+ * Usable from C and C++. On 32-bit Windows every routine is __stdcall.
+ */
+#ifndef DOGPOP_H
+#define DOGPOP_H
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define DOGPOP_CALL __stdcall
+#else
+#define DOGPOP_CALL
+#endif
+
+#if defined(DOGPOP_BUILDING_LIBRARY) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
+#define DOGPOP_API __attribute__((visibility("default")))
+#else
+#define DOGPOP_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/*
+ * ln of N! / (K(1)!...K(6)!) * P(1)^K(1) ... P(6)^K(6), for a six-cell
+ * multinomial outcome. A cell whose probability is zero, negative or NaN adds
+ * no probability term (its -ln K(i)! term still counts). The caller sees to
+ * it that the counts add up to N.
+ */
+DOGPOP_API double DOGPOP_CALL LOGMULTI(const int* N, const double* P, const int* K);
+
+/*
+ * ln of Gamma(N+1) / (Gamma(K+1) Gamma(N-K+1)) * P^K * (1-P)^(N-K); N may be
+ * any real number for which the gamma terms are defined. P outside (0, 1)
+ * gives NaN or infinity.
+ */
+DOGPOP_API double DOGPOP_CALL LOGBIN(const double* N, const double* P, const int* K);
+
+/*
+ * The log-likelihood of the field data given the model values, the four
+ * shares as proportions (0..1). K and M hold 5 entries each, of which the
+ * first ISURV are read; ISURV <= 0 means no street survey, ISURV > 5 is fatal.
+ * UOV comes last, after the compound counts.
+ */
+DOGPOP_API double DOGPOP_CALL LOGLIK(const double* TDOG, const double* SDOG, const double* CUM,
+                                     const double* CM, const double* PSEEN, const int* ISURV,
+                                     const int* K, const int* M, const int* MARKED_CONFINED,
+                                     const int* MARKED_UNCONFINED, const int* SMC,
+                                     const int* SMUCV, const int* SMUCUV, const int* SUMC,
+                                     const int* SUMUCV, const int* SUMUCUV, const double* UOV);
+
+/*
+ * The objective a fit minimises: FC = -LOGLIK at the scaled point XC.
+ *
+ * IUSER (100 integers): IUSER(1..6) the model parameter driven by free
+ * variable i (1 TDOG, 2 SDOG, 3 CUM, 4 CM, 5 UOV, 6 PSEEN); IUSER(8)
+ * MARKED_CONFINED, (9) MARKED_UNCONFINED, (10..15) SMC SMUCV SMUCUV SUMC
+ * SUMUCV SUMUCUV, (16) ISURV, then K(1..ISURV) and, right after them,
+ * M(1..ISURV); IUSER(100) the evaluation counter.
+ * USER (100 doubles): for parameter p, USER(4p-3) its value in natural units
+ * (dogs, or percent for the four shares) and USER(4p-2) its scale factor;
+ * USER(4p-1) and USER(4p) are ignored.
+ *
+ * XC(i) is the natural value times the scale factor. N (0..6) free
+ * variables; N <= 0 means none. Each call adds 1 to IUSER(100) first, and a
+ * call that leaves it below 20 writes the trace record "ICALL FC XC(1) ..
+ * XC(N)" as one line on standard output.
+ */
+DOGPOP_API void DOGPOP_CALL FUNCT1(const int* N, const double* XC, double* FC, int* IUSER,
+                                   const double* USER);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* DOGPOP_H */

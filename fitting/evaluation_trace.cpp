@@ -1,0 +1,33 @@
+#include "fitting/evaluation_trace.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "fitting/blocks.h"
+
+namespace dogpop {
+namespace {
+
+constexpr int kSignificantDigits = 17;
+
+char* put_double(char* out, char* end, double value) {
+  *out++ = ' ';
+  return std::to_chars(out, end, value, std::chars_format::general, kSignificantDigits).ptr;
+}
+
+}  // namespace
+
+void write_trace_record(int icall, double fc, const double* xc, int n) {
+  // 12 values of at most 25 characters each, the counter and the value.
+  char line[512];
+  char* const end = line + sizeof line - 1;
+  char* out = std::to_chars(line, end, icall).ptr;
+  out = put_double(out, end, fc);
+  const int shown = n < kMaxScaledVariables ? n : kMaxScaledVariables;
+  for (int i = 0; i < shown; ++i) out = put_double(out, end, xc[i]);
+  *out++ = '\n';
+  std::fwrite(line, 1, static_cast<size_t>(out - line), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace dogpop

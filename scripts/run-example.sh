@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# The main job on the bundled example: installs what is missing, builds, runs.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" > /dev/null
+"${DOGPOP_BUILD_DIR:-$root/build}/examples/dogpop_worked_example"
