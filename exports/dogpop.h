@@ -83,6 +83,43 @@ DOGPOP_API double DOGPOP_CALL LOGLIK(const double* TDOG, const double* SDOG, con
 DOGPOP_API void DOGPOP_CALL FUNCT1(const int* N, const double* XC, double* FC, int* IUSER,
                                    const double* USER);
 
+/*
+ * One complete maximum-likelihood fit: minimises FUNCT1 over the N free
+ * variables (1..6), all in scaled units, from the start XC within the
+ * bounds, using function values only. Every argument is handed to the
+ * minimiser untouched; IUSER and USER reach FUNCT1 as the caller gave them.
+ *
+ * IBOUND  0: BL(i) <= XC(i) <= BU(i) for each variable; 1: no bounds;
+ *         2: every variable >= 0, no upper bound; 3: BL(1) <= XC(i) <= BU(1)
+ *         for all. A variable whose two bounds are equal is held there.
+ * BL, BU  12 doubles each; on return the bounds that were used.
+ * XC      12 doubles: the start (moved onto the nearest bound if outside)
+ *         and, on return, the best point evaluated, always inside the bounds.
+ * F       on return the value FUNCT1 gave at exactly that XC.
+ * IW, LIW integer workspace, LIW >= N + 2 (20 always suffices); on return
+ *         IW(i) is 0 free, 1 on its lower bound, 2 on its upper bound, 3 fixed.
+ * W, LW   real workspace, LW >= max(13, 12N + N(N-1)/2) (500 always
+ *         suffices); on return W(1..N) estimates the gradient at XC.
+ * IUSER   on return IUSER(100) is increased by the number of evaluations.
+ * IFAIL   on entry 1 for silence, 0 or -1 for one line on standard error
+ *         when the status is not 0. On return:
+ *           0  converged: the projected gradient is negligible and the last
+ *              steps changed neither XC nor F beyond rounding;
+ *           1  invalid arguments (N outside 1..12, IBOUND outside 0..3, a
+ *              lower bound above its upper bound, LIW or LW too small, a
+ *              non-finite bound or start): nothing evaluated, XC unchanged;
+ *           2  the budget of 400 N evaluations ran out: XC, F the best so far;
+ *           3  very probably a minimum, but rounding kept the final test
+ *              from being met to full accuracy;
+ *           4  FUNCT1 was not finite at the start: no search was possible.
+ * Values of FUNCT1 that are not finite count as worse than any finite one.
+ * The same arguments give bit-identical results; nothing is kept between
+ * calls, so fits on separate threads with separate arrays do not interact.
+ */
+DOGPOP_API void DOGPOP_CALL N_E04JYF(const int* N, const int* IBOUND, double* BL, double* BU,
+                                     double* XC, double* F, int* IW, const int* LIW, double* W,
+                                     const int* LW, int* IUSER, double* USER, int* IFAIL);
+
 #ifdef __cplusplus
 }
 #endif

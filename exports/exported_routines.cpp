@@ -2,6 +2,7 @@
 // hands them to the routine that does the work. Nothing numerical lives here.
 #include "exports/dogpop.h"
 
+#include "fitting/entry_point.h"
 #include "fitting/objective.h"
 #include "likelihood/probability_kernels.h"
 #include "likelihood/survey_loglik.h"
@@ -29,6 +30,12 @@ double DOGPOP_CALL LOGLIK(const double* TDOG, const double* SDOG, const double* 
 void DOGPOP_CALL FUNCT1(const int* N, const double* XC, double* FC, int* IUSER,
                         const double* USER) {
   dogpop::evaluate_objective(*N, XC, FC, IUSER, USER);
+}
+
+void DOGPOP_CALL N_E04JYF(const int* N, const int* IBOUND, double* BL, double* BU, double* XC,
+                          double* F, int* IW, const int* LIW, double* W, const int* LW,
+                          int* IUSER, double* USER, int* IFAIL) {
+  dogpop::run_fit(N, IBOUND, BL, BU, XC, F, IW, LIW, W, LW, IUSER, USER, IFAIL);
 }
 
 }  // extern "C"
