@@ -1,0 +1,56 @@
+#include "cli/block_packing.h"
+
+#include <algorithm>
+
+namespace dogpop_cli {
+
+FitBlocks pack_blocks(const ZoneData& z, const ZonePlan& plan, const ParameterValues& values,
+                      const std::vector<int>& free_parameters, int counter_start) {
+  FitBlocks b;
+  b.n = static_cast<int>(free_parameters.size());
+  // IFREE(1..n) name the free parameters (numbered from 1); the rest of the
+  // six slots take the held ones, so all six stay distinct.
+  int slot = 0;
+  for (int p : free_parameters) b.iuser[slot++] = p + 1;
+  for (int p = 0; p < kParameterCount; ++p) {
+    if (std::find(free_parameters.begin(), free_parameters.end(), p) == free_parameters.end()) {
+      b.iuser[slot++] = p + 1;
+    }
+  }
+  int pos = 7;  // IUSER(8) onwards, positions counted from 1
+  for (int v : {z.marked_confined, z.marked_unconfined, z.smc, z.smucv, z.smucuv, z.sumc,
+                z.sumucv, z.sumucuv, z.isurv}) {
+    b.iuser[pos++] = v;
+  }
+  for (int s = 0; s < z.isurv; ++s) b.iuser[pos++] = z.k[s];
+  for (int s = 0; s < z.isurv; ++s) b.iuser[pos++] = z.m[s];  // straight after the K counts
+  b.iuser[kCounterIndex] = counter_start;
+
+  for (int p = 0; p < kParameterCount; ++p) {
+    const ParameterPlan& pp = plan.parameter[p];
+    b.user[4 * p] = values[p];
+    b.user[4 * p + 1] = pp.scale;
+    b.user[4 * p + 2] = pp.lower;
+    b.user[4 * p + 3] = pp.upper;
+  }
+  for (int i = 0; i < b.n; ++i) {
+    const int p = free_parameters[i];
+    const ParameterPlan& pp = plan.parameter[p];
+    b.xc[i] = std::min(std::max(values[p], pp.lower), pp.upper) * pp.scale;
+    b.bl[i] = pp.lower * pp.scale;
+    b.bu[i] = pp.upper * pp.scale;
+  }
+  return b;
+}
+
+ParameterValues unpack_point(const FitBlocks& b, const ParameterValues& values,
+                             const std::vector<int>& free_parameters) {
+  ParameterValues out = values;
+  for (int i = 0; i < b.n; ++i) {
+    const int p = free_parameters[i];
+    out[p] = b.xc[i] / b.user[4 * p + 1];
+  }
+  return out;
+}
+
+}  // namespace dogpop_cli

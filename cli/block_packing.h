@@ -1,0 +1,39 @@
+// Fills the library's two blocks for one zone exactly as the fitting entry
+// point reads them, and the minimiser's start and bounds in scaled units.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "cli/parameters.h"
+#include "cli/zone_data.h"
+#include "cli/zone_plan.h"
+
+namespace dogpop_cli {
+
+constexpr int kBlockSize = 100;
+constexpr int kScaledSize = 12;  // XC, BL and BU as the entry point declares them
+constexpr int kCounterIndex = 99;  // IUSER(100)
+// The library writes its evaluation trace while the counter stays below 20;
+// starting at 19 keeps every evaluation untraced.
+constexpr int kUntracedCounterStart = 19;
+
+struct FitBlocks {
+  int n = 0;
+  std::array<int, kBlockSize> iuser{};
+  std::array<double, kBlockSize> user{};
+  std::array<double, kScaledSize> xc{}, bl{}, bu{};
+};
+
+// `free_parameters` are the parameters XC(1..n) drive, in that order; every
+// other parameter is held at its entry in `values` (natural units). Slots 3
+// and 4 of each parameter entry, which the library ignores, carry its natural
+// lower and upper bound.
+FitBlocks pack_blocks(const ZoneData& zone, const ZonePlan& plan, const ParameterValues& values,
+                      const std::vector<int>& free_parameters, int counter_start);
+
+// `values` with each free parameter replaced by XC(i) / FACT.
+ParameterValues unpack_point(const FitBlocks& blocks, const ParameterValues& values,
+                             const std::vector<int>& free_parameters);
+
+}  // namespace dogpop_cli

@@ -1,0 +1,14 @@
+// The dogpop command: `dogpop fit FILE` and `dogpop check FILE`.
+// Exit status 0 on success, 1 when a zone's fit did not converge, 2 on bad
+// input or usage.
+#pragma once
+
+namespace dogpop_cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitNotConverged = 1;
+constexpr int kExitBadInput = 2;
+
+int run_command_line(int argc, char** argv);
+
+}  // namespace dogpop_cli

@@ -1,0 +1,132 @@
+#include "cli/fit_settings.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include <toml++/toml.h>
+
+namespace dogpop_cli {
+
+std::optional<int> parameter_by_name(const std::string& name) {
+  std::string upper;
+  for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (int p = 0; p < kParameterCount; ++p) {
+    if (upper == parameter_name(p)) return p;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+const char* const kParameterList = "TDOG, SDOG, CUM, CM, UOV, PSEEN";
+
+std::optional<double> parse_number(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string number(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+}  // namespace
+
+std::string apply_fix_option(const std::string& option, FitSettings* settings) {
+  const size_t eq = option.find('=');
+  if (eq == std::string::npos) {
+    return "--fix " + option + ": expected PARAMETER=VALUE, for example --fix CUM=30";
+  }
+  const auto p = parameter_by_name(option.substr(0, eq));
+  if (!p) {
+    return "--fix " + option + ": unknown parameter \"" + option.substr(0, eq) + "\" (one of " +
+           kParameterList + ")";
+  }
+  const auto v = parse_number(option.substr(eq + 1));
+  if (!v) return "--fix " + option + ": \"" + option.substr(eq + 1) + "\" is not a number";
+  settings->parameter[*p].fixed = *v;
+  return "";
+}
+
+std::string apply_settings_toml(const std::string& text, const std::string& file_name,
+                                FitSettings* settings) {
+  toml::table root;
+  try {
+    root = toml::parse(text, file_name);
+  } catch (const toml::parse_error& e) {
+    const auto& where = e.source().begin;
+    return file_name + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
+           ": " + std::string(e.description());
+  }
+  auto at = [&](const toml::node& node) {
+    const auto& where = node.source().begin;
+    return file_name + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": ";
+  };
+  for (const auto& [key, node] : root) {
+    const std::string name(key.str());
+    const auto p = parameter_by_name(name);
+    if (!p) return at(node) + "unknown parameter \"" + name + "\" (one of " + kParameterList + ")";
+    const toml::table* table = node.as_table();
+    if (!table) return at(node) + name + " must be a table such as [" + name + "] with fixed = ...";
+    ParameterSetting& s = settings->parameter[*p];
+    for (const auto& [field_key, value] : *table) {
+      const std::string field(field_key.str());
+      std::optional<double>* slot = field == "fixed"   ? &s.fixed
+                                    : field == "start" ? &s.start
+                                    : field == "lower" ? &s.lower
+                                    : field == "upper" ? &s.upper
+                                                       : nullptr;
+      if (!slot) {
+        return at(value) + "unknown setting \"" + field + "\" for " + name +
+               " (fixed, start, lower or upper)";
+      }
+      const auto v = value.value<double>();
+      if (!v || !std::isfinite(*v)) return at(value) + name + "." + field + " must be a number";
+      *slot = *v;
+    }
+  }
+  return "";
+}
+
+std::string check_settings(const FitSettings& settings) {
+  for (int p = 0; p < kParameterCount; ++p) {
+    const ParameterSetting& s = settings.parameter[p];
+    const std::string name = parameter_name(p);
+    // Shares strictly inside (0, 100): at 0 or 100 a counted category would
+    // have no chance at all. Dogs: TDOG above 0, SDOG 0 or more.
+    auto meaningful = [&](double v) {
+      if (is_percentage(p)) return v > 0.0 && v < 100.0;
+      return p == kTdog ? v > 0.0 : v >= 0.0;
+    };
+    const char* range = is_percentage(p) ? "strictly between 0 and 100 percent"
+                        : p == kTdog     ? "above 0 dogs"
+                                         : "0 dogs or more";
+    const std::pair<const char*, const std::optional<double>*> values[] = {
+        {"fixed", &s.fixed}, {"start", &s.start}, {"lower", &s.lower}, {"upper", &s.upper}};
+    for (const auto& [what, v] : values) {
+      if (*v && !meaningful(**v) && !(std::string(what) == "lower" && **v == 0.0)) {
+        return name + " " + what + " value " + number(**v) + " is outside the meaningful range (" +
+               range + ")";
+      }
+    }
+    if (s.lower && s.upper && !(*s.lower < *s.upper)) {
+      return name + ": lower bound " + number(*s.lower) + " is not below upper bound " +
+             number(*s.upper);
+    }
+    for (const auto& [what, v] : {values[0], values[1]}) {
+      if (!*v) continue;
+      if ((s.lower && **v < *s.lower) || (s.upper && **v > *s.upper)) {
+        return name + " " + what + " value " + number(**v) + " is outside its bounds";
+      }
+    }
+  }
+  return "";
+}
+
+}  // namespace dogpop_cli

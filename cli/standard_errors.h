@@ -1,0 +1,25 @@
+// Standard errors from the observed information: the Hessian of the negative
+// log-likelihood at the optimum by central differences, inverted.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "cli/parameters.h"
+#include "cli/zone_data.h"
+#include "cli/zone_plan.h"
+
+namespace dogpop_cli {
+
+struct StandardErrors {
+  // For each parameter, in natural units; empty for those not among `parameters`.
+  std::array<std::optional<double>, kParameterCount> se;
+  bool singular = false;  // the information matrix is not positive definite
+};
+
+// Differentiates with respect to `parameters` (interior ones: a parameter on a
+// bound has no two-sided neighbourhood and belongs to the held ones).
+StandardErrors standard_errors(const ZoneData& zone, const ZonePlan& plan,
+                               const ParameterValues& optimum, const std::vector<int>& parameters);
+
+}  // namespace dogpop_cli

@@ -1,0 +1,333 @@
+#include "cli/survey_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "cli/csv_reader.h"
+
+namespace dogpop_cli {
+namespace {
+
+// The nine columns every file has, in the order of the library's data block.
+const char* const kRequired[] = {"zone", "marked_confined", "marked_unconfined", "smc", "smucv",
+                                 "smucuv", "sumc", "sumucv", "sumucuv"};
+enum RequiredColumn { kZone, kMarkedConfined, kMarkedUnconfined, kSmc, kSmucv, kSmucuv, kSumc,
+                      kSumucv, kSumucuv, kRequiredCount };
+
+std::string trimmed(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return s.substr(b, e - b);
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// "k3" -> ('k', 3); anything else -> nullopt.
+std::optional<std::pair<char, int>> survey_column(const std::string& name) {
+  if (name.size() < 2 || (name[0] != 'k' && name[0] != 'm')) return std::nullopt;
+  int number = 0;
+  for (size_t i = 1; i < name.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return std::nullopt;
+    if (number > 1000) return std::make_pair(name[0], 1001);
+    number = number * 10 + (name[i] - '0');
+  }
+  return std::make_pair(name[0], number);
+}
+
+struct Header {
+  int required[kRequiredCount];              // field index, -1 when absent
+  int k[kMaxSurveys + 1], m[kMaxSurveys + 1];  // by survey number 1..5, -1 absent
+  std::vector<bool> ignored;                 // nameless columns
+};
+
+enum class CountStatus { kOk, kEmpty, kNotWhole, kNegative, kTooLarge };
+
+CountStatus parse_count(const std::string& raw, int* value) {
+  const std::string s = trimmed(raw);
+  if (s.empty()) return CountStatus::kEmpty;
+  size_t i = 0;
+  bool negative = false;
+  if (s[0] == '-' || s[0] == '+') {
+    negative = s[0] == '-';
+    i = 1;
+  }
+  if (i == s.size()) return CountStatus::kNotWhole;
+  std::int64_t v = 0;
+  bool big = false;
+  for (; i < s.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return CountStatus::kNotWhole;
+    if (!big) v = v * 10 + (s[i] - '0');
+    if (v > INT_MAX) big = true;
+  }
+  if (negative && v > 0) return CountStatus::kNegative;
+  if (big) return CountStatus::kTooLarge;
+  *value = static_cast<int>(v);
+  return CountStatus::kOk;
+}
+
+class Parser {
+ public:
+  SurveyFile run(std::string_view text) {
+    CsvTable table;
+    CsvError csv_error;
+    if (!read_csv(text, &table, &csv_error)) {
+      problem(csv_error.line, csv_error.column, csv_error.message);
+      return std::move(out_);
+    }
+    if (table.rows.empty()) {
+      problem(1, 1, "the file is empty: expected a header row naming the columns");
+      return std::move(out_);
+    }
+    read_header(table.rows[0]);
+    if (table.rows.size() == 1) {
+      problem(table.rows[0].line + 1, 1, "no zones: the file has a header row but no data rows");
+    }
+    for (size_t r = 1; r < table.rows.size(); ++r) read_zone(table.rows[r]);
+    if (!out_.problems.empty()) out_.zones.clear();
+    return std::move(out_);
+  }
+
+ private:
+  void problem(int line, int column, std::string message) {
+    out_.problems.push_back({line, column, std::move(message)});
+  }
+
+  void read_header(const CsvRow& row) {
+    std::fill(std::begin(h_.required), std::end(h_.required), -1);
+    std::fill(std::begin(h_.k), std::end(h_.k), -1);
+    std::fill(std::begin(h_.m), std::end(h_.m), -1);
+    h_.ignored.assign(row.fields.size(), false);
+    std::map<std::string, int> seen;
+    for (size_t i = 0; i < row.fields.size(); ++i) {
+      const CsvField& f = row.fields[i];
+      names_.push_back(lower(trimmed(f.text)));
+      const std::string& name = names_.back();
+      if (name.empty()) {
+        h_.ignored[i] = true;  // a stray separator; its values must stay empty
+        continue;
+      }
+      auto first = seen.find(name);
+      if (first != seen.end()) {
+        problem(f.line, f.column, "column \"" + name + "\" appears twice (first in column " +
+                                      std::to_string(first->second) + ")");
+        continue;
+      }
+      seen[name] = f.column;
+      const auto* req = std::find(std::begin(kRequired), std::end(kRequired), name);
+      if (req != std::end(kRequired)) {
+        h_.required[req - std::begin(kRequired)] = static_cast<int>(i);
+      } else if (auto s = survey_column(name); s && s->second >= 1) {
+        if (s->second > kMaxSurveys) {
+          problem(f.line, f.column, "column \"" + name +
+                                        "\": at most five street surveys (k1..k5, m1..m5)");
+        } else {
+          (s->first == 'k' ? h_.k : h_.m)[s->second] = static_cast<int>(i);
+        }
+      } else {
+        problem(f.line, f.column, "unknown column \"" + name + "\"");
+      }
+    }
+    const int line = row.line;
+    for (int c = 0; c < kRequiredCount; ++c) {
+      if (h_.required[c] < 0) {
+        problem(line, 1, std::string("missing column \"") + kRequired[c] + "\"");
+      }
+    }
+    for (int s = 1; s <= kMaxSurveys; ++s) {
+      for (int pass = 0; pass < 2; ++pass) {
+        const int* have = pass == 0 ? h_.k : h_.m;
+        const int* other = pass == 0 ? h_.m : h_.k;
+        const char a = pass == 0 ? 'k' : 'm', b = pass == 0 ? 'm' : 'k';
+        if (have[s] < 0) continue;
+        const CsvField& f = row.fields[have[s]];
+        const std::string n = std::to_string(s);
+        if (other[s] < 0) {
+          problem(f.line, f.column, std::string("column \"") + a + n + "\" has no matching \"" +
+                                        b + n + "\"");
+        }
+        if (s > 1 && have[s - 1] < 0) {
+          problem(f.line, f.column, std::string("column \"") + a + n + "\" without \"" + a +
+                                        std::to_string(s - 1) +
+                                        "\": street surveys are numbered from 1 without gaps");
+        }
+      }
+    }
+  }
+
+  // The field under header column `index`, or an empty one just past the row's
+  // end when a spreadsheet left trailing cells out.
+  CsvField field(const CsvRow& row, int index) const {
+    if (index < static_cast<int>(row.fields.size())) return row.fields[index];
+    CsvField missing;
+    missing.line = row.line;
+    const CsvField& last = row.fields.back();
+    missing.column = last.column + static_cast<int>(last.text.size()) + 1;
+    return missing;
+  }
+
+  // Reads the count in column `index`; reports and returns false if it is not one.
+  bool count(const CsvRow& row, int index, int* value) {
+    if (index < 0) return false;
+    const CsvField f = field(row, index);
+    const std::string& name = names_[index];
+    switch (parse_count(f.text, value)) {
+      case CountStatus::kOk:
+        return true;
+      case CountStatus::kEmpty:
+        problem(f.line, f.column, name + " is empty");
+        break;
+      case CountStatus::kNotWhole:
+        problem(f.line, f.column, name + " is \"" + trimmed(f.text) + "\", not a whole number");
+        break;
+      case CountStatus::kNegative:
+        problem(f.line, f.column, name + " is negative (" + trimmed(f.text) + ")");
+        break;
+      case CountStatus::kTooLarge:
+        problem(f.line, f.column,
+                name + " is " + trimmed(f.text) + ", too large for a count (at most 2147483647)");
+        break;
+    }
+    return false;
+  }
+
+  bool filled(const CsvRow& row, int index) const {
+    return index >= 0 && !trimmed(field(row, index).text).empty();
+  }
+
+  void read_zone(const CsvRow& row) {
+    const size_t before = out_.problems.size();
+    if (row.fields.size() > names_.size()) {
+      for (size_t i = names_.size(); i < row.fields.size(); ++i) {
+        if (trimmed(row.fields[i].text).empty()) continue;
+        problem(row.fields[i].line, row.fields[i].column,
+                "value beyond the last column (the header names " +
+                    std::to_string(names_.size()) + " columns)");
+        break;
+      }
+    }
+    for (size_t i = 0; i < h_.ignored.size(); ++i) {
+      if (h_.ignored[i] && filled(row, static_cast<int>(i))) {
+        const CsvField f = field(row, static_cast<int>(i));
+        problem(f.line, f.column, "value in a column without a name in the header row");
+      }
+    }
+    ZoneData z;
+    z.line = row.line;
+    bool ok = true;
+    if (h_.required[kZone] >= 0) {
+      const CsvField f = field(row, h_.required[kZone]);
+      z.name = trimmed(f.text);
+      if (z.name.empty()) {
+        problem(f.line, f.column, "zone name is empty");
+        ok = false;
+      } else if (auto first = zone_lines_.find(z.name); first != zone_lines_.end()) {
+        problem(f.line, f.column, "duplicate zone \"" + z.name + "\" (first on line " +
+                                      std::to_string(first->second) + ")");
+        ok = false;
+      } else {
+        zone_lines_[z.name] = row.line;
+      }
+    }
+    int* counts[] = {nullptr, &z.marked_confined, &z.marked_unconfined, &z.smc, &z.smucv,
+                     &z.smucuv, &z.sumc, &z.sumucv, &z.sumucuv};
+    for (int c = 1; c < kRequiredCount; ++c) ok = count(row, h_.required[c], counts[c]) && ok;
+
+    // The surveys filled in are 1..ISURV; each needs both of its counts.
+    int last_empty = 0;
+    for (int s = 1; s <= kMaxSurveys; ++s) {
+      const bool has_k = filled(row, h_.k[s]), has_m = filled(row, h_.m[s]);
+      const std::string n = std::to_string(s);
+      if (!has_k && !has_m) {
+        if (last_empty == 0) last_empty = s;
+        continue;
+      }
+      const CsvField f = field(row, has_k ? h_.k[s] : h_.m[s]);
+      if (has_k != has_m) {
+        problem(f.line, f.column, has_k ? "k" + n + " without m" + n : "m" + n + " without k" + n);
+        ok = false;
+      }
+      if (last_empty != 0) {
+        problem(f.line, f.column, "survey " + n + " is filled in but survey " +
+                                      std::to_string(last_empty) +
+                                      " is empty: number the surveys from 1 without gaps");
+        ok = false;
+        last_empty = 0;
+      }
+      if (has_k && has_m) {
+        ok = count(row, h_.k[s], &z.k[s - 1]) && ok;
+        ok = count(row, h_.m[s], &z.m[s - 1]) && ok;
+      }
+      z.isurv = s;
+    }
+    if (ok && out_.problems.size() == before) check_relations(row, z);
+    if (out_.problems.size() == before) out_.zones.push_back(z);
+  }
+
+  // What the model needs of the counts beyond each being a count.
+  void check_relations(const CsvRow& row, const ZoneData& z) {
+    auto at = [&](int index) { return field(row, index); };
+    long long marked = static_cast<long long>(z.marked_confined) + z.marked_unconfined;
+    long long seen_marked = static_cast<long long>(z.smc) + z.smucv + z.smucuv;
+    long long seen_total = seen_marked + z.sumc + z.sumucv + z.sumucuv;
+    if (marked > INT_MAX) {
+      const CsvField f = at(h_.required[kMarkedConfined]);
+      problem(f.line, f.column, "marked_confined + marked_unconfined is " +
+                                    std::to_string(marked) +
+                                    ", too large for a count (at most 2147483647)");
+      return;
+    }
+    if (seen_total > INT_MAX) {
+      const CsvField f = at(h_.required[kSmc]);
+      problem(f.line, f.column, "the compound survey counts add up to " +
+                                    std::to_string(seen_total) +
+                                    ", too large for a count (at most 2147483647)");
+      return;
+    }
+    if (seen_marked > marked) {
+      const CsvField f = at(h_.required[kSmc]);
+      problem(f.line, f.column, "the compound survey found " + std::to_string(seen_marked) +
+                                    " marked dogs (smc + smucv + smucuv) but only " +
+                                    std::to_string(marked) +
+                                    " dogs are marked (marked_confined + marked_unconfined)");
+    }
+    if (z.isurv > 0 && z.marked_unconfined == 0) {
+      const CsvField f = at(h_.required[kMarkedUnconfined]);
+      problem(f.line, f.column,
+              "marked_unconfined is 0 but the zone has street surveys: the marked dogs counted "
+              "on the street can only be marked unconfined dogs");
+      return;
+    }
+    for (int s = 1; s <= z.isurv; ++s) {
+      if (z.m[s - 1] > z.marked_unconfined) {
+        const CsvField f = at(h_.m[s]);
+        problem(f.line, f.column, "m" + std::to_string(s) + " = " + std::to_string(z.m[s - 1]) +
+                                      " marked dogs counted on the street but only " +
+                                      std::to_string(z.marked_unconfined) +
+                                      " marked dogs are unconfined (marked_unconfined)");
+      }
+    }
+  }
+
+  SurveyFile out_;
+  Header h_{};
+  std::vector<std::string> names_;
+  std::map<std::string, int> zone_lines_;
+};
+
+}  // namespace
+
+SurveyFile parse_survey_file(std::string_view text) { return Parser().run(text); }
+
+std::string format_problem(const std::string& file, const InputProblem& p) {
+  return file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " + p.message;
+}
+
+}  // namespace dogpop_cli

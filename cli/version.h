@@ -1,0 +1,8 @@
+#pragma once
+
+namespace dogpop_cli {
+
+// The project's version, set by the build.
+constexpr const char* kDogpopVersion = DOGPOP_VERSION;
+
+}  // namespace dogpop_cli

@@ -1,0 +1,43 @@
+// Maximum-likelihood fits of one zone: over the free parameters through the
+// library's entry point, and over the rest with a derived quantity held
+// (total dogs, or street dogs per compound dog) through the minimiser itself.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "cli/parameters.h"
+#include "cli/zone_data.h"
+#include "cli/zone_plan.h"
+
+namespace dogpop_cli {
+
+struct FitOutcome {
+  ParameterValues values{};
+  double loglik = 0;
+  int ifail = 0;
+  int evaluations = 0;
+  // Per parameter: 0 free, 1 on its lower bound, 2 on its upper bound, 3 held.
+  std::array<int, kParameterCount> bound_state{};
+};
+
+// The log-likelihood at natural values (percentages in percent).
+double zone_loglik(const ZoneData& zone, const ParameterValues& values);
+
+// Fits `free_parameters` from `start`, holding the others at their entries
+// in `start`. Restarts from the result while that still improves it. With
+// `trace`, the first run's counter starts at 0 so the library traces it.
+FitOutcome fit_parameters(const ZoneData& zone, const ZonePlan& plan, const ParameterValues& start,
+                          const std::vector<int>& free_parameters, bool trace = false);
+
+enum class HeldQuantity { kTotalDogs, kStreetPerCompoundDog };
+
+// Fits every estimated parameter but SDOG, which follows from TDOG and the
+// held quantity: SDOG = value - TDOG for total dogs, value * TDOG for street
+// dogs per compound dog. TDOG and SDOG must both be estimated. An empty range
+// for TDOG gives loglik = -infinity.
+FitOutcome fit_with_held_quantity(const ZoneData& zone, const ZonePlan& plan,
+                                  const ParameterValues& start, HeldQuantity quantity,
+                                  double value);
+
+}  // namespace dogpop_cli

@@ -1,0 +1,39 @@
+// For one zone: which parameters are estimated, which are held, and which the
+// data cannot inform; start values from simple moment estimates; bounds that
+// keep every value meaningful; scale factors that make each scaled variable
+// about 1 at the start.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/fit_settings.h"
+#include "cli/parameters.h"
+#include "cli/zone_data.h"
+
+namespace dogpop_cli {
+
+enum class Role { kEstimated, kFixed, kNotIdentified };
+
+struct ParameterPlan {
+  Role role = Role::kEstimated;
+  double start = 0;  // the start, or the value it is held at
+  double lower = 0, upper = 0;  // natural units
+  double scale = 1;  // XC = value * scale
+  std::string why_not_identified;
+};
+
+struct ZonePlan {
+  std::array<ParameterPlan, kParameterCount> parameter;
+  std::vector<int> estimated() const;  // in parameter order
+  ParameterValues starts() const;
+};
+
+// The moment estimates alone, before any settings are applied.
+ParameterValues moment_estimates(const ZoneData& zone);
+
+// Fills *plan. Returns "" or what about the settings does not fit this zone
+// (a fixed TDOG below the zone's marked dogs, say).
+std::string plan_zone(const ZoneData& zone, const FitSettings& settings, ZonePlan* plan);
+
+}  // namespace dogpop_cli
