@@ -74,7 +74,7 @@ End search_side(const Profile& profile, double estimate, double max_loglik, doub
       if (last_side == 1) inside_gap *= 0.5;
       last_side = 1;
     }
-    if (std::fabs(outside - inside) <= resolution) break;
+    if (std::fabs(outside - inside) <= 1e-12 * (std::fabs(inside) + std::fabs(outside)) + 1e-300) break;
   }
   return {0.5 * (inside + outside), false};
 }

@@ -182,7 +182,12 @@ class Parser {
       case CountStatus::kOk:
         return true;
       case CountStatus::kEmpty:
-        problem(f.line, f.column, name + " is empty");
+        if (index >= static_cast<int>(row.fields.size())) {
+          problem(f.line, f.column, name + " is missing (the row ends after " +
+                                        std::to_string(row.fields.size()) + " fields)");
+        } else {
+          problem(f.line, f.column, name + " is empty");
+        }
         break;
       case CountStatus::kNotWhole:
         problem(f.line, f.column, name + " is \"" + trimmed(f.text) + "\", not a whole number");
@@ -254,7 +259,8 @@ class Parser {
         problem(f.line, f.column, has_k ? "k" + n + " without m" + n : "m" + n + " without k" + n);
         ok = false;
       }
-      if (last_empty != 0) {
+      // (A gap in the header's own numbering is reported there, once.)
+      if (last_empty != 0 && h_.k[last_empty] >= 0 && h_.m[last_empty] >= 0) {
         problem(f.line, f.column, "survey " + n + " is filled in but survey " +
                                       std::to_string(last_empty) +
                                       " is empty: number the surveys from 1 without gaps");

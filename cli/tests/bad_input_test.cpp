@@ -1,0 +1,129 @@
+// Broken survey files: each defect gets its own line on standard error naming
+// file, line and column, exit status 2, and nothing is fitted.
+#include <gtest/gtest.h>
+
+#include "run_command.h"
+
+namespace dogpop_cli_test {
+namespace {
+
+const std::string kHeader =
+    "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,k1,m1,k2,m2\n";
+const std::string kGoodRow = "north,20,30,20,18,12,45,63,42,51,8,52,10\n";
+
+struct BrokenFile {
+  const char* what;
+  std::string text;
+  std::string error;  // the line after "FILE:"
+  std::string also = "";  // a second line, for defects in two columns
+};
+
+TEST(BadInput, EveryDefectGetsOneExactLine) {
+  const BrokenFile cases[] = {
+      {"empty file", "", "1:1: the file is empty: expected a header row naming the columns"},
+      {"header only", kHeader, "2:1: no zones: the file has a header row but no data rows"},
+      {"missing column",
+       "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv\nn,1,1,1,1,1,1,1\n",
+       "1:1: missing column \"sumucuv\""},
+      {"unknown column", "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,dogs\nn,1,1,1,0,0,1,1,1,3\n",
+       "1:77: unknown column \"dogs\""},
+      {"duplicate column", "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,SMC\nn,1,1,1,0,0,1,1,1,3\n",
+       "1:77: column \"smc\" appears twice (first in column 40)"},
+      {"empty count", kHeader + "north,20,30,,18,12,45,63,42,51,8,52,10\n", "2:13: smc is empty"},
+      {"not a whole number", kHeader + "north,20,30,20,18.5,12,45,63,42,51,8,52,10\n",
+       "2:16: smucv is \"18.5\", not a whole number"},
+      {"negative", kHeader + "north,20,30,20,18,-12,45,63,42,51,8,52,10\n", "2:19: smucuv is negative (-12)"},
+      {"too large", kHeader + "north,20,30,20,18,12,45,63,42,2147483648,8,52,10\n",
+       "2:31: k1 is 2147483648, too large for a count (at most 2147483647)"},
+      {"k without m", kHeader + "north,20,30,20,18,12,45,63,42,51,8,52,\n", "2:36: k2 without m2"},
+      {"gap in the surveys", kHeader + "north,20,30,20,18,12,45,63,42,,,52,10\n",
+       "2:33: survey 2 is filled in but survey 1 is empty: number the surveys from 1 without gaps"},
+      {"gap in the header",
+       "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,k2,m2\nn,1,1,1,0,0,1,1,1,1,1\n",
+       "1:77: column \"k2\" without \"k1\": street surveys are numbered from 1 without gaps",
+       "1:80: column \"m2\" without \"m1\": street surveys are numbered from 1 without gaps"},
+      {"more than five surveys",
+       "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,k1,m1,k2,m2,k3,m3,k4,m4,k5,m5,k6,m6\n"
+       "n,1,1,1,0,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\n",
+       "1:107: column \"k6\": at most five street surveys (k1..k5, m1..m5)",
+       "1:110: column \"m6\": at most five street surveys (k1..k5, m1..m5)"},
+      {"duplicate zone", kHeader + kGoodRow + kGoodRow, "3:1: duplicate zone \"north\" (first on line 2)"},
+      {"marked count beyond the marked dogs", kHeader + "north,20,30,20,18,13,45,63,42,51,8,52,10\n",
+       "2:13: the compound survey found 51 marked dogs (smc + smucv + smucuv) but only 50 dogs "
+       "are marked (marked_confined + marked_unconfined)"},
+      {"street marked count beyond the unconfined marked dogs",
+       kHeader + "north,20,30,20,18,12,45,63,42,51,31,52,10\n",
+       "2:34: m1 = 31 marked dogs counted on the street but only 30 marked dogs are unconfined "
+       "(marked_unconfined)"},
+      {"street surveys without unconfined marked dogs", kHeader + "north,20,0,20,0,0,45,63,42,51,0,52,0\n",
+       "2:10: marked_unconfined is 0 but the zone has street surveys: the marked dogs counted on "
+       "the street can only be marked unconfined dogs"},
+      {"unclosed quote", kHeader + "\"north,20,30,20,18,12,45,63,42,51,8,52,10\n",
+       "2:1: quoted field is never closed"},
+  };
+  for (const BrokenFile& c : cases) {
+    const std::string path = temp_file("broken.csv", c.text);
+    for (const char* command : {"check", "fit"}) {
+      const CommandResult r = run_dogpop({command, path});
+      EXPECT_EQ(r.status, 2) << c.what;
+      std::string want = path + ":" + c.error + "\n";
+      if (!c.also.empty()) want += path + ":" + c.also + "\n";
+      EXPECT_EQ(r.err, want) << c.what;
+      EXPECT_EQ(r.out, "") << c.what;
+    }
+  }
+}
+
+TEST(BadInput, SeveralDefectsGiveOneLineEach) {
+  const std::string path = temp_file(
+      "several.csv", kHeader + "north,20,x,20,18,12,45,63,42,51,8,52,10\n" + "south,1,2,3\n");
+  const CommandResult r = run_dogpop({"check", path});
+  EXPECT_EQ(r.status, 2);
+  std::string want = path + ":2:10: marked_unconfined is \"x\", not a whole number\n";
+  for (const char* name : {"smucv", "smucuv", "sumc", "sumucv", "sumucuv"}) {
+    want += path + ":3:13: " + name + " is missing (the row ends after 4 fields)\n";
+  }
+  EXPECT_EQ(r.err, want);
+}
+
+TEST(BadInput, UsageErrorsExitWithTwo) {
+  const std::string good = temp_file("good.csv", kHeader + kGoodRow);
+  const std::vector<std::vector<std::string>> usages = {
+      {}, {"fit"}, {"frobnicate", good}, {"fit", good, "--jobs", "0"},
+      {"fit", good, "--json", "--csv"}, {"fit", good, "--fix", "CUM"},
+      {"fit", good, "--fix", "CUM=100"}, {"fit", "/nonexistent/file.csv"},
+      {"fit", good, "--settings", "/nonexistent/s.toml"}, {"fit", good, "--fix", "TDOG=10"}};
+  for (const auto& args : usages) {
+    const CommandResult r = run_dogpop(args);
+    EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]) << " " << (args.size() > 2 ? args[2] : "");
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_EQ(r.out, "");
+  }
+  const CommandResult fixed = run_dogpop({"fit", good, "--fix", "TDOG=10"});
+  EXPECT_EQ(fixed.err, good + ":2:1: zone \"north\": TDOG fixed at 10 is below the 200 compound "
+                              "dogs the zone's marked dogs and compound survey already account for\n");
+}
+
+TEST(Command, HelpAndVersionAsUsersExpect) {
+  const CommandResult help = run_dogpop({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("fit"), std::string::npos);
+  EXPECT_NE(help.out.find("check"), std::string::npos);
+  const CommandResult fit_help = run_dogpop({"fit", "--help"});
+  EXPECT_EQ(fit_help.status, 0);
+  EXPECT_NE(fit_help.out.find("--jobs"), std::string::npos);
+  const CommandResult version = run_dogpop({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("dogpop ") + DOGPOP_VERSION + "\n");
+}
+
+TEST(Command, InputIsNeverModified) {
+  const std::string text = "\xEF\xBB\xBF" + kHeader + kGoodRow;
+  const std::string path = temp_file("untouched.csv", text);
+  run_dogpop({"fit", path, "--no-intervals"});
+  run_dogpop({"check", path});
+  EXPECT_EQ(read_file(path), text);
+}
+
+}  // namespace
+}  // namespace dogpop_cli_test

@@ -1,0 +1,73 @@
+// The interval search on profiles whose ends are known in closed form.
+#include "cli/profile_interval.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace dogpop_cli {
+namespace {
+
+const double kZ = std::sqrt(2.0 * kProfileDrop95);  // 1.959964...
+
+TEST(ProfileInterval, QuadraticProfileGivesEstimatePlusMinusZSigma) {
+  const double sigma = 0.5;
+  int calls = 0;
+  Profile p;
+  p.at = [&](double v) {
+    ++calls;
+    return -10.0 - (v - 3.0) * (v - 3.0) / (2 * sigma * sigma);
+  };
+  const Interval in = profile_interval(p, 3.0, -10.0, -100.0, 100.0, 0.1);
+  EXPECT_NEAR(in.lower, 3.0 - kZ * sigma, 1e-6);
+  EXPECT_NEAR(in.upper, 3.0 + kZ * sigma, 1e-6);
+  EXPECT_FALSE(in.lower_at_bound || in.upper_at_bound);
+  EXPECT_LT(calls, 40);
+}
+
+TEST(ProfileInterval, SkewedProfileEndsWhereTheDropIsExact) {
+  // Normal in log v: ends at 3 exp(+-z s), far from symmetric.
+  const double s = 0.6;
+  Profile p;
+  p.at = [&](double v) {
+    const double d = std::log(v) - std::log(3.0);
+    return -d * d / (2 * s * s);
+  };
+  const Interval in = profile_interval(p, 3.0, 0.0, 1e-9, 1e9, 0.2);
+  EXPECT_NEAR(in.lower, 3.0 * std::exp(-kZ * s), 1e-6);
+  EXPECT_NEAR(in.upper, 3.0 * std::exp(kZ * s), 1e-5);
+  EXPECT_NEAR(-p.at(in.upper), kProfileDrop95, 1e-6);
+}
+
+TEST(ProfileInterval, AFlatSideStopsAtTheBoundAndSaysSo) {
+  Profile p;
+  p.at = [](double v) { return v < 2.0 ? -(v - 2.0) * (v - 2.0) * 8.0 : 0.0; };
+  const Interval in = profile_interval(p, 2.0, 0.0, 0.0, 50.0, 0.1);
+  EXPECT_TRUE(in.upper_at_bound);
+  EXPECT_EQ(in.upper, 50.0);
+  EXPECT_FALSE(in.lower_at_bound);
+  EXPECT_NEAR(in.lower, 2.0 - kZ / 4.0, 1e-6);
+  // An estimate on its bound: that end is the bound itself.
+  const Interval on = profile_interval(p, 0.0, p.at(0.0), 0.0, 50.0, 0.1);
+  EXPECT_TRUE(on.lower_at_bound);
+  EXPECT_EQ(on.lower, 0.0);
+}
+
+TEST(ProfileInterval, InfeasiblePointsCountAsFarOutside) {
+  Profile p;
+  p.at = [](double v) { return v > 4.0 ? -INFINITY : -(v - 3.0) * (v - 3.0) / 2.0; };
+  const Interval in = profile_interval(p, 3.0, 0.0, -10.0, 10.0, 5.0);
+  EXPECT_NEAR(in.upper, 3.0 + std::min(kZ, 1.0), 1e-6);  // the feasible edge at 4
+}
+
+TEST(ProfileInterval, EachSideStartsFromARestart) {
+  int restarts = 0;
+  Profile p;
+  p.at = [](double v) { return -v * v / 2; };
+  p.restart = [&] { ++restarts; };
+  profile_interval(p, 0.0, 0.0, -5, 5, 1.0);
+  EXPECT_EQ(restarts, 2);
+}
+
+}  // namespace
+}  // namespace dogpop_cli

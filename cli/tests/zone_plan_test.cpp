@@ -1,0 +1,117 @@
+// Start values, bounds, scales and what the data cannot tell.
+#include "cli/zone_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cli/block_packing.h"
+#include "dogpop.h"
+
+namespace dogpop_cli {
+namespace {
+
+// A census whose counts are exactly what TDOG 200, SDOG 40, CUM 30, CM 40,
+// UOV 60, PSEEN 50 lead one to expect, with 50 marked dogs (20 confined).
+ZoneData expected_counts() {
+  ZoneData z;
+  z.name = "census";
+  z.marked_confined = 20;
+  z.marked_unconfined = 30;
+  z.smc = 20, z.smucv = 18, z.smucuv = 12, z.sumc = 45, z.sumucv = 63, z.sumucuv = 42;
+  z.isurv = 2;
+  z.k = {51, 52, 0, 0, 0};  // mean 51.5 = 0.5 * (40 + 0.6 * 150 * 0.7)
+  z.m = {8, 10, 0, 0, 0};   // mean 9 = 0.5 * 0.6 * 30
+  return z;
+}
+
+TEST(MomentEstimates, RecoverTheValuesBehindExpectedCounts) {
+  const ParameterValues v = moment_estimates(expected_counts());
+  const double want[] = {200, 40, 30, 40, 60, 50};
+  for (int p = 0; p < kParameterCount; ++p) EXPECT_NEAR(v[p], want[p], 1e-9) << parameter_name(p);
+}
+
+TEST(ZonePlanTest, BoundsKeepEveryValueMeaningfulAndStartsInside) {
+  ZonePlan plan;
+  ASSERT_EQ(plan_zone(expected_counts(), FitSettings{}, &plan), "");
+  EXPECT_EQ(plan.parameter[kTdog].lower, 50 + 150);  // the marked dogs plus unmarked ones found
+  EXPECT_EQ(plan.parameter[kSdog].lower, 0.0);
+  for (int p = kCum; p < kParameterCount; ++p) {
+    EXPECT_GT(plan.parameter[p].lower, 0.0);
+    EXPECT_LT(plan.parameter[p].upper, 100.0);
+  }
+  for (int p = 0; p < kParameterCount; ++p) {
+    const ParameterPlan& pp = plan.parameter[p];
+    EXPECT_EQ(pp.role, Role::kEstimated);
+    EXPECT_GT(pp.start, pp.lower) << parameter_name(p);
+    EXPECT_LT(pp.start, pp.upper) << parameter_name(p);
+    EXPECT_DOUBLE_EQ(pp.start * pp.scale, 1.0) << "scaled start of order 1";
+  }
+  // TDOG's moment estimate sits on its lower bound here (a census), so the
+  // start moves inside.
+  EXPECT_GT(plan.parameter[kTdog].start, 200.0);
+}
+
+TEST(ZonePlanTest, ParametersTheDataCannotTellAreNamed) {
+  ZoneData z = expected_counts();
+  z.isurv = 0;
+  z.smc = z.smucv = z.smucuv = 0;
+  ZonePlan plan;
+  ASSERT_EQ(plan_zone(z, FitSettings{}, &plan), "");
+  for (int p : {kSdog, kPseen, kCm}) {
+    EXPECT_EQ(plan.parameter[p].role, Role::kNotIdentified) << parameter_name(p);
+    EXPECT_FALSE(plan.parameter[p].why_not_identified.empty());
+  }
+  EXPECT_EQ(plan.estimated(), (std::vector<int>{kTdog, kCum, kUov}));
+
+  // Fixed, they are simply held.
+  FitSettings s;
+  s.parameter[kSdog].fixed = 25;
+  ASSERT_EQ(plan_zone(z, s, &plan), "");
+  EXPECT_EQ(plan.parameter[kSdog].role, Role::kFixed);
+  EXPECT_EQ(plan.parameter[kSdog].start, 25);
+}
+
+TEST(ZonePlanTest, SettingsThatDoNotFitTheZoneAreRefused) {
+  FitSettings s;
+  s.parameter[kTdog].fixed = 120;
+  ZonePlan plan;
+  EXPECT_EQ(plan_zone(expected_counts(), s, &plan),
+            "TDOG fixed at 120 is below the 200 compound dogs the zone's marked dogs and compound "
+            "survey already account for");
+  FitSettings narrow;
+  narrow.parameter[kTdog].upper = 150;
+  EXPECT_EQ(plan_zone(expected_counts(), narrow, &plan),
+            "TDOG: the bounds leave no room (from 200 to 150 for this zone)");
+}
+
+TEST(BlockPacking, TheLibrarySeesTheZoneAsLaidOut) {
+  ZoneData z = expected_counts();
+  z.isurv = 3;
+  z.k = {51, 52, 49, 0, 0};
+  z.m = {8, 10, 9, 0, 0};
+  ZonePlan plan;
+  ASSERT_EQ(plan_zone(z, FitSettings{}, &plan), "");
+  const ParameterValues v = {230, 35, 28, 41, 57, 52};
+  FitBlocks b = pack_blocks(z, plan, v, {kTdog, kUov, kPseen}, kUntracedCounterStart);
+  EXPECT_EQ(b.n, 3);
+  const int want_head[] = {1, 5, 6, 2, 3, 4, 0, 20, 30, 20, 18, 12, 45, 63, 42, 3, 51, 52, 49, 8, 10, 9, 0};
+  for (int i = 0; i < 23; ++i) EXPECT_EQ(b.iuser[i], want_head[i]) << "IUSER(" << i + 1 << ")";
+  EXPECT_EQ(b.user[4 * kSdog + 2], plan.parameter[kSdog].lower);  // ignored slots: the bounds
+  EXPECT_EQ(b.user[4 * kSdog + 3], plan.parameter[kSdog].upper);
+
+  // The objective at the packed start is minus the log-likelihood at v.
+  double fc = 0;
+  FUNCT1(&b.n, b.xc.data(), &fc, b.iuser.data(), b.user.data());
+  EXPECT_EQ(b.iuser[kCounterIndex], kUntracedCounterStart + 1);
+  const double cum = 0.28, cm = 0.41, uov = 0.57, pseen = 0.52;
+  const double ll = LOGLIK(&v[0], &v[1], &cum, &cm, &pseen, &z.isurv, z.k.data(), z.m.data(),
+                           &z.marked_confined, &z.marked_unconfined, &z.smc, &z.smucv, &z.smucuv,
+                           &z.sumc, &z.sumucv, &z.sumucuv, &uov);
+  EXPECT_NEAR(fc, -ll, 1e-12 * std::fabs(ll));
+  const ParameterValues back = unpack_point(b, v, {kTdog, kUov, kPseen});
+  for (int p = 0; p < kParameterCount; ++p) EXPECT_NEAR(back[p], v[p], 1e-12 * v[p]);
+}
+
+}  // namespace
+}  // namespace dogpop_cli
