@@ -75,7 +75,7 @@ class Search {
     }
     return far;
   }
-  bool geometry_step(int j);
+  bool geometry_step(int j, bool* agreed);
   SearchResult finish(SearchOutcome outcome);
 
   const int m_;
@@ -194,8 +194,9 @@ int Search::choose_replacement(const double* d, bool improves) const {
 }
 
 // Replaces point j by the point within the trust region where its Lagrange
-// function is largest in size.
-bool Search::geometry_step(int j) {
+// function is largest in size. *agreed tells whether the value there came
+// within a tenth of the model's predicted change.
+bool Search::geometry_step(int j, bool* agreed) {
   QuadraticModel lagrange;
   system_.lagrange_function(j, &lagrange);
   double lo[kV];
@@ -213,6 +214,10 @@ bool Search::geometry_step(int j) {
   for (int i = 0; i < m_; ++i) u[i] = y_[k_][i] + d[i];
   double f;
   if (!evaluate(u, &f)) return false;
+  const double predicted_change = model_.value(d) - model_.c;
+  const double fk = fy_[k_];
+  *agreed = finite(f) &&
+            std::fabs(f - (fk + model_.value(d))) <= 0.1 * std::fabs(predicted_change);
   if (!finite(f)) f = worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
   worst_finite_ = std::fmax(worst_finite_, f);
   place(j, u, f);
@@ -252,7 +257,9 @@ SearchResult Search::run(const double* u0, double f0) {
   Next next = Next::kTrustStep;
   int geometry_target = -1;
   int rebuilds_in_a_row = 0;
-  double last_ratio = 0.0;  // of the latest trust-region step
+  // Whether the latest value the search obtained agreed with the model's
+  // prediction; used up by one refinement of the resolution.
+  bool model_confirmed = false;
   for (;;) {
     if (!factor_model()) {
       // The points no longer determine a quadratic: start a fresh set at
@@ -266,7 +273,9 @@ SearchResult Search::run(const double* u0, double f0) {
     rebuilds_in_a_row = 0;
 
     if (next == Next::kGeometryStep) {
-      if (!geometry_step(geometry_target)) return finish(SearchOutcome::kBudgetSpent);
+      bool agreed = false;
+      if (!geometry_step(geometry_target, &agreed)) return finish(SearchOutcome::kBudgetSpent);
+      model_confirmed = agreed;
       next = Next::kTrustStep;
       continue;
     }
@@ -304,7 +313,7 @@ SearchResult Search::run(const double* u0, double f0) {
         if (t >= 0) place(t, u, f);
       }
       poor = ratio < 0.1;
-      last_ratio = ratio;
+      model_confirmed = ratio >= options_.trusted_ratio;
     } else {
       delta_ = std::fmax(0.5 * delta_, rho_);
     }
@@ -315,7 +324,7 @@ SearchResult Search::run(const double* u0, double f0) {
     // a short step from a model that predicted its last step well, the
     // resolution is refined at once.
     const int far = farthest_point();
-    const bool trusted = short_step && last_ratio >= options_.trusted_ratio;
+    const bool trusted = short_step && model_confirmed;
     if (!trusted && distance(far, k_) > 2.0 * delta_) {
       next = Next::kGeometryStep;
       geometry_target = far;
@@ -333,6 +342,7 @@ SearchResult Search::run(const double* u0, double f0) {
       rho_ = options_.final_radius;
     }
     delta_ = std::fmax(0.5 * old_rho, rho_);
+    model_confirmed = false;
   }
 }
 
