@@ -32,9 +32,9 @@ std::string flag(const ParameterResult& pr) {
 
 std::string interval_flag(const std::optional<Interval>& in) {
   if (!in) return "";
-  if (in->lower_at_bound && in->upper_at_bound) return "both ends at bounds";
-  if (in->lower_at_bound) return "lower end at bound";
-  if (in->upper_at_bound) return "upper end at bound";
+  if (in->lower_at_bound && in->upper_at_bound) return "both ends are bounds";
+  if (in->lower_at_bound) return "lower end is the bound";
+  if (in->upper_at_bound) return "upper end is the bound";
   return "";
 }
 

@@ -20,15 +20,13 @@ std::string pad(const std::string& s, size_t width, bool right = true) {
 const char* digits(int p) { return p <= kSdog ? "%.1f" : "%.2f"; }
 
 std::string interval_text(const Interval& in, const char* format) {
-  std::string s = (in.lower_at_bound ? "[" : " ") + fmt(format, in.lower) + " .. " +
-                  fmt(format, in.upper) + (in.upper_at_bound ? "]" : " ");
-  return s;
+  return fmt(format, in.lower) + " .. " + fmt(format, in.upper);
 }
 
 std::string open_ends(const Interval& in) {
-  if (in.lower_at_bound && in.upper_at_bound) return "both ends at bounds";
-  if (in.lower_at_bound) return "lower end at bound";
-  if (in.upper_at_bound) return "upper end at bound";
+  if (in.lower_at_bound && in.upper_at_bound) return "both ends are bounds";
+  if (in.lower_at_bound) return "lower end is the bound";
+  if (in.upper_at_bound) return "upper end is the bound";
   return "";
 }
 

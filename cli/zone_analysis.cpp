@@ -131,7 +131,7 @@ class ZoneAnalysis {
     if (options_.intervals && r.fitted && r.converged) {
       for (int p : est) r.parameter[p].interval = parameter_interval(fit, p, est, &r);
       derived_intervals(fit, &r);
-      for (int p : est) note_open_end(parameter_name(p), r.parameter[p], &r);
+      for (int p : est) note_open_end(p, r.parameter[p], &r);
     }
     if (best_seen_ > fit.loglik + kBetterMaximum) {
       a.better_found = true;
@@ -140,12 +140,14 @@ class ZoneAnalysis {
     return a;
   }
 
-  void note_open_end(const std::string& name, const ParameterResult& pr, ZoneResult* r) {
+  void note_open_end(int p, const ParameterResult& pr, ZoneResult* r) {
     if (!pr.interval || pr.bound != Bound::kNone) return;
-    if (pr.interval->lower_at_bound || pr.interval->upper_at_bound) {
-      r->warnings.push_back(name + ": the profile does not drop far enough before the " +
-                            (pr.interval->upper_at_bound ? "upper" : "lower") +
-                            " bound; the interval stops there (the data set no limit)");
+    for (const bool upper : {false, true}) {
+      if (!(upper ? pr.interval->upper_at_bound : pr.interval->lower_at_bound)) continue;
+      r->warnings.push_back(std::string(parameter_name(p)) + ": the interval reaches the " +
+                            (upper ? "upper" : "lower") + " bound (" +
+                            number(upper ? pr.upper_bound : pr.lower_bound) + " " +
+                            parameter_unit(p) + "): the data cannot rule out values up to it");
     }
   }
 
