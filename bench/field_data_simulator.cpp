@@ -111,11 +111,13 @@ struct StartAndBounds {
   double start[6], lo[6], hi[6];
 };
 
-// Starting guesses from the simple moment estimates a field team makes, and
-// bounds that keep the model meaningful: TDOG above the marked count,
-// SDOG not negative, shares inside (0, 100).
+// Starting guesses from the simple moment estimates a field team makes (a
+// parameter the host holds fixed enters the later estimates at its fixed
+// value), and bounds that keep the model meaningful: TDOG above the marked
+// count, SDOG not negative, shares inside (0, 100).
 StartAndBounds moment_estimates(const int iuser_data[9], int isurv, const int* k,
-                                const int* m) {
+                                const int* m, const bool is_free[6], const double fixed[6]) {
+  auto either = [&](int p, double estimate) { return is_free[p - 1] ? estimate : fixed[p - 1]; };
   const int mc = iuser_data[0], mu = iuser_data[1];
   const int* cell = iuser_data + 2;
   const double marked = mc + mu;
@@ -123,23 +125,26 @@ StartAndBounds moment_estimates(const int iuser_data[9], int isurv, const int* k
   StartAndBounds s{};
   // Chapman's form of the Lincoln-Petersen estimate: marked share in the
   // compound survey against the marked count.
-  const double tdog = std::max((marked + 1) * (sm + su + 1) / (sm + 1) - 1,
-                               marked + std::max(2.0, 0.1 * marked));
-  const double cum = clamp(100.0 * (cell[3] + 0.5) / (su + 1), 5, 95);
-  const double cm = clamp(100.0 * mc / marked, 5, 95);
+  const double tdog = either(kTdog, std::max((marked + 1) * (sm + su + 1) / (sm + 1) - 1,
+                                              marked + std::max(2.0, 0.1 * marked)));
+  const double cum = either(kCum, clamp(100.0 * (cell[3] + 0.5) / (su + 1), 5, 95));
+  const double cm = either(kCm, clamp(100.0 * mc / marked, 5, 95));
   const double unconfined = cell[1] + cell[2] + cell[4] + cell[5];
-  const double uov = clamp(100.0 * (cell[1] + cell[4] + 0.5) / (unconfined + 1), 5, 95);
-  double pseen = 50, sdog = 0.1 * tdog;
+  const double uov =
+      either(kUov, clamp(100.0 * (cell[1] + cell[4] + 0.5) / (unconfined + 1), 5, 95));
+  double pseen = either(kPseen, 50), sdog = either(kSdog, 0.1 * tdog);
   if (isurv > 0) {
     double mean_k = 0, mean_m = 0;
     for (int s_ = 0; s_ < isurv; ++s_) {
       mean_k += static_cast<double>(k[s_]) / isurv;
       mean_m += static_cast<double>(m[s_]) / isurv;
     }
-    pseen = clamp(100.0 * mean_m / (uov / 100.0 * std::max(1, mu)), 5, 95);
+    // The marked dogs seen give PSEEN; the unmarked ones, less the compound
+    // dogs among them, give SDOG.
+    pseen = either(kPseen, clamp(100.0 * mean_m / (uov / 100.0 * std::max(1, mu)), 5, 95));
     const double compound_seen = pseen / 100 * uov / 100 * (tdog - marked) * (1 - cum / 100);
-    sdog = std::max(mean_k / (pseen / 100) - compound_seen / (pseen / 100),
-                    std::max(1.0, 0.02 * tdog));
+    sdog = either(kSdog, std::max((mean_k - compound_seen) / (pseen / 100),
+                                  std::max(1.0, 0.02 * tdog)));
   }
   const double start[6] = {tdog, sdog, cum, cm, uov, pseen};
   const double lo[6] = {marked + 1, 0, 1, 1, 1, 1};
@@ -228,10 +233,11 @@ FieldCase simulate_field_case(std::uint64_t seed, int case_index,
   // USER: the start for free parameters, the truth for fixed ones, each
   // with its scale factor; the two ignored slots carry the natural bounds,
   // as many hosts keep them there.
-  const StartAndBounds sb = moment_estimates(data, fc.isurv, k, m);
+  bool is_free[6] = {};
+  for (int i = 0; i < fc.n; ++i) is_free[ifree[i] - 1] = true;
+  const StartAndBounds sb = moment_estimates(data, fc.isurv, k, m, is_free, fc.truth);
   for (int p = 1; p <= 6; ++p) {
-    const bool free = std::find(ifree, ifree + fc.n, p) != ifree + fc.n;
-    const double value = free ? sb.start[p - 1] : fc.truth[p - 1];
+    const double value = is_free[p - 1] ? sb.start[p - 1] : fc.truth[p - 1];
     fc.user[4 * p - 4] = value;
     fc.user[4 * p - 3] = scale_factor(rng, value);
     fc.user[4 * p - 2] = sb.lo[p - 1];
