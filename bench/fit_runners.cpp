@@ -54,6 +54,21 @@ double objective_at(const FieldCase& c, const double* x) {
   return fc;
 }
 
+double seconds_per_evaluation(const FieldCase& c, int calls) {
+  int iuser[100];
+  std::memcpy(iuser, c.iuser, sizeof iuser);
+  double xc[12] = {};
+  std::memcpy(xc, c.xc, c.n * sizeof(double));
+  volatile double sink = 0.0;
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < calls; ++i) {
+    double fc = 0.0;
+    FUNCT1(&c.n, xc, &fc, iuser, c.user);
+    sink = sink + fc;
+  }
+  return seconds_since(start) / calls;
+}
+
 FitOutcome fit_with_ours(const FieldCase& c) {
   FitOutcome out;
   int iuser[100];

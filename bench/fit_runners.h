@@ -26,6 +26,10 @@ FitOutcome fit_with_ours(const FieldCase& c);
 // evaluations.
 FitOutcome fit_with_bobyqa(const FieldCase& c);
 
+// Mean wall time of one FUNCT1 call at the case's start, over `calls` calls:
+// what every evaluation costs whichever minimiser asks for it.
+double seconds_per_evaluation(const FieldCase& c, int calls);
+
 // The value of FUNCT1 at x for the case, without touching the case.
 double objective_at(const FieldCase& c, const double* x);
 

@@ -6,7 +6,8 @@
 //   dogpop_minimiser_comparison --show-case ID [--seed S]
 //
 // Each fit is timed R times and its shortest time kept; the outcome must be
-// the same every time, and any case where ours differs is named.
+// the same every time, and any case where ours differs is named. The row
+// "funct1" of each case holds the time of one FUNCT1 call at its start.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -146,9 +147,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<FitOutcome> ours(cases.size()), bobyqa(cases.size());
+  std::vector<FitOutcome> ours(cases.size()), bobyqa(cases.size()), funct1(cases.size());
   std::vector<int> ours_differs;
   for (int r = 0; r < opt.repeats; ++r) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const double s = dogpop_bench::seconds_per_evaluation(cases[i], 100);
+      funct1[i].evaluations = 1;
+      funct1[i].seconds = r == 0 ? s : std::min(funct1[i].seconds, s);
+    }
     for (std::size_t i = 0; i < cases.size(); ++i) {
       const FitOutcome o = dogpop_bench::fit_with_ours(cases[i]);
       if (r == 0) {
@@ -178,6 +184,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     dogpop_bench::write_outcome(out, "ours", cases[i], ours[i]);
     dogpop_bench::write_outcome(out, "bobyqa", cases[i], bobyqa[i]);
+    dogpop_bench::write_outcome(out, "funct1", cases[i], funct1[i]);
   }
   std::fclose(out);
 

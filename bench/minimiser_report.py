@@ -7,7 +7,9 @@ For each case the best minimum is the lowest FUNCT1 value any method
 reached; a fit reaches it when its own value is within T (1e-6) of it.
 Percentiles are numpy's (linear between order statistics). Wall time per
 fit is the mean over the cases of each fit's shortest time; only ours and
-NLopt's BOBYQA are timed on equal terms (both C++ on the same FUNCT1).
+NLopt's BOBYQA are timed on equal terms (both C++ on the same FUNCT1). The
+rows "funct1" (one call's time at each case's start) split a fit's time into
+its evaluations and the minimiser's own work.
 """
 import argparse
 import collections
@@ -93,6 +95,19 @@ def main():
         print("| %s | %.1f%% (%d missed) | %g | %g | %.1f | %s |" % (
             label, 100.0 * s["reached"] / len(ids), len(ids) - s["reached"], s["median"],
             s["p90"], s["mean_evals"], timed))
+    if "funct1" in fits:
+        # What a fit costs beyond its evaluations: the minimiser's own work.
+        t1 = {c: fits["funct1"][c]["seconds"] for c in ids}
+        print()
+        print("One FUNCT1 call: %.3f us on average. The minimiser's own time per evaluation"
+              " (fit time less its evaluations' time, over all fits):"
+              % (1e6 * np.mean(list(t1.values()))))
+        for m, label in methods:
+            if m not in ("ours", "bobyqa"):
+                continue
+            evals = sum(fits[m][c]["evals"] for c in ids)
+            own = sum(fits[m][c]["seconds"] - fits[m][c]["evals"] * t1[c] for c in ids)
+            print("  %-16s %.3f us" % (label, 1e6 * own / max(1, evals)))
     print()
 
     if "ours" not in stats:
