@@ -28,16 +28,20 @@ OUR_STATUS = {0: "converged", 1: "bad arguments", 2: "budget spent",
 
 
 def read_cases(path):
-    cases = {}
+    """The cases by index, and the seed named in the file's header."""
+    cases, seed = {}, "S"
     with open(path) as f:
         for line in f:
             if line.startswith("#"):
+                words = line.replace(",", " ").split()
+                if "seed" in words:
+                    seed = words[words.index("seed") + 1]
                 continue
             v = line.split()
             case, n, isurv = int(v[0]), int(v[1]), int(v[3])
             ifree = [int(t) for t in v[12:12 + n]]
             cases[case] = {"n": n, "isurv": isurv, "free": [NAMES[p - 1] for p in ifree]}
-    return cases
+    return cases, seed
 
 
 def read_fits(paths):
@@ -66,7 +70,7 @@ def main():
     parser.add_argument("--worst", type=int, default=15)
     parser.add_argument("--tolerance", type=float, default=1e-6)
     args = parser.parse_args()
-    cases = read_cases(args.cases)
+    cases, seed = read_cases(args.cases)
     fits = read_fits(args.fits)
     methods = [(m, label) for m, label in METHODS if m in fits]
     ids = sorted(set.intersection(*(set(fits[m]) for m, _ in methods)))
@@ -155,8 +159,8 @@ def main():
     # The cases the lead wants first: furthest above the best minimum, then
     # the most evaluations.
     worst = sorted(ids, key=lambda c: (-(ours[c]["f"] - best[c]), -ours[c]["evals"]))
-    print("Our worst %d cases (rerun one with: dogpop_minimiser_comparison --show-case ID --seed S)"
-          % args.worst)
+    print("Our worst %d cases (one in detail: dogpop_minimiser_comparison --show-case ID --seed %s)"
+          % (args.worst, seed))
     print("  %5s %2s %5s %-32s %12s %6s %6s  %s" % ("case", "n", "isurv", "free", "F - best",
                                                       "evals", "bobyqa", "IFAIL"))
     for c in worst[:args.worst]:
