@@ -30,6 +30,6 @@ struct Profile {
 // `tolerance` of kProfileDrop95. `first_step` is a guess at the half-width.
 Interval profile_interval(const Profile& profile, double estimate, double max_loglik,
                           double lower_limit, double upper_limit, double first_step,
-                          double tolerance = 1e-6);
+                          double tolerance = 1e-4);
 
 }  // namespace dogpop_cli

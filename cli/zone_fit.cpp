@@ -1,6 +1,8 @@
 #include "cli/zone_fit.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +18,25 @@ constexpr int kRealWorkspace = 500;
 constexpr int kMaxRuns = 4;
 constexpr int kBoundsEachVariable = 0;  // IBOUND: BL(i)..BU(i) for each variable
 constexpr int kQuiet = 1;               // IFAIL on entry: no message from the minimiser
+
+std::atomic<long long> g_minimiser_ns{0}, g_evaluations{0}, g_calls{0};
+
+// Times one minimiser call and counts its evaluations.
+class UsageTimer {
+ public:
+  UsageTimer() : start_(std::chrono::steady_clock::now()) {}
+  void stop(int evaluations) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now() - start_)
+                        .count();
+    g_minimiser_ns.fetch_add(ns, std::memory_order_relaxed);
+    g_evaluations.fetch_add(evaluations, std::memory_order_relaxed);
+    g_calls.fetch_add(1, std::memory_order_relaxed);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
 
 bool improved(double before, double after) {
   return after < before - 1e-10 * (1.0 + std::fabs(before));
@@ -86,8 +107,10 @@ FitOutcome fit_parameters(const ZoneData& z, const ZonePlan& plan, const Paramet
     double w[kRealWorkspace] = {0};
     const int ibound = kBoundsEachVariable, liw = kIntegerWorkspace, lw = kRealWorkspace;
     int ifail = kQuiet;
+    UsageTimer timer;
     N_E04JYF(&b.n, &ibound, b.bl.data(), b.bu.data(), b.xc.data(), &f, iw, &liw, w, &lw,
              b.iuser.data(), b.user.data(), &ifail);
+    timer.stop(b.iuser[kCounterIndex] - counter);
     out.evaluations += b.iuser[kCounterIndex] - counter;  // the counter's rise
     if (run == 0 || improved(best, f)) {
       best = f;
@@ -149,8 +172,10 @@ FitOutcome fit_with_held_quantity(const ZoneData& z, const ZonePlan& plan,
     double w[kRealWorkspace] = {0};
     const int ibound = kBoundsEachVariable, liw = kIntegerWorkspace, lw = kRealWorkspace;
     int ifail = kQuiet;
+    UsageTimer timer;
     E04JYF(&b.n, &ibound, held_quantity_objective, b.bl.data(), b.bu.data(), b.xc.data(), &f, iw,
            &liw, w, &lw, b.iuser.data(), b.user.data(), &ifail);
+    timer.stop(b.iuser[kCounterIndex] - kUntracedCounterStart);
     out.evaluations += b.iuser[kCounterIndex] - kUntracedCounterStart;
     if (run == 0 || improved(best, f)) {
       best = f;
@@ -167,6 +192,14 @@ FitOutcome fit_with_held_quantity(const ZoneData& z, const ZonePlan& plan,
   out.values[kSdog] = std::min(std::max(out.values[kSdog], s.lower), s.upper);
   out.loglik = -best;
   return out;
+}
+
+MinimiserUsage minimiser_usage() {
+  MinimiserUsage u;
+  u.nanoseconds = g_minimiser_ns.load();
+  u.evaluations = g_evaluations.load();
+  u.calls = g_calls.load();
+  return u;
 }
 
 }  // namespace dogpop_cli

@@ -40,4 +40,13 @@ FitOutcome fit_with_held_quantity(const ZoneData& zone, const ZonePlan& plan,
                                   const ParameterValues& start, HeldQuantity quantity,
                                   double value);
 
+// What all fits so far, on every thread, have spent inside the minimiser
+// (its objective included), for measurements of where the time goes.
+struct MinimiserUsage {
+  long long nanoseconds = 0;
+  long long evaluations = 0;
+  long long calls = 0;
+};
+MinimiserUsage minimiser_usage();
+
 }  // namespace dogpop_cli

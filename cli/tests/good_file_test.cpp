@@ -159,7 +159,7 @@ TEST(GoodFile, OneFreeShareMatchesTheBinomialInClosedForm) {
   const double max = loglik(c, v);
   for (const char* end : {"lower", "upper"}) {
     v[3] = cm["interval"][end];
-    EXPECT_NEAR(max - loglik(c, v), kDrop, 1e-5) << end;
+    EXPECT_NEAR(max - loglik(c, v), kDrop, 1e-4) << end;  // the search stops within 1e-4
   }
   EXPECT_EQ(doc["zones"][0]["parameters"]["TDOG"]["role"], "fixed");
   EXPECT_EQ(doc["zones"][0]["estimated_parameters"], 1);

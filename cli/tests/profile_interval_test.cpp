@@ -18,7 +18,7 @@ TEST(ProfileInterval, QuadraticProfileGivesEstimatePlusMinusZSigma) {
     ++calls;
     return -10.0 - (v - 3.0) * (v - 3.0) / (2 * sigma * sigma);
   };
-  const Interval in = profile_interval(p, 3.0, -10.0, -100.0, 100.0, 0.1);
+  const Interval in = profile_interval(p, 3.0, -10.0, -100.0, 100.0, 0.1, 1e-9);
   EXPECT_NEAR(in.lower, 3.0 - kZ * sigma, 1e-6);
   EXPECT_NEAR(in.upper, 3.0 + kZ * sigma, 1e-6);
   EXPECT_FALSE(in.lower_at_bound || in.upper_at_bound);
@@ -33,16 +33,20 @@ TEST(ProfileInterval, SkewedProfileEndsWhereTheDropIsExact) {
     const double d = std::log(v) - std::log(3.0);
     return -d * d / (2 * s * s);
   };
-  const Interval in = profile_interval(p, 3.0, 0.0, 1e-9, 1e9, 0.2);
+  const Interval in = profile_interval(p, 3.0, 0.0, 1e-9, 1e9, 0.2, 1e-9);
   EXPECT_NEAR(in.lower, 3.0 * std::exp(-kZ * s), 1e-6);
   EXPECT_NEAR(in.upper, 3.0 * std::exp(kZ * s), 1e-5);
-  EXPECT_NEAR(-p.at(in.upper), kProfileDrop95, 1e-6);
+  EXPECT_NEAR(-p.at(in.upper), kProfileDrop95, 1e-9);
+  // With the default tolerance the drop at each end is within 1e-4.
+  const Interval quick = profile_interval(p, 3.0, 0.0, 1e-9, 1e9, 0.2);
+  EXPECT_NEAR(-p.at(quick.lower), kProfileDrop95, 1e-4);
+  EXPECT_NEAR(-p.at(quick.upper), kProfileDrop95, 1e-4);
 }
 
 TEST(ProfileInterval, AFlatSideStopsAtTheBoundAndSaysSo) {
   Profile p;
   p.at = [](double v) { return v < 2.0 ? -(v - 2.0) * (v - 2.0) * 8.0 : 0.0; };
-  const Interval in = profile_interval(p, 2.0, 0.0, 0.0, 50.0, 0.1);
+  const Interval in = profile_interval(p, 2.0, 0.0, 0.0, 50.0, 0.1, 1e-9);
   EXPECT_TRUE(in.upper_at_bound);
   EXPECT_EQ(in.upper, 50.0);
   EXPECT_FALSE(in.lower_at_bound);

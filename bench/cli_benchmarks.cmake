@@ -1,0 +1,10 @@
+# Measurements of the dogpop command on simulated zones (run by hand, not by
+# CTest): zones per second, and how often the intervals hold the truth.
+add_library(dogpop_simulated_zones STATIC ${CMAKE_CURRENT_LIST_DIR}/simulated_zones.cpp)
+target_link_libraries(dogpop_simulated_zones PUBLIC dogpop_field_data_simulator dogpop_cli_parts)
+
+add_executable(dogpop_zone_throughput ${CMAKE_CURRENT_LIST_DIR}/zone_throughput.cpp)
+target_link_libraries(dogpop_zone_throughput PRIVATE dogpop_simulated_zones)
+
+add_executable(dogpop_interval_coverage ${CMAKE_CURRENT_LIST_DIR}/interval_coverage.cpp)
+target_link_libraries(dogpop_interval_coverage PRIVATE dogpop_simulated_zones)
