@@ -1,1 +1,113 @@
-int main() { return 0; }
+// Do the 95% profile intervals of `dogpop fit` hold the truth 95% of the
+// time? Fits simulated zones whose true values are known, two ways: under
+// the model's own assumption (every survey day each unconfined dog is out
+// anew with chance UOV) and with the same dogs out on every survey day.
+//
+//   dogpop_interval_coverage [ZONES [SEED]]     (default 1000 zones, seed 2)
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cli/parallel_fits.h"
+#include "cli/zone_plan.h"
+#include "simulated_zones.h"
+
+namespace {
+
+using dogpop_cli::ZoneResult;
+
+enum Quantity { kTdogQ, kSdogQ, kTotalQ, kCoverageQ, kQuantities };
+const char* const kLabels[] = {"TDOG", "SDOG", "total dogs", "coverage of all dogs"};
+
+struct Tally {
+  int fitted = 0, held = 0;
+  int open_end = 0;  // intervals with an end on a bound
+  std::vector<double> relative_errors;
+  void add(bool holds, double estimate, double truth, bool open) {
+    ++fitted;
+    held += holds ? 1 : 0;
+    open_end += open ? 1 : 0;
+    relative_errors.push_back(std::fabs(estimate - truth) / truth);
+  }
+  double share() const { return fitted ? static_cast<double>(held) / fitted : 0; }
+  double error() const { return fitted ? std::sqrt(share() * (1 - share()) / fitted) : 0; }
+  double median_error() {
+    if (relative_errors.empty()) return 0;
+    std::sort(relative_errors.begin(), relative_errors.end());
+    return relative_errors[relative_errors.size() / 2];
+  }
+};
+
+void study(const char* title, double same_dogs_share, int count, std::uint64_t seed) {
+  dogpop_bench::SimulationOptions options;
+  options.same_dogs_out_share = same_dogs_share;
+  options.no_street_survey_share = 0.0;  // SDOG needs street surveys
+  int skipped = 0;
+  const auto sims = dogpop_bench::simulate_zones(seed, count, options, &skipped);
+  std::vector<dogpop_cli::ZoneData> zones;
+  std::vector<dogpop_cli::ZonePlan> plans;
+  for (const auto& s : sims) {
+    zones.push_back(s.zone);
+    plans.emplace_back();
+    dogpop_cli::plan_zone(s.zone, dogpop_cli::FitSettings{}, &plans.back());
+  }
+  const std::vector<ZoneResult> results = dogpop_cli::analyse_zones(zones, plans, {}, 0);
+
+  Tally all[kQuantities];
+  Tally by_surveys[6][kQuantities];
+  int not_converged = 0;
+  for (size_t i = 0; i < results.size(); ++i) {
+    const ZoneResult& r = results[i];
+    if (!r.converged) {
+      ++not_converged;
+      continue;
+    }
+    const double* truth = sims[i].truth.truth;
+    const double marked = sims[i].zone.marked();
+    const double want[kQuantities] = {truth[0], truth[1], truth[0] + truth[1],
+                                      100.0 * marked / (truth[0] + truth[1])};
+    const dogpop_cli::ParameterResult& t = r.parameter[dogpop_cli::kTdog];
+    const dogpop_cli::ParameterResult& s = r.parameter[dogpop_cli::kSdog];
+    const dogpop_cli::DerivedResult& total = r.derived[dogpop_cli::kTotalDogs];
+    const dogpop_cli::DerivedResult& cov = r.derived[dogpop_cli::kCoverageAll];
+    const double estimate[kQuantities] = {t.value, s.value, *total.value, *cov.value};
+    const dogpop_cli::Interval* in[kQuantities] = {&*t.interval, &*s.interval, &*total.interval,
+                                                   &*cov.interval};
+    for (int q = 0; q < kQuantities; ++q) {
+      const bool holds = in[q]->lower <= want[q] && want[q] <= in[q]->upper;
+      const bool open = in[q]->lower_at_bound || in[q]->upper_at_bound;
+      all[q].add(holds, estimate[q], want[q], open);
+      by_surveys[sims[i].zone.isurv][q].add(holds, estimate[q], want[q], open);
+    }
+  }
+  std::printf("\n%s: %d zones (seed %llu, %d unusable cases skipped, %d fits not converged)\n",
+              title, count, static_cast<unsigned long long>(seed), skipped, not_converged);
+  std::printf("  %-22s %18s %22s %12s\n", "quantity", "share holding truth", "median rel. error",
+              "open ends");
+  for (int q = 0; q < kQuantities; ++q) {
+    std::printf("  %-22s   %5.1f%% +- %4.1f %17.1f%% %11.1f%%\n", kLabels[q], 100 * all[q].share(),
+                100 * all[q].error(), 100 * all[q].median_error(),
+                100.0 * all[q].open_end / std::max(1, all[q].fitted));
+  }
+  std::printf("  by number of street surveys (share holding truth, zones):\n");
+  for (int n = 1; n <= 5; ++n) {
+    std::printf("    %d survey%s:", n, n == 1 ? " " : "s");
+    for (int q = 0; q < kQuantities; ++q) {
+      std::printf("  %s %5.1f%%", kLabels[q], 100 * by_surveys[n][q].share());
+    }
+    std::printf("  (%d zones)\n", by_surveys[n][0].fitted);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 2;
+  study("Model's assumption: unconfined dogs out anew each survey day", 0.0, count, seed);
+  study("Same dogs out on every survey day", 1.0, count, seed);
+  return 0;
+}
