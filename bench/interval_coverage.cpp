@@ -58,7 +58,17 @@ void study(const char* title, double same_dogs_share, int count, std::uint64_t s
 
   Tally all[kQuantities];
   Tally by_surveys[6][kQuantities];
-  int not_converged = 0;
+  Tally parameters[dogpop_cli::kParameterCount];
+  // Bins of the expected marked count per street survey, PSEEN * UOV * marked
+  // unconfined dogs: where the normal approximation of a count is poor.
+  const double bin_edges[] = {0, 2, 5, 10, 20, 1e300};
+  Tally by_marked_seen[5][kQuantities];
+  int sdog_truth_above = 0, sdog_truth_below = 0;
+  // CM against the share of this zone's marked dogs that are confined, which
+  // is what the compound survey samples (the simulator draws that share
+  // around CM once per zone).
+  Tally cm_realized;
+  int not_converged = 0, undetermined = 0;
   for (size_t i = 0; i < results.size(); ++i) {
     const ZoneResult& r = results[i];
     if (!r.converged) {
@@ -73,6 +83,10 @@ void study(const char* title, double same_dogs_share, int count, std::uint64_t s
     const dogpop_cli::ParameterResult& s = r.parameter[dogpop_cli::kSdog];
     const dogpop_cli::DerivedResult& total = r.derived[dogpop_cli::kTotalDogs];
     const dogpop_cli::DerivedResult& cov = r.derived[dogpop_cli::kCoverageAll];
+    if (!t.interval || !s.interval || !total.interval || !cov.interval) {
+      ++undetermined;  // the command reports SDOG as not determined and gives no interval
+      continue;
+    }
     const double estimate[kQuantities] = {t.value, s.value, *total.value, *cov.value};
     const dogpop_cli::Interval* in[kQuantities] = {&*t.interval, &*s.interval, &*total.interval,
                                                    &*cov.interval};
@@ -81,10 +95,29 @@ void study(const char* title, double same_dogs_share, int count, std::uint64_t s
       const bool open = in[q]->lower_at_bound || in[q]->upper_at_bound;
       all[q].add(holds, estimate[q], want[q], open);
       by_surveys[sims[i].zone.isurv][q].add(holds, estimate[q], want[q], open);
+      const double expm = truth[5] / 100 * truth[4] / 100 * sims[i].zone.marked_unconfined;
+      int bin = 0;
+      while (expm >= bin_edges[bin + 1]) ++bin;
+      by_marked_seen[bin][q].add(holds, estimate[q], want[q], open);
+    }
+    if (want[kSdogQ] > in[kSdogQ]->upper) ++sdog_truth_above;
+    if (want[kSdogQ] < in[kSdogQ]->lower) ++sdog_truth_below;
+    if (const auto& cm = r.parameter[dogpop_cli::kCm]; cm.interval) {
+      const double realized = 100.0 * sims[i].zone.marked_confined / marked;
+      cm_realized.add(cm.interval->lower <= realized && realized <= cm.interval->upper, cm.value,
+                      realized, false);
+    }
+    for (int p = 0; p < dogpop_cli::kParameterCount; ++p) {
+      const dogpop_cli::ParameterResult& pr = r.parameter[p];
+      if (!pr.interval) continue;
+      parameters[p].add(pr.interval->lower <= truth[p] && truth[p] <= pr.interval->upper,
+                        pr.value, truth[p], pr.interval->lower_at_bound || pr.interval->upper_at_bound);
     }
   }
-  std::printf("\n%s: %d zones (seed %llu, %d unusable cases skipped, %d fits not converged)\n",
-              title, count, static_cast<unsigned long long>(seed), skipped, not_converged);
+  std::printf("\n%s: %d zones (seed %llu, %d unusable cases skipped, %d fits not converged, "
+              "%d with SDOG not determined)\n",
+              title, count, static_cast<unsigned long long>(seed), skipped, not_converged,
+              undetermined);
   std::printf("  %-22s %18s %22s %12s\n", "quantity", "share holding truth", "median rel. error",
               "open ends");
   for (int q = 0; q < kQuantities; ++q) {
@@ -100,6 +133,22 @@ void study(const char* title, double same_dogs_share, int count, std::uint64_t s
     }
     std::printf("  (%d zones)\n", by_surveys[n][0].fitted);
   }
+  std::printf("  by expected marked dogs seen per street survey (share holding truth, zones):\n");
+  for (int b = 0; b < 5; ++b) {
+    std::printf("    %4.0f to %-4.0f:", bin_edges[b], std::min(bin_edges[b + 1], 999.0));
+    for (int q = 0; q < kQuantities; ++q) {
+      std::printf("  %s %5.1f%%", kLabels[q], 100 * by_marked_seen[b][q].share());
+    }
+    std::printf("  (%d zones)\n", by_marked_seen[b][0].fitted);
+  }
+  std::printf("  every parameter:");
+  for (int p = 0; p < dogpop_cli::kParameterCount; ++p) {
+    std::printf("  %s %5.1f%%", dogpop_cli::parameter_name(p), 100 * parameters[p].share());
+  }
+  std::printf("\n  CM against the zone's own share of confined marked dogs: %5.1f%% +- %.1f",
+              100 * cm_realized.share(), 100 * cm_realized.error());
+  std::printf("\n  SDOG misses: truth above the interval %d, below it %d\n", sdog_truth_above,
+              sdog_truth_below);
 }
 
 }  // namespace

@@ -96,6 +96,19 @@ std::string plan_zone(const ZoneData& z, const FitSettings& settings, ZonePlan* 
     uninformed[kSdog] = "no street survey: street dogs are never counted";
     uninformed[kPseen] = "no street survey";
   }
+  // No marked dog seen on any street survey: the normal density of the marked
+  // counts grows without limit as PSEEN (and with it the expected count and
+  // its spread) falls towards 0, while SDOG rises to keep the unmarked counts
+  // in place. The maximum is then an artefact of the bounds; with SDOG or
+  // PSEEN held the unmarked counts pin the other down.
+  bool no_marked_seen = streets;
+  for (int s = 0; s < z.isurv; ++s) no_marked_seen = no_marked_seen && z.m[s] == 0;
+  if (no_marked_seen && !settings.parameter[kSdog].fixed && !settings.parameter[kPseen].fixed) {
+    const char* why = "no marked dog was counted on any street survey, so street dogs and the "
+                      "chance of seeing a dog cannot be told apart; fixing either is enough";
+    uninformed[kSdog] = why;
+    uninformed[kPseen] = why;
+  }
   if (z.marked_in_compounds() == 0) {
     uninformed[kCm] = "no marked dog was found in the compound survey";
   }

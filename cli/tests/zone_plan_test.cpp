@@ -72,6 +72,24 @@ TEST(ZonePlanTest, ParametersTheDataCannotTellAreNamed) {
   EXPECT_EQ(plan.parameter[kSdog].start, 25);
 }
 
+TEST(ZonePlanTest, NoMarkedDogOnTheStreetLeavesStreetDogsUndetermined) {
+  // The marked counts' normal density grows without limit as PSEEN falls, so
+  // the fit would run to PSEEN's bound and SDOG to tens of thousands.
+  ZoneData z = expected_counts();
+  z.m = {0, 0, 0, 0, 0};
+  ZonePlan plan;
+  ASSERT_EQ(plan_zone(z, FitSettings{}, &plan), "");
+  EXPECT_EQ(plan.parameter[kSdog].role, Role::kNotIdentified);
+  EXPECT_EQ(plan.parameter[kPseen].role, Role::kNotIdentified);
+  FitSettings s;
+  s.parameter[kPseen].fixed = 40;
+  ASSERT_EQ(plan_zone(z, s, &plan), "");
+  EXPECT_EQ(plan.parameter[kSdog].role, Role::kEstimated);
+  z.m[1] = 1;
+  ASSERT_EQ(plan_zone(z, FitSettings{}, &plan), "");
+  EXPECT_EQ(plan.parameter[kSdog].role, Role::kEstimated);
+}
+
 TEST(ZonePlanTest, SettingsThatDoNotFitTheZoneAreRefused) {
   FitSettings s;
   s.parameter[kTdog].fixed = 120;
