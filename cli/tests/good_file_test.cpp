@@ -304,3 +304,30 @@ TEST(GoodFile, WithoutStreetSurveysStreetDogsMustBeFixed) {
 
 }  // namespace
 }  // namespace dogpop_cli_test
+
+namespace dogpop_cli_test {
+namespace {
+
+TEST(GoodFile, SettingsFileHoldsAndBoundsParameters) {
+  const std::string settings =
+      temp_file("settings.toml", "[CUM]\nfixed = 30\n\n[tdog]\nstart = 450\nupper = 5000\n");
+  const json doc = fit_json({"--settings", settings, "--no-intervals"});
+  const json& zone = doc["zones"][0];
+  EXPECT_EQ(zone["parameters"]["CUM"]["role"], "fixed");
+  EXPECT_EQ(zone["parameters"]["CUM"]["estimate"], 30.0);
+  EXPECT_EQ(zone["parameters"]["TDOG"]["bounds"][1], 5000.0);
+  EXPECT_EQ(zone["estimated_parameters"], 5);
+  // --fix takes precedence over the file.
+  const json fixed = fit_json({"--settings", settings, "--fix", "CUM=35", "--no-intervals"});
+  EXPECT_EQ(fixed["zones"][0]["parameters"]["CUM"]["estimate"], 35.0);
+
+  const std::string broken = temp_file("broken.toml", "[CUM]\nfixed = 130\n");
+  const CommandResult r = run_dogpop({"fit", kExample, "--settings", broken});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "dogpop: " + broken +
+                       ": CUM fixed value 130 is outside the meaningful range (strictly between 0 "
+                       "and 100 percent)\n");
+}
+
+}  // namespace
+}  // namespace dogpop_cli_test
