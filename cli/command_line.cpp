@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -36,6 +37,11 @@ struct Options {
 void error_line(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 bool read_whole_file(const std::string& path, std::string* text) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error_line("dogpop: cannot read " + path + ": it is a directory");
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error_line("dogpop: cannot read " + path + ": " + std::strerror(errno));

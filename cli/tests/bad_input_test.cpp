@@ -91,7 +91,7 @@ TEST(BadInput, UsageErrorsExitWithTwo) {
   const std::vector<std::vector<std::string>> usages = {
       {}, {"fit"}, {"frobnicate", good}, {"fit", good, "--jobs", "0"},
       {"fit", good, "--json", "--csv"}, {"fit", good, "--fix", "CUM"},
-      {"fit", good, "--fix", "CUM=100"}, {"fit", "/nonexistent/file.csv"},
+      {"fit", good, "--fix", "CUM=100"}, {"fit", "/nonexistent/file.csv"}, {"check", "/tmp"},
       {"fit", good, "--settings", "/nonexistent/s.toml"}, {"fit", good, "--fix", "TDOG=10"}};
   for (const auto& args : usages) {
     const CommandResult r = run_dogpop(args);
