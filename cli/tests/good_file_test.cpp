@@ -58,28 +58,34 @@ double loglik(const Counts& c, const double* v) {
                 &c.smucv, &c.smucuv, &c.sumc, &c.sumucv, &c.sumucuv, &uov);
 }
 
-// The largest log-likelihood with parameter `held` at `value`, by our own
-// fit through the library's entry point from `start`, every other parameter
-// free within [lo, hi].
-double profile(const Counts& c, const double* start, int held, double value, const double* lo,
-               const double* hi) {
+// The largest log-likelihood with the parameters in `held` at the values
+// given, by our own fit through the library's entry point from `start`, every
+// other parameter free within [lo, hi].
+double best_loglik(const Counts& c, const double* start,
+                   const std::vector<std::pair<int, double>>& held, const double* lo,
+                   const double* hi) {
   int iuser[100] = {0};
   double user[100] = {0};
   double xc[12], bl[12], bu[12];
+  bool is_held[6] = {};
+  for (const auto& h : held) is_held[h.first] = true;
   int n = 0;
   for (int p = 0; p < 6; ++p) {
-    if (p != held) iuser[n++] = p + 1;
+    if (!is_held[p]) iuser[n++] = p + 1;
   }
-  iuser[5] = held + 1;
+  for (int p = 0, slot = n; p < 6; ++p) {
+    if (is_held[p]) iuser[slot++] = p + 1;
+  }
   const int data[] = {c.mc, c.muc, c.smc, c.smucv, c.smucuv, c.sumc, c.sumucv, c.sumucuv, c.isurv};
   int pos = 7;
   for (int d : data) iuser[pos++] = d;
   for (int s = 0; s < c.isurv; ++s) iuser[pos++] = c.k[s];
   for (int s = 0; s < c.isurv; ++s) iuser[pos++] = c.m[s];
   for (int p = 0; p < 6; ++p) {
-    user[4 * p] = p == held ? value : start[p];
+    user[4 * p] = start[p];
     user[4 * p + 1] = 1.0 / std::max(start[p], 1.0);
   }
+  for (const auto& h : held) user[4 * h.first] = h.second;
   for (int i = 0; i < n; ++i) {
     const int p = iuser[i] - 1;
     xc[i] = start[p] * user[4 * p + 1];
@@ -95,6 +101,30 @@ double profile(const Counts& c, const double* start, int held, double value, con
     best = std::max(best, -f);
   }
   return best;
+}
+
+double profile(const Counts& c, const double* start, int held, double value, const double* lo,
+               const double* hi) {
+  return best_loglik(c, start, {{held, value}}, lo, hi);
+}
+
+// The profile of a quantity of TDOG and SDOG: SDOG follows from TDOG, and
+// TDOG goes by golden-section search over [t_lo, t_hi].
+template <typename SdogOf>
+double derived_profile(const Counts& c, const double* start, SdogOf sdog_of, double t_lo,
+                       double t_hi, const double* lo, const double* hi) {
+  auto at = [&](double t) { return best_loglik(c, start, {{0, t}, {1, sdog_of(t)}}, lo, hi); };
+  const double g = (std::sqrt(5.0) - 1) / 2;
+  double a = t_lo, b = t_hi, x1 = b - g * (b - a), x2 = a + g * (b - a);
+  double f1 = at(x1), f2 = at(x2);
+  for (int i = 0; i < 40; ++i) {
+    if (f1 > f2) {
+      b = x2, x2 = x1, f2 = f1, x1 = b - g * (b - a), f1 = at(x1);
+    } else {
+      a = x1, x1 = x2, f1 = f2, x2 = a + g * (b - a), f2 = at(x2);
+    }
+  }
+  return std::max({f1, f2, at(t_lo), at(t_hi)});
 }
 
 json fit_json(const std::vector<std::string>& extra = {}) {
@@ -139,6 +169,32 @@ TEST(GoodFile, EstimatesAreTheMaximumAndIntervalEndsSitTheDropBelowIt) {
     }
   }
   EXPECT_GE(ends_checked, 20);
+}
+
+TEST(GoodFile, DerivedIntervalEndsSitTheDropBelowTheMaximum) {
+  // Total dogs and street dogs per compound dog in the first zone, profiled
+  // here by a search over TDOG with SDOG following from it.
+  const json zone = fit_json()["zones"][0];
+  const Counts c = example_counts()[0];
+  double v[6], lo[6], hi[6];
+  for (int p = 0; p < 6; ++p) {
+    const json& pj = zone["parameters"][kNames[p]];
+    v[p] = pj["estimate"];
+    lo[p] = pj["bounds"][0];
+    hi[p] = pj["bounds"][1];
+  }
+  const double max = zone["log_likelihood"];
+  for (const char* end : {"lower", "upper"}) {
+    const double total = zone["derived"]["total_dogs"]["interval"][end];
+    const double t_hi = std::min(hi[0], total - lo[1]);
+    const double p_total = derived_profile(c, v, [&](double t) { return total - t; },
+                                           std::max(lo[0], total - hi[1]), t_hi, lo, hi);
+    EXPECT_NEAR(max - p_total, kDrop, 2e-3) << "total dogs " << end;
+    const double ratio = zone["derived"]["street_dogs_per_compound_dog"]["interval"][end];
+    const double p_ratio = derived_profile(c, v, [&](double t) { return ratio * t; }, lo[0],
+                                           std::min(hi[0], hi[1] / ratio), lo, hi);
+    EXPECT_NEAR(max - p_ratio, kDrop, 2e-3) << "street dogs per compound dog " << end;
+  }
 }
 
 TEST(GoodFile, OneFreeShareMatchesTheBinomialInClosedForm) {
