@@ -189,11 +189,11 @@ TEST(GoodFile, DerivedIntervalEndsSitTheDropBelowTheMaximum) {
     const double t_hi = std::min(hi[0], total - lo[1]);
     const double p_total = derived_profile(c, v, [&](double t) { return total - t; },
                                            std::max(lo[0], total - hi[1]), t_hi, lo, hi);
-    EXPECT_NEAR(max - p_total, kDrop, 2e-3) << "total dogs " << end;
+    EXPECT_NEAR(max - p_total, kDrop, 5e-4) << "total dogs " << end;
     const double ratio = zone["derived"]["street_dogs_per_compound_dog"]["interval"][end];
     const double p_ratio = derived_profile(c, v, [&](double t) { return ratio * t; }, lo[0],
                                            std::min(hi[0], hi[1] / ratio), lo, hi);
-    EXPECT_NEAR(max - p_ratio, kDrop, 2e-3) << "street dogs per compound dog " << end;
+    EXPECT_NEAR(max - p_ratio, kDrop, 5e-4) << "street dogs per compound dog " << end;
   }
 }
 
