@@ -19,6 +19,9 @@ bool finite(double v) { return std::isfinite(v); }
 // refinement step in factor_model keeps the fitted model accurate, so this
 // only bounds the slow growth of rounding in the inverse itself.
 constexpr int kUpdatesPerRebuild = 100;
+// The model is refined once the trust region is below this share of the
+// points' spread around the base point.
+constexpr double kRefineBelow = 0.01;
 
 
 class Search {
@@ -58,6 +61,7 @@ class Search {
     return d;
   }
   bool factor_model();
+  void refine_model(const double* values);
   bool needs_rebuild() const {
     if (!system_ready_ || system_.updates_since_rebuild() >= kUpdatesPerRebuild) return true;
     double drift = 0.0;
@@ -196,8 +200,17 @@ bool Search::factor_model() {
   double values[kMaxPoints];
   for (int j = 0; j < q_; ++j) values[j] = fy_[j] - fy_[k_];
   system_.fit(values, &model_);
-  // One step of iterative refinement: the explicit inverse loses the small
-  // differences between nearby points that decide the last steps.
+  if (delta_ < kRefineBelow * base_radius_) refine_model(values);
+  double offset[kV];
+  for (int i = 0; i < m_; ++i) offset[i] = y_[k_][i] - base_[i];
+  model_.shift_origin(offset);
+  return true;
+}
+
+// One step of iterative refinement: once the trust region is much smaller
+// than the spread of the points, the explicit inverse loses the small
+// differences between nearby points that decide the last steps.
+void Search::refine_model(const double* values) {
   double residual[kMaxPoints];
   for (int j = 0; j < q_; ++j) {
     double d[kV];
@@ -207,10 +220,6 @@ bool Search::factor_model() {
   QuadraticModel correction;
   system_.fit(residual, &correction);
   model_.add(correction);
-  double offset[kV];
-  for (int i = 0; i < m_; ++i) offset[i] = y_[k_][i] - base_[i];
-  model_.shift_origin(offset);
-  return true;
 }
 
 // The point whose Lagrange function is largest at the new point, weighted
