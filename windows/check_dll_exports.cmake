@@ -31,12 +31,21 @@ if(NOT headers MATCHES "file format pei-i386")
   message(FATAL_ERROR "${DLL} is not a 32-bit x86 Windows image")
 endif()
 
-# The export names follow the "[Ordinal/Name Pointer] Table" heading, one a line.
-string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(([ \t]+\\[[ 0-9]+\\] [^\n]*\n)*)" table "${headers}")
-# Brackets would upset CMake's lists: drop the "[   n] " before splitting.
-string(REGEX REPLACE "[ \t]+\\[[ 0-9]+\\] " "" names "${CMAKE_MATCH_1}")
-string(STRIP "${names}" names)
-string(REPLACE "\n" ";" exported "${names}")
+# The export names follow the "[Ordinal/Name Pointer] Table" heading, one a
+# line, up to the next blank line.
+set(heading "[Ordinal/Name Pointer] Table\n")
+string(FIND "${headers}" "${heading}" at)
+set(exported "")
+if(at GREATER -1)
+  string(LENGTH "${heading}" skip)
+  math(EXPR at "${at} + ${skip}")
+  string(SUBSTRING "${headers}" ${at} -1 table)
+  string(FIND "${table}" "\n\n" stop)
+  string(SUBSTRING "${table}" 0 ${stop} table)
+  # Brackets would upset CMake's lists: drop each "[   n] " before splitting.
+  string(REGEX REPLACE "[ \t]*\\[[ 0-9]+\\] " "" table "${table}")
+  string(REPLACE "\n" ";" exported "${table}")
+endif()
 list(SORT exported)
 set(expected ${EXPECTED})
 list(SORT expected)
