@@ -93,14 +93,19 @@ void run_worked_examples(const struct routine_table* routines, struct case_value
 
 void run_fit_case(const struct routine_table* routines, struct case_values* out,
                   int* free_variables, int* evaluations) {
-  static const char* const point_names[2] = {"N_E04JYF.XC(1)", "N_E04JYF.XC(2)"};
+  static const char* const point_names[6] = {"N_E04JYF.XC(1)", "N_E04JYF.XC(2)",
+                                             "N_E04JYF.XC(3)", "N_E04JYF.XC(4)",
+                                             "N_E04JYF.XC(5)", "N_E04JYF.XC(6)"};
   int iuser[100];
   double user[100];
   fill_blocks(iuser, user);
-  const int n = 2, ibound = 0, liw = 20, lw = 500;
-  /* TDOG from 31 to 1000 dogs, PSEEN from 5 to 99 percent, in scaled units. */
-  double bl[12] = {0.31, 0.05}, bu[12] = {10.0, 0.99};
-  double xc[12] = {1.0, 0.5};
+  /* All six parameters free, in IFREE's order TDOG PSEEN CUM CM UOV SDOG, in
+     scaled units: TDOG 31..1000 dogs, the four shares 1..99 percent (PSEEN
+     from 5), SDOG 1..100 dogs; the start is the worked example's values. */
+  const int n = 6, ibound = 0, liw = 20, lw = 500;
+  double bl[12] = {0.31, 0.05, 0.01, 0.01, 0.01, 0.1};
+  double bu[12] = {10.0, 0.99, 0.99, 0.99, 0.99, 10.0};
+  double xc[12] = {1.0, 0.5, 0.3, 0.4, 0.6, 2.0};
   double f = 0.0;
   int iw[20] = {0};
   double w[500] = {0};

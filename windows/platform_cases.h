@@ -32,8 +32,9 @@ struct case_values {
 /* LOGMULTI, LOGBIN, LOGLIK and FUNCT1 on the worked examples; no trace. */
 void run_worked_examples(const struct routine_table* routines, struct case_values* out);
 
-/* One fit of TDOG and PSEEN to the worked example's data, from a counter of
-   0, so the trace of its first 19 evaluations goes to standard output.
+/* One fit of all six parameters to the worked example's data, from a
+   counter of 0, so the trace of its first 19 evaluations goes to standard
+   output.
    *free_variables receives N, *evaluations the count in IUSER(100). */
 void run_fit_case(const struct routine_table* routines, struct case_values* out,
                   int* free_variables, int* evaluations);

@@ -104,6 +104,9 @@ static void check_trace(const char* path, int free_variables, int evaluations) {
   }
   fclose(in);
   printf("trace: %d records for %d evaluations\n", records, evaluations);
+  if (evaluations <= TRACED_EVALUATIONS)
+    failed("trace", "the fit stopped within the traced evaluations, so the end of the "
+                    "trace went untested");
   if (records != expected) {
     snprintf(detail, sizeof detail, "%d records where %d evaluations should leave %d", records,
              evaluations, expected);
