@@ -12,7 +12,7 @@ execute_process(
           -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/toolchain-mingw-i686.cmake
           -DCMAKE_BUILD_TYPE=Release -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=${BINARY}/bin
           -DDOGPOP_BUILD_TESTS=OFF -DDOGPOP_BUILD_EXAMPLES=OFF -DDOGPOP_BUILD_BENCH=OFF
-          -DDOGPOP_EXTRA_FOLDERS=windows -DDOGPOP_WERROR=${WERROR}
+          -DDOGPOP_WERROR=${WERROR}
   OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "configuring the Windows cross build failed:\n${log}")
