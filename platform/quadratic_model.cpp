@@ -95,6 +95,10 @@ bool InterpolationSystem::rebuild(int m, const double* displacement) {
 bool InterpolationSystem::replace(int t, const double* d) {
   double lagrange[kS] = {0.0};
   lagrange_values(d, lagrange);
+  return replace_with(t, lagrange);
+}
+
+bool InterpolationSystem::replace_with(int t, double* lagrange) {
   const double pivot = lagrange[t];
   if (!(std::fabs(pivot) > kSmallestLagrangeValue)) return false;
   // Sherman-Morrison for a changed row t: the new inverse is

@@ -40,6 +40,9 @@ class InterpolationSystem {
   // Replaces point t by the point at displacement d. False, leaving the
   // system unusable until the next rebuild, when the new set is degenerate.
   bool replace(int t, const double* d);
+  // The same with the Lagrange values at the new point already at hand;
+  // `lagrange` is used up.
+  bool replace_with(int t, double* lagrange);
 
   // The model, around the base point, that takes the values f[j] at the points.
   void fit(const double* f, QuadraticModel* model) const;

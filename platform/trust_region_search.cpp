@@ -74,7 +74,7 @@ class Search {
       hi[i] = std::fmin(radius, upper_[i] - y_[k_][i]);
     }
   }
-  int choose_replacement(const double* d, bool improves) const;
+  int choose_replacement(const double* d, bool improves, double* lagrange) const;
   void store(int j, const double* u, double f) {
     for (int i = 0; i < m_; ++i) y_[j][i] = u[i];
     fy_[j] = f;
@@ -224,8 +224,8 @@ void Search::refine_model(const double* values) {
 
 // The point whose Lagrange function is largest at the new point, weighted
 // towards points far from the best: replacing it keeps the set well poised.
-int Search::choose_replacement(const double* d, bool improves) const {
-  double lagrange[kMaxPoints];
+// lagrange[] receives the Lagrange values at the new point.
+int Search::choose_replacement(const double* d, bool improves, double* lagrange) const {
   double from_base[kV];
   for (int i = 0; i < m_; ++i) from_base[i] = y_[k_][i] + d[i] - base_[i];
   system_.lagrange_values(from_base, lagrange);
@@ -368,8 +368,12 @@ SearchResult Search::run(const double* u0, double f0) {
       if (delta_ <= 1.5 * rho_) delta_ = rho_;
       if (finite(f)) {
         worst_finite_ = larger(worst_finite_, f);
-        const int t = choose_replacement(d, f < fk);
-        if (t >= 0) place(t, u, f);
+        double lagrange[kMaxPoints];
+        const int t = choose_replacement(d, f < fk, lagrange);
+        if (t >= 0) {
+          if (system_ready_) system_ready_ = system_.replace_with(t, lagrange);
+          store(t, u, f);
+        }
       }
       poor = ratio < 0.1;
       model_confirmed = ratio >= options_.trusted_ratio;
