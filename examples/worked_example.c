@@ -42,5 +42,22 @@ int main(void) {
   double fc = 0.0;
   FUNCT1(&n, xc, &fc, iuser, user);
   printf("objective FC at XC = (1.0, 0.5): %.7f\n", fc);
-  return 0;
+
+  /* A complete fit of TDOG and PSEEN from that start, within bounds that keep
+     TDOG above the 30 marked dogs and PSEEN inside 1..99 percent. The
+     counter starts at 0, so the first 19 evaluations are traced. */
+  const int ibound = 0, liw = 20, lw = 500;
+  double bl[12] = {31 * 0.01, 1 * 0.01}, bu[12] = {5000 * 0.01, 99 * 0.01};
+  double x[12] = {1.0, 0.5}, f = 0.0, w[500];
+  int iw[20], ifail = 1;
+  iuser[99] = 0;
+  printf("evaluation trace (ICALL FC XC):\n");
+  fflush(stdout);
+  N_E04JYF(&n, &ibound, bl, bu, x, &f, iw, &liw, w, &lw, iuser, user, &ifail);
+  printf("fit status IFAIL = %d (%s)\n", ifail, ifail == 0 ? "converged" : "see the header");
+  printf("TDOG  = %.4f dogs\n", x[0] / scales[0]);
+  printf("PSEEN = %.4f percent\n", x[1] / scales[5]);
+  printf("minimum of -log-likelihood = %.10f\n", f);
+  printf("evaluations = %d\n", iuser[99]);
+  return ifail == 0 ? 0 : 1;
 }

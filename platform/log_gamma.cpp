@@ -40,7 +40,10 @@ double stirling(double y) {
 }
 
 double positive_log_gamma(double x) {
-  if (x <= kTableSize && x == std::floor(x)) return kLnFactorial[static_cast<int>(x) - 1];
+  if (x <= kTableSize) {  // a whole number in 1..1024 is read from the table
+    const int whole = static_cast<int>(x);
+    if (whole == x) return kLnFactorial[whole - 1];
+  }
   if (x < kTinyArgument) return -std::log(x) - x * (kEulerGamma - kPiSquaredOver12 * x);
   if (x >= kStirlingStart) return stirling(x);
   // Gamma(x) = Gamma(x + n) / (x (x+1) ... (x+n-1)), with x + n >= 10.
@@ -92,6 +95,10 @@ extern "C" double DOGPOP_PLATFORM_CALL S14ABF(const double* x, int* ifail) {
   const double value = dogpop::log_gamma_with_status(*x, &status);
   static const char* const kWhy[] = {"", "the argument is zero or a negative integer",
                                      "the result overflows", "the argument is not a number"};
-  dogpop::report_status("S14ABF", ifail, status, kWhy[status]);
+  if (status == dogpop::kLogGammaOk) {
+    *ifail = 0;
+  } else {
+    dogpop::report_status("S14ABF", ifail, status, kWhy[status]);
+  }
   return value;
 }

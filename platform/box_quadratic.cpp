@@ -1,0 +1,113 @@
+#include "platform/box_quadratic.h"
+
+#include <cmath>
+#include <limits>
+
+namespace dogpop {
+
+namespace {
+constexpr int kV = kMaxModelVariables;
+
+// The held variable whose gradient points most steeply into the box, or -1.
+int variable_to_release(int m, const bool* held, const double* d, const double* lo,
+                        const double* grad) {
+  int chosen = -1;
+  double steepest = 0.0;
+  for (int i = 0; i < m; ++i) {
+    if (!held[i]) continue;
+    const double inward = d[i] <= lo[i] ? -grad[i] : grad[i];
+    if (inward > steepest) {
+      steepest = inward;
+      chosen = i;
+    }
+  }
+  return chosen;
+}
+}  // namespace
+
+double minimise_on_box(const QuadraticModel& model, const double* lo, const double* hi, double* d) {
+  const int m = model.m;
+  bool held[kV];
+  double grad[kV];
+  for (int i = 0; i < m; ++i) d[i] = 0.0;
+  model.gradient(d, grad);
+  double gradient_scale = 0.0;
+  for (int i = 0; i < m; ++i) {
+    gradient_scale = std::fmax(gradient_scale, std::fabs(model.g[i]));
+    held[i] = (lo[i] >= 0.0 && grad[i] > 0.0) || (hi[i] <= 0.0 && grad[i] < 0.0);
+  }
+  const double stationary = 1e-13 * gradient_scale;
+  const double inf = std::numeric_limits<double>::infinity();
+
+  const int max_rounds = 6 * m + 10;
+  for (int round = 0; round < max_rounds; ++round) {
+    model.gradient(d, grad);
+    int free_index[kV];
+    int nfree = 0;
+    double largest = 0.0;
+    for (int i = 0; i < m; ++i) {
+      if (held[i]) continue;
+      free_index[nfree++] = i;
+      largest = std::fmax(largest, std::fabs(grad[i]));
+    }
+
+    double p[kV];
+    double slope = 0.0;
+    double curvature = 0.0;
+    bool newton = false;
+    if (nfree > 0 && largest > stationary) {
+      double hff[kV * kV];
+      double minus_grad[kV];
+      for (int a = 0; a < nfree; ++a) {
+        minus_grad[a] = -grad[free_index[a]];
+        for (int b = 0; b < nfree; ++b) hff[a * kV + b] = model.h[free_index[a] * kV + free_index[b]];
+      }
+      newton = cholesky_solve(nfree, hff, kV, minus_grad, p);
+      if (!newton) {
+        for (int a = 0; a < nfree; ++a) p[a] = minus_grad[a];
+      }
+      for (int a = 0; a < nfree; ++a) {
+        slope -= minus_grad[a] * p[a];
+        double row = 0.0;
+        for (int b = 0; b < nfree; ++b) row += hff[a * kV + b] * p[b];
+        curvature += p[a] * row;
+      }
+    }
+    if (!(slope < 0.0)) {
+      // Stationary on this face: free the bound that holds the model back most.
+      const int release = variable_to_release(m, held, d, lo, grad);
+      if (release < 0) break;
+      held[release] = false;
+      continue;
+    }
+
+    const double step_to_minimum = newton ? 1.0 : (curvature > 0.0 ? -slope / curvature : inf);
+    double step = step_to_minimum;
+    int blocking = -1;
+    bool blocked_high = false;
+    for (int a = 0; a < nfree; ++a) {
+      const int i = free_index[a];
+      double room = inf;
+      if (p[a] > 0.0) room = (hi[i] - d[i]) / p[a];
+      if (p[a] < 0.0) room = (lo[i] - d[i]) / p[a];
+      if (room < step) {
+        step = room;
+        blocking = i;
+        blocked_high = p[a] > 0.0;
+      }
+    }
+    if (!(step < inf)) break;  // cannot happen with a finite box
+    for (int a = 0; a < nfree; ++a) {
+      const int i = free_index[a];
+      d[i] = std::fmin(hi[i], std::fmax(lo[i], d[i] + step * p[a]));
+    }
+    if (blocking >= 0) {
+      // The bound that stopped the step is met exactly and held from now on.
+      d[blocking] = blocked_high ? hi[blocking] : lo[blocking];
+      held[blocking] = true;
+    }
+  }
+  return model.c - model.value(d);
+}
+
+}  // namespace dogpop

@@ -1,0 +1,29 @@
+// Small dense linear algebra over fixed-size row-major storage: LU with
+// partial pivoting (solves with the matrix and with its transpose) and a
+// Cholesky solve that reports when the matrix is not positive definite.
+#pragma once
+
+namespace dogpop {
+
+// The largest system: a full quadratic model in 12 variables has 91 terms.
+constexpr int kMaxSystemSize = 91;
+
+struct LuFactors {
+  int size = 0;
+  double a[kMaxSystemSize * kMaxSystemSize];  // row i at a[i * kMaxSystemSize]
+  int row[kMaxSystemSize];                    // row i of the factors is row row[i] of A
+};
+
+// Factors the size x size matrix already in lu->a, in place. Returns false
+// when a pivot is at most `relative_pivot_floor` times the largest entry.
+bool lu_factor(LuFactors* lu, double relative_pivot_floor);
+
+// x = A^-1 b and x = A^-T b; b and x may not overlap.
+void lu_solve(const LuFactors& lu, const double* b, double* x);
+void lu_solve_transposed(const LuFactors& lu, const double* b, double* x);
+
+// Solves A x = b for the n x n symmetric matrix A (row i at a[i * stride]),
+// returning false, with x unspecified, when A is not safely positive definite.
+bool cholesky_solve(int n, const double* a, int stride, const double* b, double* x);
+
+}  // namespace dogpop

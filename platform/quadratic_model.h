@@ -1,0 +1,53 @@
+// Quadratic models c + g'd + d'Hd/2 in up to 12 variables, fitted by
+// interpolation to (m+1)(m+2)/2 points, and the Lagrange functions of the
+// interpolation set, which measure how well placed its points are.
+#pragma once
+
+#include "platform/dense_linear_algebra.h"
+
+namespace dogpop {
+
+constexpr int kMaxModelVariables = 12;
+
+constexpr int quadratic_terms(int m) { return (m + 1) * (m + 2) / 2; }
+
+struct QuadraticModel {
+  int m = 0;
+  double c = 0.0;
+  double g[kMaxModelVariables];
+  double h[kMaxModelVariables * kMaxModelVariables];  // symmetric, row i at h[i * 12]
+
+  double value(const double* d) const;
+  // Gradient g + H d.
+  void gradient(const double* d, double* out) const;
+};
+
+// The interpolation system of a point set: displacements d_j from a base
+// point, divided by `scale` so that the system stays well conditioned.
+class InterpolationSystem {
+ public:
+  // Builds and factors the system for `count` = quadratic_terms(m) points,
+  // point j at displacement[j * kMaxModelVariables]. False when the points
+  // do not determine a quadratic (too close to a degenerate set).
+  bool factor(int m, const double* displacement, double scale);
+
+  // The model that takes the values f[j] at the points.
+  void fit(const double* f, QuadraticModel* model) const;
+
+  // lagrange[j]: the value at displacement d of the quadratic that is 1 at
+  // point j and 0 at the others.
+  void lagrange_values(const double* d, double* lagrange) const;
+
+  // The Lagrange function of point j as a quadratic model.
+  void lagrange_function(int j, QuadraticModel* model) const;
+
+ private:
+  void basis(const double* d, double* phi) const;
+  void coefficients_to_model(const double* alpha, QuadraticModel* model) const;
+
+  int m_ = 0;
+  double scale_ = 1.0;
+  LuFactors lu_;
+};
+
+}  // namespace dogpop

@@ -1,0 +1,347 @@
+#include "platform/trust_region_search.h"
+
+#include <cmath>
+
+#include "platform/box_quadratic.h"
+
+namespace dogpop {
+
+namespace {
+
+constexpr int kV = kMaxModelVariables;
+constexpr int kMaxPoints = quadratic_terms(kMaxModelVariables);
+
+bool finite(double v) { return std::isfinite(v); }
+
+
+class Search {
+ public:
+  Search(int m, const double* lower, const double* upper, SearchEvaluator* evaluator,
+         const SearchOptions& options)
+      : m_(m), q_(quadratic_terms(m)), evaluator_(evaluator), options_(options) {
+    for (int i = 0; i < m; ++i) {
+      lower_[i] = lower[i];
+      upper_[i] = upper[i];
+    }
+    rho_ = options.initial_radius;
+    delta_ = rho_;
+  }
+
+  SearchResult run(const double* u0, double f0);
+
+ private:
+  enum class Next { kTrustStep, kGeometryStep };
+
+  // Evaluates at u (clamped into the bounds first); false once the budget is spent.
+  bool evaluate(double* u, double* f) {
+    for (int i = 0; i < m_; ++i) u[i] = std::fmin(upper_[i], std::fmax(lower_[i], u[i]));
+    if (!evaluator_->can_evaluate()) return false;
+    *f = evaluator_->evaluate(u);
+    return true;
+  }
+
+  // Evaluates base + step e_i, retreating towards base while the value is
+  // not finite; a point that stays non-finite gets a value well above the
+  // worst seen, so that the model steers away from it.
+  bool evaluate_along(const double* base, int i, double step, double* u, double* f);
+  bool build_set_around(int centre, double radius);
+  double distance(int a, int b) const {
+    double d = 0.0;
+    for (int i = 0; i < m_; ++i) d = std::fmax(d, std::fabs(y_[a][i] - y_[b][i]));
+    return d;
+  }
+  bool factor_model();
+  void trust_box(double radius, double* lo, double* hi) const {
+    for (int i = 0; i < m_; ++i) {
+      lo[i] = std::fmax(-radius, lower_[i] - y_[k_][i]);
+      hi[i] = std::fmin(radius, upper_[i] - y_[k_][i]);
+    }
+  }
+  int choose_replacement(const double* d, bool improves) const;
+  void place(int j, const double* u, double f) {
+    for (int i = 0; i < m_; ++i) y_[j][i] = u[i];
+    fy_[j] = f;
+    if (finite(f) && f < fy_[k_]) k_ = j;
+  }
+  int farthest_point() const {
+    int far = k_;
+    double worst = -1.0;
+    for (int j = 0; j < q_; ++j) {
+      const double dist = distance(j, k_);
+      if (dist > worst) {
+        worst = dist;
+        far = j;
+      }
+    }
+    return far;
+  }
+  bool geometry_step(int j);
+  SearchResult finish(SearchOutcome outcome);
+
+  const int m_;
+  const int q_;
+  SearchEvaluator* evaluator_;
+  SearchOptions options_;
+  double lower_[kV];
+  double upper_[kV];
+  double y_[kMaxPoints][kV];
+  double fy_[kMaxPoints];
+  double worst_finite_ = 0.0;
+  int k_ = 0;  // the best point
+  double rho_;
+  double delta_;
+  InterpolationSystem system_;
+  QuadraticModel model_;
+  double displacement_[kMaxPoints * kV];
+};
+
+bool Search::evaluate_along(const double* base, int i, double step, double* u, double* f) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    for (int j = 0; j < m_; ++j) u[j] = base[j];
+    u[i] += step;
+    if (!evaluate(u, f)) return false;
+    if (finite(*f)) {
+      worst_finite_ = std::fmax(worst_finite_, *f);
+      return true;
+    }
+    step *= 0.5;
+  }
+  *f = worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
+  return true;
+}
+
+// Points centre, centre +- r e_i (one side twice when the other has no
+// room) and centre + s_i r e_i + s_j r e_j: the model from them is the
+// finite-difference gradient and Hessian.
+bool Search::build_set_around(int centre, double radius) {
+  double base[kV];
+  for (int i = 0; i < m_; ++i) base[i] = y_[centre][i];
+  const double fbase = fy_[centre];
+  for (int i = 0; i < m_; ++i) y_[0][i] = base[i];
+  fy_[0] = fbase;
+  k_ = 0;
+  worst_finite_ = std::fmax(worst_finite_, fbase);
+  double side[kV];
+  int t = 1;
+  for (int i = 0; i < m_; ++i) {
+    const double first = base[i] + radius <= upper_[i] ? radius : -radius;
+    const bool other_side_fits = first > 0 ? base[i] - radius >= lower_[i] : false;
+    const double second = other_side_fits ? -radius : 2.0 * first;
+    double u[kV];
+    double f1;
+    double f2;
+    if (!evaluate_along(base, i, first, u, &f1)) return false;
+    place(t++, u, f1);
+    if (!evaluate_along(base, i, second, u, &f2)) return false;
+    place(t++, u, f2);
+    side[i] = other_side_fits ? (f2 < f1 ? -1.0 : 1.0) : (first > 0 ? 1.0 : -1.0);
+  }
+  for (int i = 0; i < m_; ++i) {
+    for (int j = i + 1; j < m_; ++j) {
+      double u[kV];
+      for (int c = 0; c < m_; ++c) u[c] = base[c];
+      u[i] += side[i] * radius;
+      u[j] += side[j] * radius;
+      double f;
+      if (!evaluate(u, &f)) return false;
+      if (!finite(f)) f = worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
+      worst_finite_ = std::fmax(worst_finite_, f);
+      place(t++, u, f);
+    }
+  }
+  return true;
+}
+
+bool Search::factor_model() {
+  double radius = 0.0;
+  for (int j = 0; j < q_; ++j) {
+    for (int i = 0; i < m_; ++i) {
+      const double d = y_[j][i] - y_[k_][i];
+      displacement_[j * kV + i] = d;
+      radius = std::fmax(radius, std::fabs(d));
+    }
+  }
+  if (!(radius > 0.0) || !system_.factor(m_, displacement_, radius)) return false;
+  double values[kMaxPoints];
+  for (int j = 0; j < q_; ++j) values[j] = fy_[j] - fy_[k_];
+  system_.fit(values, &model_);
+  return true;
+}
+
+// The point whose Lagrange function is largest at the new point, weighted
+// towards points far from the best: replacing it keeps the set well poised.
+int Search::choose_replacement(const double* d, bool improves) const {
+  double lagrange[kMaxPoints];
+  system_.lagrange_values(d, lagrange);
+  int chosen = -1;
+  double best_score = 0.0;
+  for (int j = 0; j < q_; ++j) {
+    if (j == k_ && !improves) continue;
+    double dist = 0.0;
+    for (int i = 0; i < m_; ++i) {
+      const double from_best = improves ? y_[j][i] - (y_[k_][i] + d[i]) : y_[j][i] - y_[k_][i];
+      dist = std::fmax(dist, std::fabs(from_best));
+    }
+    const double ratio = dist / delta_;
+    const double weight = ratio > 1.0 ? ratio * ratio * ratio : 1.0;
+    const double score = std::fabs(lagrange[j]) * weight;
+    if (score > best_score) {
+      best_score = score;
+      chosen = j;
+    }
+  }
+  return chosen;
+}
+
+// Replaces point j by the point within the trust region where its Lagrange
+// function is largest in size.
+bool Search::geometry_step(int j) {
+  QuadraticModel lagrange;
+  system_.lagrange_function(j, &lagrange);
+  double lo[kV];
+  double hi[kV];
+  trust_box(delta_, lo, hi);
+  double up[kV];
+  double down[kV];
+  minimise_on_box(lagrange, lo, hi, down);
+  for (int i = 0; i < m_; ++i) lagrange.g[i] = -lagrange.g[i];
+  for (int i = 0; i < m_ * kV; ++i) lagrange.h[i] = -lagrange.h[i];
+  lagrange.c = -lagrange.c;
+  minimise_on_box(lagrange, lo, hi, up);
+  const double* d = std::fabs(lagrange.value(up)) >= std::fabs(lagrange.value(down)) ? up : down;
+  double u[kV];
+  for (int i = 0; i < m_; ++i) u[i] = y_[k_][i] + d[i];
+  double f;
+  if (!evaluate(u, &f)) return false;
+  if (!finite(f)) f = worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
+  worst_finite_ = std::fmax(worst_finite_, f);
+  place(j, u, f);
+  return true;
+}
+
+SearchResult Search::finish(SearchOutcome outcome) {
+  SearchResult result;
+  result.outcome = outcome;
+  for (int i = 0; i < m_; ++i) {
+    result.best[i] = y_[k_][i];
+    result.gradient[i] = 0.0;
+  }
+  if (factor_model()) {
+    double projected = 0.0;
+    for (int i = 0; i < m_; ++i) {
+      const double g = model_.g[i];
+      result.gradient[i] = g;
+      const bool held = (y_[k_][i] <= lower_[i] && g > 0.0) || (y_[k_][i] >= upper_[i] && g < 0.0);
+      if (!held) projected = std::fmax(projected, std::fabs(g));
+    }
+    if (outcome == SearchOutcome::kConverged &&
+        !(projected <= options_.gradient_tolerance * std::fmax(1.0, std::fabs(fy_[k_])))) {
+      result.outcome = SearchOutcome::kRoundingLimited;
+    }
+  } else if (outcome == SearchOutcome::kConverged) {
+    result.outcome = SearchOutcome::kRoundingLimited;
+  }
+  return result;
+}
+
+SearchResult Search::run(const double* u0, double f0) {
+  for (int i = 0; i < m_; ++i) y_[0][i] = u0[i];
+  fy_[0] = f0;
+  if (!build_set_around(0, rho_)) return finish(SearchOutcome::kBudgetSpent);
+
+  Next next = Next::kTrustStep;
+  int geometry_target = -1;
+  int rebuilds_in_a_row = 0;
+  double last_ratio = 0.0;  // of the latest trust-region step
+  for (;;) {
+    if (!factor_model()) {
+      // The points no longer determine a quadratic: start a fresh set at
+      // the current resolution around the best point.
+      if (++rebuilds_in_a_row > 2) return finish(SearchOutcome::kRoundingLimited);
+      if (!build_set_around(k_, rho_)) return finish(SearchOutcome::kBudgetSpent);
+      delta_ = rho_;
+      next = Next::kTrustStep;
+      continue;
+    }
+    rebuilds_in_a_row = 0;
+
+    if (next == Next::kGeometryStep) {
+      if (!geometry_step(geometry_target)) return finish(SearchOutcome::kBudgetSpent);
+      next = Next::kTrustStep;
+      continue;
+    }
+
+    double lo[kV];
+    double hi[kV];
+    double d[kV];
+    trust_box(delta_, lo, hi);
+    const double fk = fy_[k_];
+    const double predicted = minimise_on_box(model_, lo, hi, d);
+    double step = 0.0;
+    for (int i = 0; i < m_; ++i) step = std::fmax(step, std::fabs(d[i]));
+    const bool short_step =
+        step < 0.5 * rho_ || !(predicted > 1e-15 * std::fmax(1.0, std::fabs(fk)));
+
+    bool poor = true;
+    if (!short_step) {
+      double u[kV];
+      for (int i = 0; i < m_; ++i) u[i] = y_[k_][i] + d[i];
+      double f;
+      if (!evaluate(u, &f)) return finish(SearchOutcome::kBudgetSpent);
+      for (int i = 0; i < m_; ++i) d[i] = u[i] - y_[k_][i];  // the step actually taken
+      const double ratio = finite(f) ? (fk - f) / predicted : -1.0;
+      if (ratio < 0.1) {
+        delta_ = 0.5 * step;
+      } else if (ratio < 0.7) {
+        delta_ = std::fmax(0.5 * delta_, step);
+      } else {
+        delta_ = std::fmax(0.5 * delta_, 2.0 * step);
+      }
+      if (delta_ <= 1.5 * rho_) delta_ = rho_;
+      if (finite(f)) {
+        worst_finite_ = std::fmax(worst_finite_, f);
+        const int t = choose_replacement(d, f < fk);
+        if (t >= 0) place(t, u, f);
+      }
+      poor = ratio < 0.1;
+      last_ratio = ratio;
+    } else {
+      delta_ = std::fmax(0.5 * delta_, rho_);
+    }
+    if (!poor) continue;
+
+    // The model did not deliver: improve it where it is badly determined,
+    // else shrink the region, else refine the resolution, else stop. After
+    // a short step from a model that predicted its last step well, the
+    // resolution is refined at once.
+    const int far = farthest_point();
+    const bool trusted = short_step && last_ratio >= options_.trusted_ratio;
+    if (!trusted && distance(far, k_) > 2.0 * delta_) {
+      next = Next::kGeometryStep;
+      geometry_target = far;
+      continue;
+    }
+    if (!short_step && delta_ > rho_) continue;
+    if (rho_ <= options_.final_radius) return finish(SearchOutcome::kConverged);
+    const double old_rho = rho_;
+    const double ratio_to_end = rho_ / options_.final_radius;
+    if (ratio_to_end > 250.0) {
+      rho_ *= 0.1;
+    } else if (ratio_to_end > 16.0) {
+      rho_ = std::sqrt(rho_ * options_.final_radius);
+    } else {
+      rho_ = options_.final_radius;
+    }
+    delta_ = std::fmax(0.5 * old_rho, rho_);
+  }
+}
+
+}  // namespace
+
+SearchResult trust_region_search(int m, const double* lower, const double* upper, const double* u0,
+                                 double f0, SearchEvaluator* evaluator, const SearchOptions& options) {
+  Search search(m, lower, upper, evaluator, options);
+  return search.run(u0, f0);
+}
+
+}  // namespace dogpop
