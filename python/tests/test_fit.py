@@ -70,7 +70,7 @@ def test_default_settings_keep_every_start_inside_its_bounds(zone):
     assert dogpop.default_settings(zone)["tdog"][1][0] == zone.marked + 1
 
 
-def test_a_zone_without_street_surveys_or_marked_dogs_in_the_survey(zone):
+def test_a_zone_without_street_surveys_or_marked_dogs_in_the_survey():
     bare = dogpop.ZoneData(marked_confined=3, marked_unconfined=0, smc=0, smucv=0, smucuv=0,
                            sumc=5, sumucv=2, sumucuv=1)
     result = dogpop.fit(bare, fixed=dict(sdog=0.0, cm=50.0, pseen=50.0))
