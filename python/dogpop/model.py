@@ -105,6 +105,16 @@ def parameter_name(key):
                      f"or a number 1..{len(PARAMETERS)}")
 
 
+def _values(value, what):
+    """The values of any iterable but a string or a mapping (lists, tuples, arrays)."""
+    if isinstance(value, (str, bytes, Mapping)):
+        raise TypeError(f"{what} must be a sequence of values, not {value!r}")
+    try:
+        return tuple(value)
+    except TypeError:
+        raise TypeError(f"{what} must be a sequence of values, not {value!r}") from None
+
+
 def _finite(value, what):
     if isinstance(value, bool) or not isinstance(value, numbers.Real):
         raise TypeError(f"{what} must be a number, not {value!r}")
@@ -156,9 +166,7 @@ def checked_zone(zone):
     counts = {name: _count(getattr(zone, name), name) for name in _COUNT_FIELDS}
     surveys = {}
     for name in ("k", "m"):
-        value = getattr(zone, name)
-        if isinstance(value, (str, bytes)) or not isinstance(value, Sequence):
-            raise TypeError(f"{name} must be a sequence of street-survey counts")
+        value = _values(getattr(zone, name), f"{name}, the street-survey counts,")
         surveys[name] = tuple(_count(v, f"{name}[{i}]") for i, v in enumerate(value))
     if len(surveys["k"]) != len(surveys["m"]):
         raise ValueError(f"k has {len(surveys['k'])} street surveys but m has "
@@ -234,8 +242,7 @@ def _free_parameters(free, fixed):
     if free is None:
         names = [name for name in PARAMETERS if name not in fixed]
     else:
-        if isinstance(free, (str, bytes)) or not isinstance(free, Sequence):
-            raise TypeError("free must be a sequence of parameters")
+        free = _values(free, "free")
         if len(free) > MAX_FREE:
             raise ValueError(f"{len(free)} free parameters: at most {MAX_FREE} can be fitted")
         names = []
@@ -298,8 +305,8 @@ def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=Non
     for name in names:
         default_start, (low, high), _ = defaults[name]
         if name in bounds:
-            pair = bounds[name]
-            if isinstance(pair, (str, bytes)) or not isinstance(pair, Sequence) or len(pair) != 2:
+            pair = _values(bounds[name], f"bounds for {name}")
+            if len(pair) != 2:
                 raise TypeError(f"bounds for {name} must be a (lower, upper) pair")
             low = _finite(pair[0], f"lower bound of {name}")
             high = _finite(pair[1], f"upper bound of {name}")

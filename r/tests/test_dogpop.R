@@ -160,5 +160,24 @@ check("fatal input ends the process", !("survived" %in% child) &&
         any(grepl("dogpop: fatal error in FUNCT1: ISURV = 6", child)) &&
         !is.null(attr(child, "status")) && attr(child, "status") != 0)
 
+# The libraries are found next to the script when no variable names them.
+beside <- tempfile("dogpop")
+dir.create(beside)
+copied <- file.copy(c(Sys.getenv("DOGPOP_R_SOURCE", "r/dogpop.R"), Sys.getenv("DOGPOP_LIBRARY"),
+                      Sys.getenv("DOGPOP_R_ADAPTERS")),
+                    file.path(beside, c("dogpop.R", .dogpop_shared_name("dogpop"),
+                                        .dogpop_shared_name("dogpop_r"))))
+probe <- file.path(beside, "probe.R")
+writeLines(c(sprintf("source(%s)", deparse(file.path(beside, "dogpop.R"))),
+             "cat(sprintf('%.17g', LOGBIN(10, 0.5, 5)), getLoadedDLLs()[['libdogpop']][['path']])"),
+           probe)
+child <- system2("env", c("-u", "DOGPOP_LIBRARY", "-u", "DOGPOP_R_ADAPTERS",
+                          file.path(R.home("bin"), "Rscript"), "--vanilla", probe), stdout = TRUE)
+words <- strsplit(child, " ")[[1]]
+check("found next to the script",
+      all(copied) && abs(as.numeric(words[1]) - (log(252) + 10 * log(0.5))) < 1e-12 &&
+        words[2] == normalizePath(file.path(beside, .dogpop_shared_name("dogpop"))))
+unlink(beside, recursive = TRUE)
+
 cat(sprintf("%d passed, %d failed\n", passed, failures))
 if (failures > 0) quit(status = 1)
