@@ -1,6 +1,8 @@
 #include "platform/box_quadratic.h"
 
 #include <cmath>
+
+#include "platform/larger.h"
 #include <limits>
 
 namespace dogpop {
@@ -33,7 +35,7 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
   model.gradient(d, grad);
   double gradient_scale = 0.0;
   for (int i = 0; i < m; ++i) {
-    gradient_scale = std::fmax(gradient_scale, std::fabs(model.g[i]));
+    gradient_scale = larger(gradient_scale, std::fabs(model.g[i]));
     held[i] = (lo[i] >= 0.0 && grad[i] > 0.0) || (hi[i] <= 0.0 && grad[i] < 0.0);
   }
   const double stationary = 1e-13 * gradient_scale;
@@ -48,7 +50,7 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
     for (int i = 0; i < m; ++i) {
       if (held[i]) continue;
       free_index[nfree++] = i;
-      largest = std::fmax(largest, std::fabs(grad[i]));
+      largest = larger(largest, std::fabs(grad[i]));
     }
 
     double p[kV];
@@ -99,7 +101,7 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
     if (!(step < inf)) break;  // cannot happen with a finite box
     for (int a = 0; a < nfree; ++a) {
       const int i = free_index[a];
-      d[i] = std::fmin(hi[i], std::fmax(lo[i], d[i] + step * p[a]));
+      d[i] = std::fmin(hi[i], larger(lo[i], d[i] + step * p[a]));
     }
     if (blocking >= 0) {
       // The bound that stopped the step is met exactly and held from now on.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/larger.h"
+
 namespace dogpop {
 
 namespace {
@@ -14,7 +16,7 @@ bool lu_factor(LuFactors* lu, double relative_pivot_floor) {
   double largest = 0.0;
   for (int i = 0; i < n; ++i) {
     lu->row[i] = i;
-    for (int j = 0; j < n; ++j) largest = std::fmax(largest, std::fabs(a[i * kStride + j]));
+    for (int j = 0; j < n; ++j) largest = larger(largest, std::fabs(a[i * kStride + j]));
   }
   if (!(largest > 0.0)) return false;
   const double floor = relative_pivot_floor * largest;
@@ -84,7 +86,7 @@ bool cholesky_solve(int n, const double* a, int stride, const double* b, double*
   if (n > kMax) return false;
   double l[kMax * kMax];
   double diagonal_scale = 0.0;
-  for (int i = 0; i < n; ++i) diagonal_scale = std::fmax(diagonal_scale, std::fabs(a[i * stride + i]));
+  for (int i = 0; i < n; ++i) diagonal_scale = larger(diagonal_scale, std::fabs(a[i * stride + i]));
   if (!(diagonal_scale > 0.0)) return false;
   for (int j = 0; j < n; ++j) {
     double d = a[j * stride + j];

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/larger.h"
+
 #include "platform/box_quadratic.h"
 
 namespace dogpop {
@@ -12,6 +14,14 @@ constexpr int kV = kMaxModelVariables;
 constexpr int kMaxPoints = quadratic_terms(kMaxModelVariables);
 
 bool finite(double v) { return std::isfinite(v); }
+
+// Updates of the interpolation system between fresh factorisations: the
+// refinement step in factor_model keeps the fitted model accurate, so this
+// only bounds the slow growth of rounding in the inverse itself.
+constexpr int kUpdatesPerRebuild = 100;
+// The model is refined once the trust region is below this share of the
+// points' spread around the base point.
+constexpr double kRefineBelow = 0.01;
 
 
 class Search {
@@ -34,7 +44,7 @@ class Search {
 
   // Evaluates at u (clamped into the bounds first); false once the budget is spent.
   bool evaluate(double* u, double* f) {
-    for (int i = 0; i < m_; ++i) u[i] = std::fmin(upper_[i], std::fmax(lower_[i], u[i]));
+    for (int i = 0; i < m_; ++i) u[i] = std::fmin(upper_[i], larger(lower_[i], u[i]));
     if (!evaluator_->can_evaluate()) return false;
     *f = evaluator_->evaluate(u);
     return true;
@@ -47,21 +57,37 @@ class Search {
   bool build_set_around(int centre, double radius);
   double distance(int a, int b) const {
     double d = 0.0;
-    for (int i = 0; i < m_; ++i) d = std::fmax(d, std::fabs(y_[a][i] - y_[b][i]));
+    for (int i = 0; i < m_; ++i) d = larger(d, std::fabs(y_[a][i] - y_[b][i]));
     return d;
   }
   bool factor_model();
+  void refine_model(const double* values);
+  bool needs_rebuild() const {
+    if (!system_ready_ || system_.updates_since_rebuild() >= kUpdatesPerRebuild) return true;
+    double drift = 0.0;
+    for (int i = 0; i < m_; ++i) drift = larger(drift, std::fabs(y_[k_][i] - base_[i]));
+    return drift > base_radius_;
+  }
   void trust_box(double radius, double* lo, double* hi) const {
     for (int i = 0; i < m_; ++i) {
-      lo[i] = std::fmax(-radius, lower_[i] - y_[k_][i]);
+      lo[i] = larger(-radius, lower_[i] - y_[k_][i]);
       hi[i] = std::fmin(radius, upper_[i] - y_[k_][i]);
     }
   }
   int choose_replacement(const double* d, bool improves) const;
-  void place(int j, const double* u, double f) {
+  void store(int j, const double* u, double f) {
     for (int i = 0; i < m_; ++i) y_[j][i] = u[i];
     fy_[j] = f;
     if (finite(f) && f < fy_[k_]) k_ = j;
+  }
+  // Stores the point and brings the interpolation system up to date.
+  void place(int j, const double* u, double f) {
+    if (system_ready_) {
+      double d[kV];
+      for (int i = 0; i < m_; ++i) d[i] = u[i] - base_[i];
+      system_ready_ = system_.replace(j, d);
+    }
+    store(j, u, f);
   }
   int farthest_point() const {
     int far = k_;
@@ -75,7 +101,7 @@ class Search {
     }
     return far;
   }
-  bool geometry_step(int j);
+  bool geometry_step(int j, bool* agreed);
   SearchResult finish(SearchOutcome outcome);
 
   const int m_;
@@ -91,7 +117,10 @@ class Search {
   double rho_;
   double delta_;
   InterpolationSystem system_;
-  QuadraticModel model_;
+  bool system_ready_ = false;
+  double base_[kV];        // the origin of the interpolation system
+  double base_radius_ = 0; // how far its points lay from it when it was built
+  QuadraticModel model_;   // around the best point
   double displacement_[kMaxPoints * kV];
 };
 
@@ -101,7 +130,7 @@ bool Search::evaluate_along(const double* base, int i, double step, double* u, d
     u[i] += step;
     if (!evaluate(u, f)) return false;
     if (finite(*f)) {
-      worst_finite_ = std::fmax(worst_finite_, *f);
+      worst_finite_ = larger(worst_finite_, *f);
       return true;
     }
     step *= 0.5;
@@ -120,7 +149,8 @@ bool Search::build_set_around(int centre, double radius) {
   for (int i = 0; i < m_; ++i) y_[0][i] = base[i];
   fy_[0] = fbase;
   k_ = 0;
-  worst_finite_ = std::fmax(worst_finite_, fbase);
+  system_ready_ = false;
+  worst_finite_ = larger(worst_finite_, fbase);
   double side[kV];
   int t = 1;
   for (int i = 0; i < m_; ++i) {
@@ -131,9 +161,9 @@ bool Search::build_set_around(int centre, double radius) {
     double f1;
     double f2;
     if (!evaluate_along(base, i, first, u, &f1)) return false;
-    place(t++, u, f1);
+    store(t++, u, f1);
     if (!evaluate_along(base, i, second, u, &f2)) return false;
-    place(t++, u, f2);
+    store(t++, u, f2);
     side[i] = other_side_fits ? (f2 < f1 ? -1.0 : 1.0) : (first > 0 ? 1.0 : -1.0);
   }
   for (int i = 0; i < m_; ++i) {
@@ -145,34 +175,60 @@ bool Search::build_set_around(int centre, double radius) {
       double f;
       if (!evaluate(u, &f)) return false;
       if (!finite(f)) f = worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
-      worst_finite_ = std::fmax(worst_finite_, f);
-      place(t++, u, f);
+      worst_finite_ = larger(worst_finite_, f);
+      store(t++, u, f);
     }
   }
   return true;
 }
 
 bool Search::factor_model() {
-  double radius = 0.0;
-  for (int j = 0; j < q_; ++j) {
-    for (int i = 0; i < m_; ++i) {
-      const double d = y_[j][i] - y_[k_][i];
-      displacement_[j * kV + i] = d;
-      radius = std::fmax(radius, std::fabs(d));
+  if (needs_rebuild()) {
+    double radius = 0.0;
+    for (int i = 0; i < m_; ++i) base_[i] = y_[k_][i];
+    for (int j = 0; j < q_; ++j) {
+      for (int i = 0; i < m_; ++i) {
+        const double d = y_[j][i] - base_[i];
+        displacement_[j * kV + i] = d;
+        radius = larger(radius, std::fabs(d));
+      }
     }
+    base_radius_ = radius;
+    system_ready_ = system_.rebuild(m_, displacement_);
+    if (!system_ready_) return false;
   }
-  if (!(radius > 0.0) || !system_.factor(m_, displacement_, radius)) return false;
   double values[kMaxPoints];
   for (int j = 0; j < q_; ++j) values[j] = fy_[j] - fy_[k_];
   system_.fit(values, &model_);
+  if (delta_ < kRefineBelow * base_radius_) refine_model(values);
+  double offset[kV];
+  for (int i = 0; i < m_; ++i) offset[i] = y_[k_][i] - base_[i];
+  model_.shift_origin(offset);
   return true;
+}
+
+// One step of iterative refinement: once the trust region is much smaller
+// than the spread of the points, the explicit inverse loses the small
+// differences between nearby points that decide the last steps.
+void Search::refine_model(const double* values) {
+  double residual[kMaxPoints];
+  for (int j = 0; j < q_; ++j) {
+    double d[kV];
+    for (int i = 0; i < m_; ++i) d[i] = y_[j][i] - base_[i];
+    residual[j] = values[j] - model_.value(d);
+  }
+  QuadraticModel correction;
+  system_.fit(residual, &correction);
+  model_.add(correction);
 }
 
 // The point whose Lagrange function is largest at the new point, weighted
 // towards points far from the best: replacing it keeps the set well poised.
 int Search::choose_replacement(const double* d, bool improves) const {
   double lagrange[kMaxPoints];
-  system_.lagrange_values(d, lagrange);
+  double from_base[kV];
+  for (int i = 0; i < m_; ++i) from_base[i] = y_[k_][i] + d[i] - base_[i];
+  system_.lagrange_values(from_base, lagrange);
   int chosen = -1;
   double best_score = 0.0;
   for (int j = 0; j < q_; ++j) {
@@ -180,7 +236,7 @@ int Search::choose_replacement(const double* d, bool improves) const {
     double dist = 0.0;
     for (int i = 0; i < m_; ++i) {
       const double from_best = improves ? y_[j][i] - (y_[k_][i] + d[i]) : y_[j][i] - y_[k_][i];
-      dist = std::fmax(dist, std::fabs(from_best));
+      dist = larger(dist, std::fabs(from_best));
     }
     const double ratio = dist / delta_;
     const double weight = ratio > 1.0 ? ratio * ratio * ratio : 1.0;
@@ -194,10 +250,14 @@ int Search::choose_replacement(const double* d, bool improves) const {
 }
 
 // Replaces point j by the point within the trust region where its Lagrange
-// function is largest in size.
-bool Search::geometry_step(int j) {
+// function is largest in size. *agreed tells whether the value there came
+// within a tenth of the model's predicted change.
+bool Search::geometry_step(int j, bool* agreed) {
   QuadraticModel lagrange;
   system_.lagrange_function(j, &lagrange);
+  double offset[kV];
+  for (int i = 0; i < m_; ++i) offset[i] = y_[k_][i] - base_[i];
+  lagrange.shift_origin(offset);
   double lo[kV];
   double hi[kV];
   trust_box(delta_, lo, hi);
@@ -213,8 +273,12 @@ bool Search::geometry_step(int j) {
   for (int i = 0; i < m_; ++i) u[i] = y_[k_][i] + d[i];
   double f;
   if (!evaluate(u, &f)) return false;
+  const double predicted_change = model_.value(d) - model_.c;
+  const double fk = fy_[k_];
+  *agreed = finite(f) &&
+            std::fabs(f - (fk + model_.value(d))) <= 0.1 * std::fabs(predicted_change);
   if (!finite(f)) f = worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
-  worst_finite_ = std::fmax(worst_finite_, f);
+  worst_finite_ = larger(worst_finite_, f);
   place(j, u, f);
   return true;
 }
@@ -232,10 +296,10 @@ SearchResult Search::finish(SearchOutcome outcome) {
       const double g = model_.g[i];
       result.gradient[i] = g;
       const bool held = (y_[k_][i] <= lower_[i] && g > 0.0) || (y_[k_][i] >= upper_[i] && g < 0.0);
-      if (!held) projected = std::fmax(projected, std::fabs(g));
+      if (!held) projected = larger(projected, std::fabs(g));
     }
     if (outcome == SearchOutcome::kConverged &&
-        !(projected <= options_.gradient_tolerance * std::fmax(1.0, std::fabs(fy_[k_])))) {
+        !(projected <= options_.gradient_tolerance * larger(1.0, std::fabs(fy_[k_])))) {
       result.outcome = SearchOutcome::kRoundingLimited;
     }
   } else if (outcome == SearchOutcome::kConverged) {
@@ -252,7 +316,9 @@ SearchResult Search::run(const double* u0, double f0) {
   Next next = Next::kTrustStep;
   int geometry_target = -1;
   int rebuilds_in_a_row = 0;
-  double last_ratio = 0.0;  // of the latest trust-region step
+  // Whether the latest value the search obtained agreed with the model's
+  // prediction; used up by one refinement of the resolution.
+  bool model_confirmed = false;
   for (;;) {
     if (!factor_model()) {
       // The points no longer determine a quadratic: start a fresh set at
@@ -266,7 +332,9 @@ SearchResult Search::run(const double* u0, double f0) {
     rebuilds_in_a_row = 0;
 
     if (next == Next::kGeometryStep) {
-      if (!geometry_step(geometry_target)) return finish(SearchOutcome::kBudgetSpent);
+      bool agreed = false;
+      if (!geometry_step(geometry_target, &agreed)) return finish(SearchOutcome::kBudgetSpent);
+      model_confirmed = agreed;
       next = Next::kTrustStep;
       continue;
     }
@@ -278,9 +346,9 @@ SearchResult Search::run(const double* u0, double f0) {
     const double fk = fy_[k_];
     const double predicted = minimise_on_box(model_, lo, hi, d);
     double step = 0.0;
-    for (int i = 0; i < m_; ++i) step = std::fmax(step, std::fabs(d[i]));
+    for (int i = 0; i < m_; ++i) step = larger(step, std::fabs(d[i]));
     const bool short_step =
-        step < 0.5 * rho_ || !(predicted > 1e-15 * std::fmax(1.0, std::fabs(fk)));
+        step < 0.5 * rho_ || !(predicted > 1e-15 * larger(1.0, std::fabs(fk)));
 
     bool poor = true;
     if (!short_step) {
@@ -293,20 +361,20 @@ SearchResult Search::run(const double* u0, double f0) {
       if (ratio < 0.1) {
         delta_ = 0.5 * step;
       } else if (ratio < 0.7) {
-        delta_ = std::fmax(0.5 * delta_, step);
+        delta_ = larger(0.5 * delta_, step);
       } else {
-        delta_ = std::fmax(0.5 * delta_, 2.0 * step);
+        delta_ = larger(0.5 * delta_, 2.0 * step);
       }
       if (delta_ <= 1.5 * rho_) delta_ = rho_;
       if (finite(f)) {
-        worst_finite_ = std::fmax(worst_finite_, f);
+        worst_finite_ = larger(worst_finite_, f);
         const int t = choose_replacement(d, f < fk);
         if (t >= 0) place(t, u, f);
       }
       poor = ratio < 0.1;
-      last_ratio = ratio;
+      model_confirmed = ratio >= options_.trusted_ratio;
     } else {
-      delta_ = std::fmax(0.5 * delta_, rho_);
+      delta_ = larger(0.5 * delta_, rho_);
     }
     if (!poor) continue;
 
@@ -315,7 +383,7 @@ SearchResult Search::run(const double* u0, double f0) {
     // a short step from a model that predicted its last step well, the
     // resolution is refined at once.
     const int far = farthest_point();
-    const bool trusted = short_step && last_ratio >= options_.trusted_ratio;
+    const bool trusted = short_step && model_confirmed;
     if (!trusted && distance(far, k_) > 2.0 * delta_) {
       next = Next::kGeometryStep;
       geometry_target = far;
@@ -332,7 +400,8 @@ SearchResult Search::run(const double* u0, double f0) {
     } else {
       rho_ = options_.final_radius;
     }
-    delta_ = std::fmax(0.5 * old_rho, rho_);
+    delta_ = larger(0.5 * old_rho, rho_);
+    model_confirmed = false;
   }
 }
 

@@ -1,0 +1,257 @@
+#include "field_data_simulator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dogpop_bench {
+namespace {
+
+// splitmix64: small, fast and fully specified, so a case is the same on
+// every platform and standard library.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }  // [0, 1)
+  double uniform(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+  int integer(int lo, int hi) {  // lo..hi inclusive
+    return lo + static_cast<int>(uniform() * (hi - lo + 1));
+  }
+  bool chance(double p) { return uniform() < p; }
+  // Each of n trials succeeds with chance p; n is at most a few thousand here.
+  int binomial(int n, double p) {
+    int hits = 0;
+    for (int i = 0; i < n; ++i) hits += chance(p) ? 1 : 0;
+    return hits;
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+// One zone's dogs as they are, before anyone counts them.
+struct Population {
+  int tdog = 0, sdog = 0;
+  int marked_confined = 0, marked_unconfined = 0;
+  int unmarked_confined = 0, unmarked_unconfined = 0;
+  // Out on the street on the day of the compound survey (and on every day
+  // when the same dogs are out every day).
+  int marked_out = 0, unmarked_out = 0;
+};
+
+Population draw_population(Random& rng, const double truth[6]) {
+  Population pop;
+  pop.tdog = static_cast<int>(std::lround(truth[kTdog - 1]));
+  pop.sdog = static_cast<int>(std::lround(truth[kSdog - 1]));
+  // The marking campaign reached 10 to 60 percent of the compound dogs, at
+  // least three of them, always leaving some unmarked.
+  const int marked =
+      std::min(pop.tdog - 1, std::max(3, static_cast<int>(std::lround(
+                                             pop.tdog * rng.uniform(0.1, 0.6)))));
+  pop.marked_confined = rng.binomial(marked, truth[kCm - 1] / 100.0);
+  pop.marked_unconfined = marked - pop.marked_confined;
+  const int unmarked = pop.tdog - marked;
+  pop.unmarked_confined = rng.binomial(unmarked, truth[kCum - 1] / 100.0);
+  pop.unmarked_unconfined = unmarked - pop.unmarked_confined;
+  const double uov = truth[kUov - 1] / 100.0;
+  pop.marked_out = rng.binomial(pop.marked_unconfined, uov);
+  pop.unmarked_out = rng.binomial(pop.unmarked_unconfined, uov);
+  return pop;
+}
+
+// A multinomial draw of `total` dogs over the six categories in the order
+// SMC SMUCV SMUCUV SUMC SUMUCV SUMUCUV, by successive binomials.
+void draw_compound_survey(Random& rng, const Population& pop, int total, int cells[6]) {
+  const int in_category[6] = {pop.marked_confined,
+                              pop.marked_out,
+                              pop.marked_unconfined - pop.marked_out,
+                              pop.unmarked_confined,
+                              pop.unmarked_out,
+                              pop.unmarked_unconfined - pop.unmarked_out};
+  int left = total;
+  double share_left = 1.0;
+  for (int c = 0; c < 6; ++c) {
+    const double share = static_cast<double>(in_category[c]) / pop.tdog;
+    if (c == 5 || share_left <= 0.0) {
+      cells[c] = c == 5 ? left : 0;
+    } else {
+      cells[c] = rng.binomial(left, std::min(1.0, share / share_left));
+    }
+    left -= cells[c];
+    share_left -= share;
+  }
+}
+
+// K and M of one street survey: every dog on the street is seen with chance
+// PSEEN.
+void draw_street_survey(Random& rng, const Population& pop, bool same_dogs_out, double uov,
+                        double pseen, int* k, int* m) {
+  const int unmarked_out = same_dogs_out ? pop.unmarked_out
+                                         : rng.binomial(pop.unmarked_unconfined, uov);
+  const int marked_out = same_dogs_out ? pop.marked_out
+                                       : rng.binomial(pop.marked_unconfined, uov);
+  *k = rng.binomial(pop.sdog, pseen) + rng.binomial(unmarked_out, pseen);
+  *m = rng.binomial(marked_out, pseen);
+}
+
+double clamp(double v, double lo, double hi) { return std::min(hi, std::max(lo, v)); }
+
+// A power of ten that brings the start to order 1 (between 0.1 and 10).
+double scale_factor(Random& rng, double start) {
+  const double decade = std::floor(std::log10(std::max(start, 1e-3)));
+  return std::pow(10.0, -(decade + rng.integer(0, 1)));
+}
+
+struct StartAndBounds {
+  double start[6], lo[6], hi[6];
+};
+
+// Starting guesses from the simple moment estimates a field team makes (a
+// parameter the host holds fixed enters the later estimates at its fixed
+// value), and bounds that keep the model meaningful: TDOG above the marked
+// count, SDOG not negative, shares inside (0, 100).
+StartAndBounds moment_estimates(const int iuser_data[9], int isurv, const int* k,
+                                const int* m, const bool is_free[6], const double fixed[6]) {
+  auto either = [&](int p, double estimate) { return is_free[p - 1] ? estimate : fixed[p - 1]; };
+  const int mc = iuser_data[0], mu = iuser_data[1];
+  const int* cell = iuser_data + 2;
+  const double marked = mc + mu;
+  const double sm = cell[0] + cell[1] + cell[2], su = cell[3] + cell[4] + cell[5];
+  StartAndBounds s{};
+  // Chapman's form of the Lincoln-Petersen estimate: marked share in the
+  // compound survey against the marked count.
+  const double tdog = either(kTdog, std::max((marked + 1) * (sm + su + 1) / (sm + 1) - 1,
+                                              marked + std::max(2.0, 0.1 * marked)));
+  const double cum = either(kCum, clamp(100.0 * (cell[3] + 0.5) / (su + 1), 5, 95));
+  const double cm = either(kCm, clamp(100.0 * mc / marked, 5, 95));
+  const double unconfined = cell[1] + cell[2] + cell[4] + cell[5];
+  const double uov =
+      either(kUov, clamp(100.0 * (cell[1] + cell[4] + 0.5) / (unconfined + 1), 5, 95));
+  double pseen = either(kPseen, 50), sdog = either(kSdog, 0.1 * tdog);
+  if (isurv > 0) {
+    double mean_k = 0, mean_m = 0;
+    for (int s_ = 0; s_ < isurv; ++s_) {
+      mean_k += static_cast<double>(k[s_]) / isurv;
+      mean_m += static_cast<double>(m[s_]) / isurv;
+    }
+    // The marked dogs seen give PSEEN; the unmarked ones, less the compound
+    // dogs among them, give SDOG.
+    pseen = either(kPseen, clamp(100.0 * mean_m / (uov / 100.0 * std::max(1, mu)), 5, 95));
+    const double compound_seen = pseen / 100 * uov / 100 * (tdog - marked) * (1 - cum / 100);
+    sdog = either(kSdog, std::max((mean_k - compound_seen) / (pseen / 100),
+                                  std::max(1.0, 0.02 * tdog)));
+  }
+  const double start[6] = {tdog, sdog, cum, cm, uov, pseen};
+  const double lo[6] = {marked + 1, 0, 1, 1, 1, 1};
+  const double hi[6] = {10 * tdog, 10 * std::max(sdog, 0.1 * tdog), 99, 99, 99, 99};
+  for (int p = 0; p < 6; ++p) {
+    s.lo[p] = lo[p];
+    s.hi[p] = hi[p];
+    s.start[p] = clamp(start[p], lo[p], hi[p]);
+  }
+  return s;
+}
+
+std::uint64_t case_seed(std::uint64_t seed, int case_index) {
+  Random mix(seed ^ (0xD1B54A32D192ED03ULL * (static_cast<std::uint64_t>(case_index) + 1)));
+  mix.next();
+  return mix.next();
+}
+
+}  // namespace
+
+const char* parameter_name(int p) {
+  static const char* const names[6] = {"TDOG", "SDOG", "CUM", "CM", "UOV", "PSEEN"};
+  return p >= 1 && p <= 6 ? names[p - 1] : "?";
+}
+
+FieldCase simulate_field_case(std::uint64_t seed, int case_index,
+                              const SimulationOptions& options) {
+  Random rng(case_seed(seed, case_index));
+  FieldCase fc;
+  fc.seed = seed;
+  fc.case_index = case_index;
+
+  // The truth: tens to thousands of compound dogs (even on a log scale),
+  // street dogs a few percent to half as many, shares 10 to 90 percent.
+  const double tdog = std::round(std::exp(rng.uniform(std::log(20.0), std::log(3000.0))));
+  fc.truth[kTdog - 1] = tdog;
+  fc.truth[kSdog - 1] = std::max(1.0, std::round(tdog * rng.uniform(0.03, 0.5)));
+  for (int p = kCum; p <= kPseen; ++p) fc.truth[p - 1] = rng.uniform(10, 90);
+  fc.same_dogs_out_every_day = rng.chance(options.same_dogs_out_share);
+  fc.isurv = rng.chance(options.no_street_survey_share) ? 0 : rng.integer(1, 5);
+  fc.compound_share = rng.uniform(0.1, 0.5);
+
+  // The street-count variances need at least one marked unconfined dog.
+  Population pop;
+  do {
+    pop = draw_population(rng, fc.truth);
+  } while (fc.isurv > 0 && pop.marked_unconfined == 0);
+
+  int data[9] = {pop.marked_confined, pop.marked_unconfined};
+  // The compound survey: the dogs of the visited compounds, at least one.
+  const int surveyed = std::max(1, rng.binomial(pop.tdog, fc.compound_share));
+  draw_compound_survey(rng, pop, surveyed, data + 2);
+  data[8] = fc.isurv;
+  int k[5] = {}, m[5] = {};
+  for (int s = 0; s < fc.isurv; ++s) {
+    draw_street_survey(rng, pop, fc.same_dogs_out_every_day, fc.truth[kUov - 1] / 100.0,
+                       fc.truth[kPseen - 1] / 100.0, &k[s], &m[s]);
+  }
+
+  // Which parameters the host fits: TDOG always; without a street survey
+  // SDOG and PSEEN do not reach the likelihood, so they stay fixed.
+  int candidates[5], n_candidates = 0;
+  for (int p = kSdog; p <= kPseen; ++p) {
+    if (fc.isurv > 0 || (p != kSdog && p != kPseen)) candidates[n_candidates++] = p;
+  }
+  fc.n = rng.integer(2, 1 + n_candidates);
+  for (int i = n_candidates - 1; i > 0; --i) std::swap(candidates[i], candidates[rng.integer(0, i)]);
+  int ifree[6] = {kTdog}, filled = 1;
+  for (int i = 0; i < fc.n - 1; ++i) ifree[filled++] = candidates[i];
+  // The free variables in the host's own order; the fixed parameters follow.
+  for (int i = fc.n - 1; i > 0; --i) std::swap(ifree[i], ifree[rng.integer(0, i)]);
+  for (int p = 1; p <= 6; ++p) {
+    if (std::find(ifree, ifree + filled, p) == ifree + filled) ifree[filled++] = p;
+  }
+
+  // IUSER: the free-variable map, position 7 unused, the data, the packed
+  // street counts, the counter past the traced evaluations.
+  for (int i = 0; i < 6; ++i) fc.iuser[i] = ifree[i];
+  for (int i = 0; i < 9; ++i) fc.iuser[7 + i] = data[i];
+  for (int s = 0; s < fc.isurv; ++s) {
+    fc.iuser[16 + s] = k[s];
+    fc.iuser[16 + fc.isurv + s] = m[s];
+  }
+  fc.iuser[99] = 19;
+
+  // USER: the start for free parameters, the truth for fixed ones, each
+  // with its scale factor; the two ignored slots carry the natural bounds,
+  // as many hosts keep them there.
+  bool is_free[6] = {};
+  for (int i = 0; i < fc.n; ++i) is_free[ifree[i] - 1] = true;
+  const StartAndBounds sb = moment_estimates(data, fc.isurv, k, m, is_free, fc.truth);
+  for (int p = 1; p <= 6; ++p) {
+    const double value = is_free[p - 1] ? sb.start[p - 1] : fc.truth[p - 1];
+    fc.user[4 * p - 4] = value;
+    fc.user[4 * p - 3] = scale_factor(rng, value);
+    fc.user[4 * p - 2] = sb.lo[p - 1];
+    fc.user[4 * p - 1] = sb.hi[p - 1];
+  }
+  fc.ibound = 0;
+  for (int i = 0; i < fc.n; ++i) {
+    const int p = ifree[i];
+    const double fact = fc.user[4 * p - 3];
+    fc.bl[i] = sb.lo[p - 1] * fact;
+    fc.bu[i] = sb.hi[p - 1] * fact;
+    fc.xc[i] = sb.start[p - 1] * fact;
+  }
+  return fc;
+}
+
+}  // namespace dogpop_bench

@@ -1,0 +1,60 @@
+// Simulated field data for measuring fits: a seeded generator that draws a
+// zone's true population from realistic ranges, simulates the marking
+// records, the compound survey and the street surveys from the model, and
+// packs them into IUSER and USER as a host does, with host-like scale
+// factors, bounds and starting guesses for a fit of 2 to 6 free parameters.
+//
+// The same seed and case index give the same case on every platform: the
+// generator uses its own random numbers, not the standard distributions.
+#pragma once
+
+#include <cstdint>
+
+namespace dogpop_bench {
+
+// Model parameters by number, as IUSER(1..6) names them.
+enum ModelParameter : int { kTdog = 1, kSdog = 2, kCum = 3, kCm = 4, kUov = 5, kPseen = 6 };
+
+// "TDOG", "SDOG", "CUM", "CM", "UOV", "PSEEN" for p = 1..6.
+const char* parameter_name(int p);
+
+struct SimulationOptions {
+  // Share of cases whose unconfined compound dogs that are out stay the same
+  // dogs on every survey day; in the others each is out anew every day with
+  // chance UOV.
+  double same_dogs_out_share = 0.5;
+  // Share of cases with no street survey at all (compound survey and
+  // marking records only); the others have one to five street surveys.
+  double no_street_survey_share = 0.1;
+};
+
+struct FieldCase {
+  std::uint64_t seed = 0;
+  int case_index = 0;
+
+  // The truth, in natural units (dogs; percent for the four shares), indexed
+  // by parameter number minus one: TDOG SDOG CUM CM UOV PSEEN.
+  double truth[6] = {};
+  bool same_dogs_out_every_day = false;
+  double compound_share = 0.0;  // share of the compounds the compound survey visited
+  int isurv = 0;                // street surveys, 0..5
+
+  // The blocks as the host hands them to N_E04JYF or FUNCT1. IUSER(100),
+  // the evaluation counter, starts at 19 so that no trace is written.
+  int iuser[100] = {};
+  double user[100] = {};
+
+  // The fit: n free variables (2..6), IBOUND 0, bounds and start in scaled
+  // units (natural value times the scale factor in USER).
+  int n = 0;
+  int ibound = 0;
+  double bl[12] = {};
+  double bu[12] = {};
+  double xc[12] = {};
+};
+
+// Case number case_index of the series started by seed.
+FieldCase simulate_field_case(std::uint64_t seed, int case_index,
+                              const SimulationOptions& options = SimulationOptions());
+
+}  // namespace dogpop_bench
