@@ -41,7 +41,8 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
   const double stationary = 1e-13 * gradient_scale;
   const double inf = std::numeric_limits<double>::infinity();
 
-  const int max_rounds = 6 * m + 10;
+  const int max_rounds = 3 * m + 6;
+  int failed_face_size = -1;  // the free-variable count of a face known not convex
   for (int round = 0; round < max_rounds; ++round) {
     model.gradient(d, grad);
     int free_index[kV];
@@ -64,7 +65,10 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
         minus_grad[a] = -grad[free_index[a]];
         for (int b = 0; b < nfree; ++b) hff[a * kV + b] = model.h[free_index[a] * kV + free_index[b]];
       }
-      newton = cholesky_solve(nfree, hff, kV, minus_grad, p);
+      // The face's curvature changes only with the set of free variables:
+      // once it proved not convex, steepest descent goes on without retrying.
+      if (nfree != failed_face_size) newton = cholesky_solve(nfree, hff, kV, minus_grad, p);
+      failed_face_size = newton ? -1 : nfree;
       if (!newton) {
         for (int a = 0; a < nfree; ++a) p[a] = minus_grad[a];
       }

@@ -19,6 +19,9 @@ bool finite(double v) { return std::isfinite(v); }
 // refinement step in factor_model keeps the fitted model accurate, so this
 // only bounds the slow growth of rounding in the inverse itself.
 constexpr int kUpdatesPerRebuild = 100;
+// The system is rebuilt around the best point once that has moved this many
+// times the points' spread away from the base point.
+constexpr double kRebuildDrift = 3.0;
 // The model is refined once the trust region is below this share of the
 // points' spread around the base point.
 constexpr double kRefineBelow = 0.01;
@@ -66,7 +69,7 @@ class Search {
     if (!system_ready_ || system_.updates_since_rebuild() >= kUpdatesPerRebuild) return true;
     double drift = 0.0;
     for (int i = 0; i < m_; ++i) drift = larger(drift, std::fabs(y_[k_][i] - base_[i]));
-    return drift > base_radius_;
+    return drift > kRebuildDrift * base_radius_;
   }
   void trust_box(double radius, double* lo, double* hi) const {
     for (int i = 0; i < m_; ++i) {
