@@ -66,10 +66,30 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
         for (int b = 0; b < nfree; ++b) hff[a * kV + b] = model.h[free_index[a] * kV + free_index[b]];
       }
       // The face's curvature changes only with the set of free variables:
-      // once it proved not convex, steepest descent goes on without retrying.
+      // once it proved not convex, it is not factorised again.
       if (nfree != failed_face_size) newton = cholesky_solve(nfree, hff, kV, minus_grad, p);
+      bool downhill_curve = false;
+      if (!newton && nfree != failed_face_size) {
+        // Not convex: follow a direction without positive curvature, downhill,
+        // to the boundary of the box.
+        non_convex_direction(nfree, hff, kV, p);
+        double along = 0.0;
+        double grad_norm = 0.0;
+        double direction_norm = 0.0;
+        for (int a = 0; a < nfree; ++a) {
+          along -= minus_grad[a] * p[a];
+          grad_norm = larger(grad_norm, std::fabs(minus_grad[a]));
+          direction_norm = larger(direction_norm, std::fabs(p[a]));
+        }
+        if (along > 0.0) {
+          for (int a = 0; a < nfree; ++a) p[a] = -p[a];
+        }
+        // A direction the model is flat along and barely slopes on is no
+        // reason to move: leave the face to steepest descent.
+        downhill_curve = std::fabs(along) > 1e-8 * grad_norm * direction_norm;
+      }
       failed_face_size = newton ? -1 : nfree;
-      if (!newton) {
+      if (!newton && !downhill_curve) {
         for (int a = 0; a < nfree; ++a) p[a] = minus_grad[a];
       }
       for (int a = 0; a < nfree; ++a) {

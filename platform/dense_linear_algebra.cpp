@@ -113,4 +113,34 @@ bool cholesky_solve(int n, const double* a, int stride, const double* b, double*
   return true;
 }
 
+void non_convex_direction(int n, const double* a, int stride, double* v) {
+  constexpr int kMax = 12;
+  double l[kMax * kMax];
+  double diagonal_scale = 0.0;
+  for (int i = 0; i < n; ++i) diagonal_scale = larger(diagonal_scale, std::fabs(a[i * stride + i]));
+  for (int i = 0; i < n; ++i) v[i] = 0.0;
+  for (int j = 0; j < n; ++j) {
+    double d = a[j * stride + j];
+    for (int k = 0; k < j; ++k) d -= l[j * kMax + k] * l[j * kMax + k];
+    if (!(d > 1e-12 * diagonal_scale)) {
+      // v = (-L^-T l_j, 1, 0, ...): v'Av is the failed pivot d.
+      v[j] = 1.0;
+      for (int i = j - 1; i >= 0; --i) {
+        double s = -l[j * kMax + i];
+        for (int k = i + 1; k < j; ++k) s -= l[k * kMax + i] * v[k];
+        v[i] = s / l[i * kMax + i];
+      }
+      return;
+    }
+    const double root = std::sqrt(d);
+    l[j * kMax + j] = root;
+    for (int i = j + 1; i < n; ++i) {
+      double s = a[i * stride + j];
+      for (int k = 0; k < j; ++k) s -= l[i * kMax + k] * l[j * kMax + k];
+      l[i * kMax + j] = s / root;
+    }
+  }
+  v[0] = 1.0;  // positive definite after all: any direction will do
+}
+
 }  // namespace dogpop

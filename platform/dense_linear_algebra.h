@@ -26,4 +26,9 @@ void lu_solve_transposed(const LuFactors& lu, const double* b, double* x);
 // returning false, with x unspecified, when A is not safely positive definite.
 bool cholesky_solve(int n, const double* a, int stride, const double* b, double* x);
 
+// When cholesky_solve fails, a direction v along which A has no positive
+// curvature to speak of (v'Av <= a tiny multiple of the diagonal), from the
+// factorisation up to the pivot that failed.
+void non_convex_direction(int n, const double* a, int stride, double* v);
+
 }  // namespace dogpop
