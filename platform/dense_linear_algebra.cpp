@@ -49,36 +49,28 @@ bool lu_factor(LuFactors* lu, double relative_pivot_floor) {
   return true;
 }
 
-void lu_solve(const LuFactors& lu, const double* b, double* x) {
+void lu_invert(const LuFactors& lu, double* inverse) {
   const int n = lu.size;
   const double* a = lu.a;
-  for (int i = 0; i < n; ++i) {
-    double s = b[lu.row[i]];
-    for (int j = 0; j < i; ++j) s -= a[i * kStride + j] * x[j];
-    x[i] = s;
+  int position[kMaxSystemSize];
+  for (int i = 0; i < n; ++i) position[lu.row[i]] = i;
+  double x[kMaxSystemSize];
+  for (int j = 0; j < n; ++j) {
+    const int r = position[j];
+    for (int i = 0; i < r; ++i) x[i] = 0.0;
+    x[r] = 1.0;
+    for (int i = r + 1; i < n; ++i) {
+      double s = 0.0;
+      for (int k = r; k < i; ++k) s -= a[i * kStride + k] * x[k];
+      x[i] = s;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+      double s = x[i];
+      for (int k = i + 1; k < n; ++k) s -= a[i * kStride + k] * x[k];
+      x[i] = s / a[i * kStride + i];
+    }
+    for (int i = 0; i < n; ++i) inverse[i * kStride + j] = x[i];
   }
-  for (int i = n - 1; i >= 0; --i) {
-    double s = x[i];
-    for (int j = i + 1; j < n; ++j) s -= a[i * kStride + j] * x[j];
-    x[i] = s / a[i * kStride + i];
-  }
-}
-
-void lu_solve_transposed(const LuFactors& lu, const double* b, double* x) {
-  const int n = lu.size;
-  const double* a = lu.a;
-  double w[kMaxSystemSize];
-  for (int i = 0; i < n; ++i) {  // U^T z = b
-    double s = b[i];
-    for (int j = 0; j < i; ++j) s -= a[j * kStride + i] * w[j];
-    w[i] = s / a[i * kStride + i];
-  }
-  for (int i = n - 1; i >= 0; --i) {  // L^T w = z
-    double s = w[i];
-    for (int j = i + 1; j < n; ++j) s -= a[j * kStride + i] * w[j];
-    w[i] = s;
-  }
-  for (int i = 0; i < n; ++i) x[lu.row[i]] = w[i];
 }
 
 bool cholesky_solve(int n, const double* a, int stride, const double* b, double* x) {

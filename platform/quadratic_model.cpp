@@ -81,14 +81,7 @@ bool InterpolationSystem::rebuild(int m, const double* displacement) {
   for (int j = 0; j < q_; ++j) basis(displacement + j * kV, lu.a + j * kS);
   if (!lu_factor(&lu, kPivotFloor)) return false;
   // Column j of the inverse solves A x = e_j: the Lagrange function of point j.
-  double unit[kS] = {0.0};
-  double column[kS];
-  for (int j = 0; j < q_; ++j) {
-    unit[j] = 1.0;
-    lu_solve(lu, unit, column);
-    unit[j] = 0.0;
-    for (int i = 0; i < q_; ++i) inverse_[i * kS + j] = column[i];
-  }
+  lu_invert(lu, inverse_);
   return true;
 }
 
