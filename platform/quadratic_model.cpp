@@ -35,11 +35,11 @@ void QuadraticModel::gradient(const double* d, double* out) const {
   }
 }
 
-void QuadraticModel::add(const QuadraticModel& other) {
-  c += other.c;
+void QuadraticModel::add(const QuadraticModel& other, double factor) {
+  c += factor * other.c;
   for (int i = 0; i < m; ++i) {
-    g[i] += other.g[i];
-    for (int j = 0; j < m; ++j) h[i * kMaxModelVariables + j] += other.h[i * kMaxModelVariables + j];
+    g[i] += factor * other.g[i];
+    for (int j = 0; j < m; ++j) h[i * kMaxModelVariables + j] += factor * other.h[i * kMaxModelVariables + j];
   }
 }
 

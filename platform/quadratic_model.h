@@ -20,8 +20,8 @@ struct QuadraticModel {
   double value(const double* d) const;
   // Gradient g + H d.
   void gradient(const double* d, double* out) const;
-  // Adds the coefficients of another model over the same origin.
-  void add(const QuadraticModel& other);
+  // Adds `factor` times another model over the same origin.
+  void add(const QuadraticModel& other, double factor = 1.0);
   // The same quadratic with its origin moved to `offset`.
   void shift_origin(const double* offset);
 };

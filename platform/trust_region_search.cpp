@@ -64,7 +64,7 @@ class Search {
     return d;
   }
   bool factor_model();
-  void refine_model(const double* values);
+  void refine_model();
   bool needs_rebuild() const {
     if (!system_ready_ || system_.updates_since_rebuild() >= kUpdatesPerRebuild) return true;
     double drift = 0.0;
@@ -83,12 +83,21 @@ class Search {
     fy_[j] = f;
     if (finite(f) && f < fy_[k_]) k_ = j;
   }
-  // Stores the point and brings the interpolation system up to date.
-  void place(int j, const double* u, double f) {
+  // Replaces point j and brings the interpolation system and the model
+  // around the base point up to date: the new model is the old one plus its
+  // error at the new point times the new Lagrange function of j. lagrange,
+  // when given, holds the Lagrange values at the new point.
+  void place(int j, const double* u, double f, double* lagrange = nullptr) {
     if (system_ready_) {
       double d[kV];
       for (int i = 0; i < m_; ++i) d[i] = u[i] - base_[i];
-      system_ready_ = system_.replace(j, d);
+      const double error = (f - f_ref_) - base_model_.value(d);
+      system_ready_ = lagrange != nullptr ? system_.replace_with(j, lagrange) : system_.replace(j, d);
+      if (system_ready_) {
+        QuadraticModel lagrange_j;
+        system_.lagrange_function(j, &lagrange_j);
+        base_model_.add(lagrange_j, error);
+      }
     }
     store(j, u, f);
   }
@@ -123,7 +132,9 @@ class Search {
   bool system_ready_ = false;
   double base_[kV];        // the origin of the interpolation system
   double base_radius_ = 0; // how far its points lay from it when it was built
-  QuadraticModel model_;   // around the best point
+  QuadraticModel model_;       // around the best point, values less its value
+  QuadraticModel base_model_;  // around the base point, values less f_ref_
+  double f_ref_ = 0.0;
   double displacement_[kMaxPoints * kV];
 };
 
@@ -199,30 +210,34 @@ bool Search::factor_model() {
     base_radius_ = radius;
     system_ready_ = system_.rebuild(m_, displacement_);
     if (!system_ready_) return false;
+    f_ref_ = fy_[k_];
+    double values[kMaxPoints];
+    for (int j = 0; j < q_; ++j) values[j] = fy_[j] - f_ref_;
+    system_.fit(values, &base_model_);
   }
-  double values[kMaxPoints];
-  for (int j = 0; j < q_; ++j) values[j] = fy_[j] - fy_[k_];
-  system_.fit(values, &model_);
-  if (delta_ < kRefineBelow * base_radius_) refine_model(values);
+  if (delta_ < kRefineBelow * base_radius_) refine_model();
+  model_ = base_model_;
   double offset[kV];
   for (int i = 0; i < m_; ++i) offset[i] = y_[k_][i] - base_[i];
   model_.shift_origin(offset);
+  model_.c -= fy_[k_] - f_ref_;
   return true;
 }
 
 // One step of iterative refinement: once the trust region is much smaller
-// than the spread of the points, the explicit inverse loses the small
-// differences between nearby points that decide the last steps.
-void Search::refine_model(const double* values) {
+// than the spread of the points, the explicit inverse and the updates of
+// the model lose the small differences between nearby points that decide
+// the last steps.
+void Search::refine_model() {
   double residual[kMaxPoints];
   for (int j = 0; j < q_; ++j) {
     double d[kV];
     for (int i = 0; i < m_; ++i) d[i] = y_[j][i] - base_[i];
-    residual[j] = values[j] - model_.value(d);
+    residual[j] = (fy_[j] - f_ref_) - base_model_.value(d);
   }
   QuadraticModel correction;
   system_.fit(residual, &correction);
-  model_.add(correction);
+  base_model_.add(correction);
 }
 
 // The point whose Lagrange function is largest at the new point, weighted
@@ -374,8 +389,7 @@ SearchResult Search::run(const double* u0, double f0) {
         double lagrange[kMaxPoints];
         const int t = choose_replacement(d, f < fk, lagrange);
         if (t >= 0) {
-          if (system_ready_) system_ready_ = system_.replace_with(t, lagrange);
-          store(t, u, f);
+          place(t, u, f, lagrange);
         }
       }
       poor = ratio < 0.1;
