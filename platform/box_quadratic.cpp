@@ -67,12 +67,15 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
       }
       // The face's curvature changes only with the set of free variables:
       // once it proved not convex, it is not factorised again.
-      if (nfree != failed_face_size) newton = cholesky_solve(nfree, hff, kV, minus_grad, p);
+      CholeskyFactor factor;
+      const bool face_unknown = nfree != failed_face_size;
+      if (face_unknown) newton = cholesky_factor(nfree, hff, kV, &factor);
+      if (newton) cholesky_solve(factor, minus_grad, p);
       bool downhill_curve = false;
-      if (!newton && nfree != failed_face_size) {
+      if (!newton && face_unknown) {
         // Not convex: follow a direction without positive curvature, downhill,
         // to the boundary of the box.
-        non_convex_direction(nfree, hff, kV, p);
+        non_convex_direction(factor, p);
         double along = 0.0;
         double grad_norm = 0.0;
         double direction_norm = 0.0;

@@ -73,66 +73,67 @@ void lu_invert(const LuFactors& lu, double* inverse) {
   }
 }
 
-bool cholesky_solve(int n, const double* a, int stride, const double* b, double* x) {
-  constexpr int kMax = 12;
-  if (n > kMax) return false;
-  double l[kMax * kMax];
+bool cholesky_factor(int n, const double* a, int stride, CholeskyFactor* factor) {
+  factor->n = n;
+  factor->failed_at = 0;
+  if (n > kMaxCholeskySize) return false;
   double diagonal_scale = 0.0;
   for (int i = 0; i < n; ++i) diagonal_scale = larger(diagonal_scale, std::fabs(a[i * stride + i]));
   if (!(diagonal_scale > 0.0)) return false;
+  double* l = factor->l;
+  constexpr int kL = kMaxCholeskySize;
   for (int j = 0; j < n; ++j) {
     double d = a[j * stride + j];
-    for (int k = 0; k < j; ++k) d -= l[j * kMax + k] * l[j * kMax + k];
-    if (!(d > 1e-12 * diagonal_scale)) return false;
+    for (int k = 0; k < j; ++k) d -= l[j * kL + k] * l[j * kL + k];
+    if (!(d > 1e-12 * diagonal_scale)) {
+      factor->failed_at = j;
+      return false;
+    }
     const double root = std::sqrt(d);
-    l[j * kMax + j] = root;
+    l[j * kL + j] = root;
     for (int i = j + 1; i < n; ++i) {
       double s = a[i * stride + j];
-      for (int k = 0; k < j; ++k) s -= l[i * kMax + k] * l[j * kMax + k];
-      l[i * kMax + j] = s / root;
+      for (int k = 0; k < j; ++k) s -= l[i * kL + k] * l[j * kL + k];
+      l[i * kL + j] = s / root;
     }
   }
-  for (int i = 0; i < n; ++i) {
-    double s = b[i];
-    for (int k = 0; k < i; ++k) s -= l[i * kMax + k] * x[k];
-    x[i] = s / l[i * kMax + i];
-  }
-  for (int i = n - 1; i >= 0; --i) {
-    double s = x[i];
-    for (int k = i + 1; k < n; ++k) s -= l[k * kMax + i] * x[k];
-    x[i] = s / l[i * kMax + i];
-  }
+  factor->failed_at = n;
   return true;
 }
 
-void non_convex_direction(int n, const double* a, int stride, double* v) {
-  constexpr int kMax = 12;
-  double l[kMax * kMax];
-  double diagonal_scale = 0.0;
-  for (int i = 0; i < n; ++i) diagonal_scale = larger(diagonal_scale, std::fabs(a[i * stride + i]));
-  for (int i = 0; i < n; ++i) v[i] = 0.0;
-  for (int j = 0; j < n; ++j) {
-    double d = a[j * stride + j];
-    for (int k = 0; k < j; ++k) d -= l[j * kMax + k] * l[j * kMax + k];
-    if (!(d > 1e-12 * diagonal_scale)) {
-      // v = (-L^-T l_j, 1, 0, ...): v'Av is the failed pivot d.
-      v[j] = 1.0;
-      for (int i = j - 1; i >= 0; --i) {
-        double s = -l[j * kMax + i];
-        for (int k = i + 1; k < j; ++k) s -= l[k * kMax + i] * v[k];
-        v[i] = s / l[i * kMax + i];
-      }
-      return;
-    }
-    const double root = std::sqrt(d);
-    l[j * kMax + j] = root;
-    for (int i = j + 1; i < n; ++i) {
-      double s = a[i * stride + j];
-      for (int k = 0; k < j; ++k) s -= l[i * kMax + k] * l[j * kMax + k];
-      l[i * kMax + j] = s / root;
-    }
+void cholesky_solve(const CholeskyFactor& factor, const double* b, double* x) {
+  const int n = factor.n;
+  const double* l = factor.l;
+  constexpr int kL = kMaxCholeskySize;
+  for (int i = 0; i < n; ++i) {
+    double s = b[i];
+    for (int k = 0; k < i; ++k) s -= l[i * kL + k] * x[k];
+    x[i] = s / l[i * kL + i];
   }
-  v[0] = 1.0;  // positive definite after all: any direction will do
+  for (int i = n - 1; i >= 0; --i) {
+    double s = x[i];
+    for (int k = i + 1; k < n; ++k) s -= l[k * kL + i] * x[k];
+    x[i] = s / l[i * kL + i];
+  }
+}
+
+void non_convex_direction(const CholeskyFactor& factor, double* v) {
+  const int n = factor.n;
+  const int j = factor.failed_at;
+  const double* l = factor.l;
+  constexpr int kL = kMaxCholeskySize;
+  for (int i = 0; i < n; ++i) v[i] = 0.0;
+  if (j >= n) {
+    v[0] = 1.0;  // positive definite after all: any direction will do
+    return;
+  }
+  // v = (-L^-T l_j, 1, 0, ...): v'Av is the pivot that failed.
+  v[j] = 1.0;
+  for (int i = j - 1; i >= 0; --i) {
+    double s = -l[j * kL + i];
+    for (int k = i + 1; k < j; ++k) s -= l[k * kL + i] * v[k];
+    v[i] = s / l[i * kL + i];
+  }
 }
 
 }  // namespace dogpop
