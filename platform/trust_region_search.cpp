@@ -1,6 +1,7 @@
 #include "platform/trust_region_search.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/larger.h"
 
@@ -53,9 +54,19 @@ class Search {
     return true;
   }
 
+  // The value the model is given: a finite value as it is (the worst of
+  // them remembered), a non-finite one replaced by a value well above the
+  // worst finite value seen, so that the model steers away from it.
+  double modelled_value(double f) {
+    if (finite(f)) {
+      worst_finite_ = larger(worst_finite_, f);
+      return f;
+    }
+    return worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
+  }
+
   // Evaluates base + step e_i, retreating towards base while the value is
-  // not finite; a point that stays non-finite gets a value well above the
-  // worst seen, so that the model steers away from it.
+  // not finite.
   bool evaluate_along(const double* base, int i, double step, double* u, double* f);
   bool build_set_around(int centre, double radius);
   double distance(int a, int b) const {
@@ -124,7 +135,7 @@ class Search {
   double upper_[kV];
   double y_[kMaxPoints][kV];
   double fy_[kMaxPoints];
-  double worst_finite_ = 0.0;
+  double worst_finite_ = -std::numeric_limits<double>::max();
   int k_ = 0;  // the best point
   double rho_;
   double delta_;
@@ -143,13 +154,10 @@ bool Search::evaluate_along(const double* base, int i, double step, double* u, d
     for (int j = 0; j < m_; ++j) u[j] = base[j];
     u[i] += step;
     if (!evaluate(u, f)) return false;
-    if (finite(*f)) {
-      worst_finite_ = larger(worst_finite_, *f);
-      return true;
-    }
+    if (finite(*f)) break;
     step *= 0.5;
   }
-  *f = worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
+  *f = modelled_value(*f);
   return true;
 }
 
@@ -164,7 +172,7 @@ bool Search::build_set_around(int centre, double radius) {
   fy_[0] = fbase;
   k_ = 0;
   system_ready_ = false;
-  worst_finite_ = larger(worst_finite_, fbase);
+  modelled_value(fbase);
   double side[kV];
   int t = 1;
   for (int i = 0; i < m_; ++i) {
@@ -188,9 +196,7 @@ bool Search::build_set_around(int centre, double radius) {
       u[j] += side[j] * radius;
       double f;
       if (!evaluate(u, &f)) return false;
-      if (!finite(f)) f = worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
-      worst_finite_ = larger(worst_finite_, f);
-      store(t++, u, f);
+      store(t++, u, modelled_value(f));
     }
   }
   return true;
@@ -295,9 +301,7 @@ bool Search::geometry_step(int j, bool* agreed) {
   const double fk = fy_[k_];
   *agreed = finite(f) &&
             std::fabs(f - (fk + model_.value(d))) <= 0.1 * std::fabs(predicted_change);
-  if (!finite(f)) f = worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
-  worst_finite_ = larger(worst_finite_, f);
-  place(j, u, f);
+  place(j, u, modelled_value(f));
   return true;
 }
 
@@ -385,7 +389,7 @@ SearchResult Search::run(const double* u0, double f0) {
       }
       if (delta_ <= 1.5 * rho_) delta_ = rho_;
       if (finite(f)) {
-        worst_finite_ = larger(worst_finite_, f);
+        modelled_value(f);
         double lagrange[kMaxPoints];
         const int t = choose_replacement(d, f < fk, lagrange);
         if (t >= 0) {
