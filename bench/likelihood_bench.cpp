@@ -49,6 +49,30 @@ double likelihood_floor(Zone& z) {
   return multinomial_floor(z) + std::log(std::sqrt(v1)) + std::log(std::sqrt(v2));
 }
 
+// The divisions the written arithmetic asks for, which no reordering can
+// turn into multiplications without changing the last bits: 16 in the
+// likelihood (ten normal terms, six cell probabilities) and 10 more in the
+// objective (six scaled variables, four percentages).
+double divisions(Zone& z, int count) {
+  double sum = 0.0;
+  for (int i = 0; i < count; ++i) {
+    double numerator = z.tdog + i;
+    benchmark::DoNotOptimize(numerator);
+    sum += numerator / z.sdog;
+  }
+  return sum;
+}
+
+void BM_likelihood_floor_with_divisions(benchmark::State& state) {
+  Zone z;
+  for (auto _ : state) benchmark::DoNotOptimize(likelihood_floor(z) + divisions(z, 16));
+}
+
+void BM_objective_floor_with_divisions(benchmark::State& state) {
+  Zone z;
+  for (auto _ : state) benchmark::DoNotOptimize(likelihood_floor(z) + divisions(z, 26));
+}
+
 void BM_LOGMULTI(benchmark::State& state) {
   Zone z;
   int n = 0;
@@ -115,6 +139,8 @@ BENCHMARK(BM_LOGMULTI_floor);
 BENCHMARK(BM_LOGLIK_5_surveys);
 BENCHMARK(BM_likelihood_floor);
 BENCHMARK(BM_FUNCT1_untraced);
+BENCHMARK(BM_likelihood_floor_with_divisions);
+BENCHMARK(BM_objective_floor_with_divisions);
 
 }  // namespace
 
@@ -122,5 +148,7 @@ int main(int argc, char** argv) {
   return dogpop_bench::run_with_ratios(argc, argv,
                                        {{"BM_LOGLIK_5_surveys", "BM_likelihood_floor", 1.3},
                                         {"BM_FUNCT1_untraced", "BM_likelihood_floor", 1.5},
-                                        {"BM_LOGMULTI", "BM_LOGMULTI_floor", 0}});
+                                        {"BM_LOGMULTI", "BM_LOGMULTI_floor", 0},
+                                        {"BM_LOGLIK_5_surveys", "BM_likelihood_floor_with_divisions", 0},
+                                        {"BM_FUNCT1_untraced", "BM_objective_floor_with_divisions", 0}});
 }

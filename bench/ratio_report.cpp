@@ -37,7 +37,8 @@ int run_with_ratios(int argc, char** argv, const std::vector<Ratio>& ratios) {
     const auto b = reporter.times().find(r.floor);
     if (a == reporter.times().end() || b == reporter.times().end() || b->second <= 0) continue;
     const double ratio = a->second / b->second;
-    std::printf("RATIO %s / %s = %.3f", r.routine.c_str(), r.floor.c_str(), ratio);
+    std::printf("RATIO %s / %s = %.3f (%.1f ns above it)", r.routine.c_str(), r.floor.c_str(),
+                ratio, a->second - b->second);
     if (r.goal > 0) std::printf(" (goal %.2f: %s)", r.goal, ratio <= r.goal ? "met" : "missed");
     std::printf("\n");
   }

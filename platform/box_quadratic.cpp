@@ -1,6 +1,8 @@
 #include "platform/box_quadratic.h"
 
 #include <cmath>
+
+#include "platform/larger.h"
 #include <limits>
 
 namespace dogpop {
@@ -33,13 +35,14 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
   model.gradient(d, grad);
   double gradient_scale = 0.0;
   for (int i = 0; i < m; ++i) {
-    gradient_scale = std::fmax(gradient_scale, std::fabs(model.g[i]));
+    gradient_scale = larger(gradient_scale, std::fabs(model.g[i]));
     held[i] = (lo[i] >= 0.0 && grad[i] > 0.0) || (hi[i] <= 0.0 && grad[i] < 0.0);
   }
   const double stationary = 1e-13 * gradient_scale;
   const double inf = std::numeric_limits<double>::infinity();
 
-  const int max_rounds = 6 * m + 10;
+  const int max_rounds = 3 * m + 6;
+  int failed_face_size = -1;  // the free-variable count of a face known not convex
   for (int round = 0; round < max_rounds; ++round) {
     model.gradient(d, grad);
     int free_index[kV];
@@ -48,7 +51,7 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
     for (int i = 0; i < m; ++i) {
       if (held[i]) continue;
       free_index[nfree++] = i;
-      largest = std::fmax(largest, std::fabs(grad[i]));
+      largest = larger(largest, std::fabs(grad[i]));
     }
 
     double p[kV];
@@ -62,8 +65,34 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
         minus_grad[a] = -grad[free_index[a]];
         for (int b = 0; b < nfree; ++b) hff[a * kV + b] = model.h[free_index[a] * kV + free_index[b]];
       }
-      newton = cholesky_solve(nfree, hff, kV, minus_grad, p);
-      if (!newton) {
+      // The face's curvature changes only with the set of free variables:
+      // once it proved not convex, it is not factorised again.
+      CholeskyFactor factor;
+      const bool face_unknown = nfree != failed_face_size;
+      if (face_unknown) newton = cholesky_factor(nfree, hff, kV, &factor);
+      if (newton) cholesky_solve(factor, minus_grad, p);
+      bool downhill_curve = false;
+      if (!newton && face_unknown) {
+        // Not convex: follow a direction without positive curvature, downhill,
+        // to the boundary of the box.
+        non_convex_direction(factor, p);
+        double along = 0.0;
+        double grad_norm = 0.0;
+        double direction_norm = 0.0;
+        for (int a = 0; a < nfree; ++a) {
+          along -= minus_grad[a] * p[a];
+          grad_norm = larger(grad_norm, std::fabs(minus_grad[a]));
+          direction_norm = larger(direction_norm, std::fabs(p[a]));
+        }
+        if (along > 0.0) {
+          for (int a = 0; a < nfree; ++a) p[a] = -p[a];
+        }
+        // A direction the model is flat along and barely slopes on is no
+        // reason to move: leave the face to steepest descent.
+        downhill_curve = std::fabs(along) > 1e-8 * grad_norm * direction_norm;
+      }
+      failed_face_size = newton ? -1 : nfree;
+      if (!newton && !downhill_curve) {
         for (int a = 0; a < nfree; ++a) p[a] = minus_grad[a];
       }
       for (int a = 0; a < nfree; ++a) {
@@ -99,7 +128,7 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
     if (!(step < inf)) break;  // cannot happen with a finite box
     for (int a = 0; a < nfree; ++a) {
       const int i = free_index[a];
-      d[i] = std::fmin(hi[i], std::fmax(lo[i], d[i] + step * p[a]));
+      d[i] = std::fmin(hi[i], larger(lo[i], d[i] + step * p[a]));
     }
     if (blocking >= 0) {
       // The bound that stopped the step is met exactly and held from now on.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/larger.h"
+
 namespace dogpop {
 
 namespace {
@@ -14,7 +16,7 @@ bool lu_factor(LuFactors* lu, double relative_pivot_floor) {
   double largest = 0.0;
   for (int i = 0; i < n; ++i) {
     lu->row[i] = i;
-    for (int j = 0; j < n; ++j) largest = std::fmax(largest, std::fabs(a[i * kStride + j]));
+    for (int j = 0; j < n; ++j) largest = larger(largest, std::fabs(a[i * kStride + j]));
   }
   if (!(largest > 0.0)) return false;
   const double floor = relative_pivot_floor * largest;
@@ -47,68 +49,91 @@ bool lu_factor(LuFactors* lu, double relative_pivot_floor) {
   return true;
 }
 
-void lu_solve(const LuFactors& lu, const double* b, double* x) {
+void lu_invert(const LuFactors& lu, double* inverse) {
   const int n = lu.size;
   const double* a = lu.a;
-  for (int i = 0; i < n; ++i) {
-    double s = b[lu.row[i]];
-    for (int j = 0; j < i; ++j) s -= a[i * kStride + j] * x[j];
-    x[i] = s;
-  }
-  for (int i = n - 1; i >= 0; --i) {
-    double s = x[i];
-    for (int j = i + 1; j < n; ++j) s -= a[i * kStride + j] * x[j];
-    x[i] = s / a[i * kStride + i];
+  int position[kMaxSystemSize];
+  for (int i = 0; i < n; ++i) position[lu.row[i]] = i;
+  double x[kMaxSystemSize];
+  for (int j = 0; j < n; ++j) {
+    const int r = position[j];
+    for (int i = 0; i < r; ++i) x[i] = 0.0;
+    x[r] = 1.0;
+    for (int i = r + 1; i < n; ++i) {
+      double s = 0.0;
+      for (int k = r; k < i; ++k) s -= a[i * kStride + k] * x[k];
+      x[i] = s;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+      double s = x[i];
+      for (int k = i + 1; k < n; ++k) s -= a[i * kStride + k] * x[k];
+      x[i] = s / a[i * kStride + i];
+    }
+    for (int i = 0; i < n; ++i) inverse[i * kStride + j] = x[i];
   }
 }
 
-void lu_solve_transposed(const LuFactors& lu, const double* b, double* x) {
-  const int n = lu.size;
-  const double* a = lu.a;
-  double w[kMaxSystemSize];
-  for (int i = 0; i < n; ++i) {  // U^T z = b
-    double s = b[i];
-    for (int j = 0; j < i; ++j) s -= a[j * kStride + i] * w[j];
-    w[i] = s / a[i * kStride + i];
-  }
-  for (int i = n - 1; i >= 0; --i) {  // L^T w = z
-    double s = w[i];
-    for (int j = i + 1; j < n; ++j) s -= a[j * kStride + i] * w[j];
-    w[i] = s;
-  }
-  for (int i = 0; i < n; ++i) x[lu.row[i]] = w[i];
-}
-
-bool cholesky_solve(int n, const double* a, int stride, const double* b, double* x) {
-  constexpr int kMax = 12;
-  if (n > kMax) return false;
-  double l[kMax * kMax];
+bool cholesky_factor(int n, const double* a, int stride, CholeskyFactor* factor) {
+  factor->n = n;
+  factor->failed_at = 0;
+  if (n > kMaxCholeskySize) return false;
   double diagonal_scale = 0.0;
-  for (int i = 0; i < n; ++i) diagonal_scale = std::fmax(diagonal_scale, std::fabs(a[i * stride + i]));
+  for (int i = 0; i < n; ++i) diagonal_scale = larger(diagonal_scale, std::fabs(a[i * stride + i]));
   if (!(diagonal_scale > 0.0)) return false;
+  double* l = factor->l;
+  constexpr int kL = kMaxCholeskySize;
   for (int j = 0; j < n; ++j) {
     double d = a[j * stride + j];
-    for (int k = 0; k < j; ++k) d -= l[j * kMax + k] * l[j * kMax + k];
-    if (!(d > 1e-12 * diagonal_scale)) return false;
+    for (int k = 0; k < j; ++k) d -= l[j * kL + k] * l[j * kL + k];
+    if (!(d > 1e-12 * diagonal_scale)) {
+      factor->failed_at = j;
+      return false;
+    }
     const double root = std::sqrt(d);
-    l[j * kMax + j] = root;
+    l[j * kL + j] = root;
     for (int i = j + 1; i < n; ++i) {
       double s = a[i * stride + j];
-      for (int k = 0; k < j; ++k) s -= l[i * kMax + k] * l[j * kMax + k];
-      l[i * kMax + j] = s / root;
+      for (int k = 0; k < j; ++k) s -= l[i * kL + k] * l[j * kL + k];
+      l[i * kL + j] = s / root;
     }
   }
+  factor->failed_at = n;
+  return true;
+}
+
+void cholesky_solve(const CholeskyFactor& factor, const double* b, double* x) {
+  const int n = factor.n;
+  const double* l = factor.l;
+  constexpr int kL = kMaxCholeskySize;
   for (int i = 0; i < n; ++i) {
     double s = b[i];
-    for (int k = 0; k < i; ++k) s -= l[i * kMax + k] * x[k];
-    x[i] = s / l[i * kMax + i];
+    for (int k = 0; k < i; ++k) s -= l[i * kL + k] * x[k];
+    x[i] = s / l[i * kL + i];
   }
   for (int i = n - 1; i >= 0; --i) {
     double s = x[i];
-    for (int k = i + 1; k < n; ++k) s -= l[k * kMax + i] * x[k];
-    x[i] = s / l[i * kMax + i];
+    for (int k = i + 1; k < n; ++k) s -= l[k * kL + i] * x[k];
+    x[i] = s / l[i * kL + i];
   }
-  return true;
+}
+
+void non_convex_direction(const CholeskyFactor& factor, double* v) {
+  const int n = factor.n;
+  const int j = factor.failed_at;
+  const double* l = factor.l;
+  constexpr int kL = kMaxCholeskySize;
+  for (int i = 0; i < n; ++i) v[i] = 0.0;
+  if (j >= n) {
+    v[0] = 1.0;  // positive definite after all: any direction will do
+    return;
+  }
+  // v = (-L^-T l_j, 1, 0, ...): v'Av is the pivot that failed.
+  v[j] = 1.0;
+  for (int i = j - 1; i >= 0; --i) {
+    double s = -l[j * kL + i];
+    for (int k = i + 1; k < j; ++k) s -= l[k * kL + i] * v[k];
+    v[i] = s / l[i * kL + i];
+  }
 }
 
 }  // namespace dogpop

@@ -1,6 +1,6 @@
 // Small dense linear algebra over fixed-size row-major storage: LU with
-// partial pivoting (solves with the matrix and with its transpose) and a
-// Cholesky solve that reports when the matrix is not positive definite.
+// partial pivoting and the inverse from it, and a Cholesky solve that
+// reports when the matrix is not positive definite.
 #pragma once
 
 namespace dogpop {
@@ -18,12 +18,28 @@ struct LuFactors {
 // when a pivot is at most `relative_pivot_floor` times the largest entry.
 bool lu_factor(LuFactors* lu, double relative_pivot_floor);
 
-// x = A^-1 b and x = A^-T b; b and x may not overlap.
-void lu_solve(const LuFactors& lu, const double* b, double* x);
-void lu_solve_transposed(const LuFactors& lu, const double* b, double* x);
+// The inverse of A, row i at inverse[i * kMaxSystemSize]: each column solved
+// from a unit vector, skipping the leading zeros of the forward substitution.
+void lu_invert(const LuFactors& lu, double* inverse);
 
-// Solves A x = b for the n x n symmetric matrix A (row i at a[i * stride]),
-// returning false, with x unspecified, when A is not safely positive definite.
-bool cholesky_solve(int n, const double* a, int stride, const double* b, double* x);
+constexpr int kMaxCholeskySize = 12;
+
+struct CholeskyFactor {
+  int n = 0;
+  int failed_at = 0;  // n when A is positive definite, else the pivot that failed
+  double l[kMaxCholeskySize * kMaxCholeskySize];  // lower triangle, row i at l[i * 12]
+};
+
+// Factors the n x n symmetric matrix A (row i at a[i * stride]); false when
+// A is not safely positive definite, the factor then holding the columns
+// before the pivot that failed.
+bool cholesky_factor(int n, const double* a, int stride, CholeskyFactor* factor);
+
+// Solves A x = b with the factor of a positive definite A.
+void cholesky_solve(const CholeskyFactor& factor, const double* b, double* x);
+
+// After a failed factorisation, a direction v along which A has no positive
+// curvature to speak of (v'Av is the pivot that failed).
+void non_convex_direction(const CholeskyFactor& factor, double* v);
 
 }  // namespace dogpop

@@ -1,12 +1,18 @@
 #include "platform/quadratic_model.h"
 
+#include <cmath>
+
 namespace dogpop {
 
 namespace {
 constexpr int kV = kMaxModelVariables;
+constexpr int kS = kMaxSystemSize;
 // A pivot this small against the largest entry means the points lie too
 // close to a surface on which quadratics are not determined.
 constexpr double kPivotFloor = 1e-11;
+// A new point whose Lagrange value at the point it replaces is this small
+// would leave the system nearly singular.
+constexpr double kSmallestLagrangeValue = 1e-8;
 }  // namespace
 
 double QuadraticModel::value(const double* d) const {
@@ -29,6 +35,21 @@ void QuadraticModel::gradient(const double* d, double* out) const {
   }
 }
 
+void QuadraticModel::add(const QuadraticModel& other, double factor) {
+  c += factor * other.c;
+  for (int i = 0; i < m; ++i) {
+    g[i] += factor * other.g[i];
+    for (int j = 0; j < m; ++j) h[i * kMaxModelVariables + j] += factor * other.h[i * kMaxModelVariables + j];
+  }
+}
+
+void QuadraticModel::shift_origin(const double* offset) {
+  double moved[kV];
+  gradient(offset, moved);
+  c = value(offset);
+  for (int i = 0; i < m; ++i) g[i] = moved[i];
+}
+
 // Terms: 1, d_i, then d_i^2 / 2 and d_i d_j (i < j) row by row.
 void InterpolationSystem::basis(const double* d, double* phi) const {
   double s[kV];
@@ -42,13 +63,47 @@ void InterpolationSystem::basis(const double* d, double* phi) const {
   }
 }
 
-bool InterpolationSystem::factor(int m, const double* displacement, double scale) {
+bool InterpolationSystem::rebuild(int m, const double* displacement) {
   m_ = m;
-  scale_ = scale;
-  const int q = quadratic_terms(m);
-  lu_.size = q;
-  for (int j = 0; j < q; ++j) basis(displacement + j * kV, lu_.a + j * kMaxSystemSize);
-  return lu_factor(&lu_, kPivotFloor);
+  q_ = quadratic_terms(m);
+  updates_ = 0;
+  double radius = 0.0;
+  for (int j = 0; j < q_; ++j) {
+    for (int i = 0; i < m; ++i) {
+      const double a = std::fabs(displacement[j * kV + i]);
+      if (a > radius) radius = a;
+    }
+  }
+  if (!(radius > 0.0)) return false;
+  scale_ = radius;
+  LuFactors lu;
+  lu.size = q_;
+  for (int j = 0; j < q_; ++j) basis(displacement + j * kV, lu.a + j * kS);
+  if (!lu_factor(&lu, kPivotFloor)) return false;
+  // Column j of the inverse solves A x = e_j: the Lagrange function of point j.
+  lu_invert(lu, inverse_);
+  return true;
+}
+
+bool InterpolationSystem::replace(int t, const double* d) {
+  double lagrange[kS] = {0.0};
+  lagrange_values(d, lagrange);
+  return replace_with(t, lagrange);
+}
+
+bool InterpolationSystem::replace_with(int t, double* lagrange) {
+  const double pivot = lagrange[t];
+  if (!(std::fabs(pivot) > kSmallestLagrangeValue)) return false;
+  // Sherman-Morrison for a changed row t: the new inverse is
+  // inverse - inverse(:, t) (lagrange - e_t)' / lagrange_t.
+  lagrange[t] -= 1.0;
+  for (int i = 0; i < q_; ++i) {
+    double* row = inverse_ + i * kS;
+    const double factor = row[t] / pivot;
+    for (int j = 0; j < q_; ++j) row[j] -= factor * lagrange[j];
+  }
+  ++updates_;
+  return true;
 }
 
 void InterpolationSystem::coefficients_to_model(const double* alpha, QuadraticModel* model) const {
@@ -68,22 +123,30 @@ void InterpolationSystem::coefficients_to_model(const double* alpha, QuadraticMo
 }
 
 void InterpolationSystem::fit(const double* f, QuadraticModel* model) const {
-  double alpha[kMaxSystemSize];
-  lu_solve(lu_, f, alpha);
+  double alpha[kS];
+  for (int i = 0; i < q_; ++i) {
+    const double* row = inverse_ + i * kS;
+    double s = 0.0;
+    for (int j = 0; j < q_; ++j) s += row[j] * f[j];
+    alpha[i] = s;
+  }
   coefficients_to_model(alpha, model);
 }
 
 void InterpolationSystem::lagrange_values(const double* d, double* lagrange) const {
-  double phi[kMaxSystemSize];
+  double phi[kS];
   basis(d, phi);
-  lu_solve_transposed(lu_, phi, lagrange);
+  for (int j = 0; j < q_; ++j) lagrange[j] = 0.0;
+  for (int i = 0; i < q_; ++i) {
+    const double* row = inverse_ + i * kS;
+    const double p = phi[i];
+    for (int j = 0; j < q_; ++j) lagrange[j] += row[j] * p;
+  }
 }
 
 void InterpolationSystem::lagrange_function(int j, QuadraticModel* model) const {
-  double unit[kMaxSystemSize] = {0.0};
-  unit[j] = 1.0;
-  double alpha[kMaxSystemSize];
-  lu_solve(lu_, unit, alpha);
+  double alpha[kS];
+  for (int i = 0; i < q_; ++i) alpha[i] = inverse_[i * kS + j];
   coefficients_to_model(alpha, model);
 }
 

@@ -20,34 +20,52 @@ struct QuadraticModel {
   double value(const double* d) const;
   // Gradient g + H d.
   void gradient(const double* d, double* out) const;
+  // Adds `factor` times another model over the same origin.
+  void add(const QuadraticModel& other, double factor = 1.0);
+  // The same quadratic with its origin moved to `offset`.
+  void shift_origin(const double* offset);
 };
 
-// The interpolation system of a point set: displacements d_j from a base
-// point, divided by `scale` so that the system stays well conditioned.
+// The interpolation system of a point set, held as the inverse of its
+// matrix so that replacing one point costs O(q^2), not a new factorisation.
+// Points are displacements from a base point, divided by a scale chosen at
+// each rebuild so that the system stays well conditioned.
 class InterpolationSystem {
  public:
-  // Builds and factors the system for `count` = quadratic_terms(m) points,
-  // point j at displacement[j * kMaxModelVariables]. False when the points
-  // do not determine a quadratic (too close to a degenerate set).
-  bool factor(int m, const double* displacement, double scale);
+  // Builds the inverse for quadratic_terms(m) points, point j at
+  // displacement[j * kMaxModelVariables]. False when the points do not
+  // determine a quadratic (too close to a degenerate set).
+  bool rebuild(int m, const double* displacement);
 
-  // The model that takes the values f[j] at the points.
+  // Replaces point t by the point at displacement d. False, leaving the
+  // system unusable until the next rebuild, when the new set is degenerate.
+  bool replace(int t, const double* d);
+  // The same with the Lagrange values at the new point already at hand;
+  // `lagrange` is used up.
+  bool replace_with(int t, double* lagrange);
+
+  // The model, around the base point, that takes the values f[j] at the points.
   void fit(const double* f, QuadraticModel* model) const;
 
   // lagrange[j]: the value at displacement d of the quadratic that is 1 at
   // point j and 0 at the others.
   void lagrange_values(const double* d, double* lagrange) const;
 
-  // The Lagrange function of point j as a quadratic model.
+  // The Lagrange function of point j as a model around the base point.
   void lagrange_function(int j, QuadraticModel* model) const;
+
+  int updates_since_rebuild() const { return updates_; }
 
  private:
   void basis(const double* d, double* phi) const;
   void coefficients_to_model(const double* alpha, QuadraticModel* model) const;
 
   int m_ = 0;
+  int q_ = 0;
   double scale_ = 1.0;
-  LuFactors lu_;
+  int updates_ = 0;
+  // inverse_[i * kMaxSystemSize + j]: coefficient i of the Lagrange function of point j.
+  double inverse_[kMaxSystemSize * kMaxSystemSize];
 };
 
 }  // namespace dogpop

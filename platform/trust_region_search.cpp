@@ -1,6 +1,9 @@
 #include "platform/trust_region_search.h"
 
 #include <cmath>
+#include <limits>
+
+#include "platform/larger.h"
 
 #include "platform/box_quadratic.h"
 
@@ -12,6 +15,17 @@ constexpr int kV = kMaxModelVariables;
 constexpr int kMaxPoints = quadratic_terms(kMaxModelVariables);
 
 bool finite(double v) { return std::isfinite(v); }
+
+// Updates of the interpolation system between fresh factorisations: the
+// refinement step in factor_model keeps the fitted model accurate, so this
+// only bounds the slow growth of rounding in the inverse itself.
+constexpr int kUpdatesPerRebuild = 100;
+// The system is rebuilt around the best point once that has moved this many
+// times the points' spread away from the base point.
+constexpr double kRebuildDrift = 3.0;
+// The model is refined once the trust region is below this share of the
+// points' spread around the base point.
+constexpr double kRefineBelow = 0.01;
 
 
 class Search {
@@ -34,34 +48,69 @@ class Search {
 
   // Evaluates at u (clamped into the bounds first); false once the budget is spent.
   bool evaluate(double* u, double* f) {
-    for (int i = 0; i < m_; ++i) u[i] = std::fmin(upper_[i], std::fmax(lower_[i], u[i]));
+    for (int i = 0; i < m_; ++i) u[i] = std::fmin(upper_[i], larger(lower_[i], u[i]));
     if (!evaluator_->can_evaluate()) return false;
     *f = evaluator_->evaluate(u);
     return true;
   }
 
+  // The value the model is given: a finite value as it is (the worst of
+  // them remembered), a non-finite one replaced by a value well above the
+  // worst finite value seen, so that the model steers away from it.
+  double modelled_value(double f) {
+    if (finite(f)) {
+      worst_finite_ = larger(worst_finite_, f);
+      return f;
+    }
+    return worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
+  }
+
   // Evaluates base + step e_i, retreating towards base while the value is
-  // not finite; a point that stays non-finite gets a value well above the
-  // worst seen, so that the model steers away from it.
+  // not finite.
   bool evaluate_along(const double* base, int i, double step, double* u, double* f);
   bool build_set_around(int centre, double radius);
   double distance(int a, int b) const {
     double d = 0.0;
-    for (int i = 0; i < m_; ++i) d = std::fmax(d, std::fabs(y_[a][i] - y_[b][i]));
+    for (int i = 0; i < m_; ++i) d = larger(d, std::fabs(y_[a][i] - y_[b][i]));
     return d;
   }
   bool factor_model();
+  void refine_model();
+  bool needs_rebuild() const {
+    if (!system_ready_ || system_.updates_since_rebuild() >= kUpdatesPerRebuild) return true;
+    double drift = 0.0;
+    for (int i = 0; i < m_; ++i) drift = larger(drift, std::fabs(y_[k_][i] - base_[i]));
+    return drift > kRebuildDrift * base_radius_;
+  }
   void trust_box(double radius, double* lo, double* hi) const {
     for (int i = 0; i < m_; ++i) {
-      lo[i] = std::fmax(-radius, lower_[i] - y_[k_][i]);
+      lo[i] = larger(-radius, lower_[i] - y_[k_][i]);
       hi[i] = std::fmin(radius, upper_[i] - y_[k_][i]);
     }
   }
-  int choose_replacement(const double* d, bool improves) const;
-  void place(int j, const double* u, double f) {
+  int choose_replacement(const double* d, bool improves, double* lagrange) const;
+  void store(int j, const double* u, double f) {
     for (int i = 0; i < m_; ++i) y_[j][i] = u[i];
     fy_[j] = f;
     if (finite(f) && f < fy_[k_]) k_ = j;
+  }
+  // Replaces point j and brings the interpolation system and the model
+  // around the base point up to date: the new model is the old one plus its
+  // error at the new point times the new Lagrange function of j. lagrange,
+  // when given, holds the Lagrange values at the new point.
+  void place(int j, const double* u, double f, double* lagrange = nullptr) {
+    if (system_ready_) {
+      double d[kV];
+      for (int i = 0; i < m_; ++i) d[i] = u[i] - base_[i];
+      const double error = (f - f_ref_) - base_model_.value(d);
+      system_ready_ = lagrange != nullptr ? system_.replace_with(j, lagrange) : system_.replace(j, d);
+      if (system_ready_) {
+        QuadraticModel lagrange_j;
+        system_.lagrange_function(j, &lagrange_j);
+        base_model_.add(lagrange_j, error);
+      }
+    }
+    store(j, u, f);
   }
   int farthest_point() const {
     int far = k_;
@@ -86,12 +135,17 @@ class Search {
   double upper_[kV];
   double y_[kMaxPoints][kV];
   double fy_[kMaxPoints];
-  double worst_finite_ = 0.0;
+  double worst_finite_ = -std::numeric_limits<double>::max();
   int k_ = 0;  // the best point
   double rho_;
   double delta_;
   InterpolationSystem system_;
-  QuadraticModel model_;
+  bool system_ready_ = false;
+  double base_[kV];        // the origin of the interpolation system
+  double base_radius_ = 0; // how far its points lay from it when it was built
+  QuadraticModel model_;       // around the best point, values less its value
+  QuadraticModel base_model_;  // around the base point, values less f_ref_
+  double f_ref_ = 0.0;
   double displacement_[kMaxPoints * kV];
 };
 
@@ -100,13 +154,10 @@ bool Search::evaluate_along(const double* base, int i, double step, double* u, d
     for (int j = 0; j < m_; ++j) u[j] = base[j];
     u[i] += step;
     if (!evaluate(u, f)) return false;
-    if (finite(*f)) {
-      worst_finite_ = std::fmax(worst_finite_, *f);
-      return true;
-    }
+    if (finite(*f)) break;
     step *= 0.5;
   }
-  *f = worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
+  *f = modelled_value(*f);
   return true;
 }
 
@@ -120,7 +171,8 @@ bool Search::build_set_around(int centre, double radius) {
   for (int i = 0; i < m_; ++i) y_[0][i] = base[i];
   fy_[0] = fbase;
   k_ = 0;
-  worst_finite_ = std::fmax(worst_finite_, fbase);
+  system_ready_ = false;
+  modelled_value(fbase);
   double side[kV];
   int t = 1;
   for (int i = 0; i < m_; ++i) {
@@ -131,9 +183,9 @@ bool Search::build_set_around(int centre, double radius) {
     double f1;
     double f2;
     if (!evaluate_along(base, i, first, u, &f1)) return false;
-    place(t++, u, f1);
+    store(t++, u, f1);
     if (!evaluate_along(base, i, second, u, &f2)) return false;
-    place(t++, u, f2);
+    store(t++, u, f2);
     side[i] = other_side_fits ? (f2 < f1 ? -1.0 : 1.0) : (first > 0 ? 1.0 : -1.0);
   }
   for (int i = 0; i < m_; ++i) {
@@ -144,35 +196,63 @@ bool Search::build_set_around(int centre, double radius) {
       u[j] += side[j] * radius;
       double f;
       if (!evaluate(u, &f)) return false;
-      if (!finite(f)) f = worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
-      worst_finite_ = std::fmax(worst_finite_, f);
-      place(t++, u, f);
+      store(t++, u, modelled_value(f));
     }
   }
   return true;
 }
 
 bool Search::factor_model() {
-  double radius = 0.0;
-  for (int j = 0; j < q_; ++j) {
-    for (int i = 0; i < m_; ++i) {
-      const double d = y_[j][i] - y_[k_][i];
-      displacement_[j * kV + i] = d;
-      radius = std::fmax(radius, std::fabs(d));
+  if (needs_rebuild()) {
+    double radius = 0.0;
+    for (int i = 0; i < m_; ++i) base_[i] = y_[k_][i];
+    for (int j = 0; j < q_; ++j) {
+      for (int i = 0; i < m_; ++i) {
+        const double d = y_[j][i] - base_[i];
+        displacement_[j * kV + i] = d;
+        radius = larger(radius, std::fabs(d));
+      }
     }
+    base_radius_ = radius;
+    system_ready_ = system_.rebuild(m_, displacement_);
+    if (!system_ready_) return false;
+    f_ref_ = fy_[k_];
+    double values[kMaxPoints];
+    for (int j = 0; j < q_; ++j) values[j] = fy_[j] - f_ref_;
+    system_.fit(values, &base_model_);
   }
-  if (!(radius > 0.0) || !system_.factor(m_, displacement_, radius)) return false;
-  double values[kMaxPoints];
-  for (int j = 0; j < q_; ++j) values[j] = fy_[j] - fy_[k_];
-  system_.fit(values, &model_);
+  if (delta_ < kRefineBelow * base_radius_) refine_model();
+  model_ = base_model_;
+  double offset[kV];
+  for (int i = 0; i < m_; ++i) offset[i] = y_[k_][i] - base_[i];
+  model_.shift_origin(offset);
+  model_.c -= fy_[k_] - f_ref_;
   return true;
+}
+
+// One step of iterative refinement: once the trust region is much smaller
+// than the spread of the points, the explicit inverse and the updates of
+// the model lose the small differences between nearby points that decide
+// the last steps.
+void Search::refine_model() {
+  double residual[kMaxPoints];
+  for (int j = 0; j < q_; ++j) {
+    double d[kV];
+    for (int i = 0; i < m_; ++i) d[i] = y_[j][i] - base_[i];
+    residual[j] = (fy_[j] - f_ref_) - base_model_.value(d);
+  }
+  QuadraticModel correction;
+  system_.fit(residual, &correction);
+  base_model_.add(correction);
 }
 
 // The point whose Lagrange function is largest at the new point, weighted
 // towards points far from the best: replacing it keeps the set well poised.
-int Search::choose_replacement(const double* d, bool improves) const {
-  double lagrange[kMaxPoints];
-  system_.lagrange_values(d, lagrange);
+// lagrange[] receives the Lagrange values at the new point.
+int Search::choose_replacement(const double* d, bool improves, double* lagrange) const {
+  double from_base[kV];
+  for (int i = 0; i < m_; ++i) from_base[i] = y_[k_][i] + d[i] - base_[i];
+  system_.lagrange_values(from_base, lagrange);
   int chosen = -1;
   double best_score = 0.0;
   for (int j = 0; j < q_; ++j) {
@@ -180,7 +260,7 @@ int Search::choose_replacement(const double* d, bool improves) const {
     double dist = 0.0;
     for (int i = 0; i < m_; ++i) {
       const double from_best = improves ? y_[j][i] - (y_[k_][i] + d[i]) : y_[j][i] - y_[k_][i];
-      dist = std::fmax(dist, std::fabs(from_best));
+      dist = larger(dist, std::fabs(from_best));
     }
     const double ratio = dist / delta_;
     const double weight = ratio > 1.0 ? ratio * ratio * ratio : 1.0;
@@ -199,6 +279,9 @@ int Search::choose_replacement(const double* d, bool improves) const {
 bool Search::geometry_step(int j, bool* agreed) {
   QuadraticModel lagrange;
   system_.lagrange_function(j, &lagrange);
+  double offset[kV];
+  for (int i = 0; i < m_; ++i) offset[i] = y_[k_][i] - base_[i];
+  lagrange.shift_origin(offset);
   double lo[kV];
   double hi[kV];
   trust_box(delta_, lo, hi);
@@ -218,9 +301,7 @@ bool Search::geometry_step(int j, bool* agreed) {
   const double fk = fy_[k_];
   *agreed = finite(f) &&
             std::fabs(f - (fk + model_.value(d))) <= 0.1 * std::fabs(predicted_change);
-  if (!finite(f)) f = worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
-  worst_finite_ = std::fmax(worst_finite_, f);
-  place(j, u, f);
+  place(j, u, modelled_value(f));
   return true;
 }
 
@@ -237,10 +318,10 @@ SearchResult Search::finish(SearchOutcome outcome) {
       const double g = model_.g[i];
       result.gradient[i] = g;
       const bool held = (y_[k_][i] <= lower_[i] && g > 0.0) || (y_[k_][i] >= upper_[i] && g < 0.0);
-      if (!held) projected = std::fmax(projected, std::fabs(g));
+      if (!held) projected = larger(projected, std::fabs(g));
     }
     if (outcome == SearchOutcome::kConverged &&
-        !(projected <= options_.gradient_tolerance * std::fmax(1.0, std::fabs(fy_[k_])))) {
+        !(projected <= options_.gradient_tolerance * larger(1.0, std::fabs(fy_[k_])))) {
       result.outcome = SearchOutcome::kRoundingLimited;
     }
   } else if (outcome == SearchOutcome::kConverged) {
@@ -287,9 +368,9 @@ SearchResult Search::run(const double* u0, double f0) {
     const double fk = fy_[k_];
     const double predicted = minimise_on_box(model_, lo, hi, d);
     double step = 0.0;
-    for (int i = 0; i < m_; ++i) step = std::fmax(step, std::fabs(d[i]));
+    for (int i = 0; i < m_; ++i) step = larger(step, std::fabs(d[i]));
     const bool short_step =
-        step < 0.5 * rho_ || !(predicted > 1e-15 * std::fmax(1.0, std::fabs(fk)));
+        step < 0.5 * rho_ || !(predicted > 1e-15 * larger(1.0, std::fabs(fk)));
 
     bool poor = true;
     if (!short_step) {
@@ -302,20 +383,23 @@ SearchResult Search::run(const double* u0, double f0) {
       if (ratio < 0.1) {
         delta_ = 0.5 * step;
       } else if (ratio < 0.7) {
-        delta_ = std::fmax(0.5 * delta_, step);
+        delta_ = larger(0.5 * delta_, step);
       } else {
-        delta_ = std::fmax(0.5 * delta_, 2.0 * step);
+        delta_ = larger(0.5 * delta_, 2.0 * step);
       }
       if (delta_ <= 1.5 * rho_) delta_ = rho_;
       if (finite(f)) {
-        worst_finite_ = std::fmax(worst_finite_, f);
-        const int t = choose_replacement(d, f < fk);
-        if (t >= 0) place(t, u, f);
+        modelled_value(f);
+        double lagrange[kMaxPoints];
+        const int t = choose_replacement(d, f < fk, lagrange);
+        if (t >= 0) {
+          place(t, u, f, lagrange);
+        }
       }
       poor = ratio < 0.1;
       model_confirmed = ratio >= options_.trusted_ratio;
     } else {
-      delta_ = std::fmax(0.5 * delta_, rho_);
+      delta_ = larger(0.5 * delta_, rho_);
     }
     if (!poor) continue;
 
@@ -341,7 +425,7 @@ SearchResult Search::run(const double* u0, double f0) {
     } else {
       rho_ = options_.final_radius;
     }
-    delta_ = std::fmax(0.5 * old_rho, rho_);
+    delta_ = larger(0.5 * old_rho, rho_);
     model_confirmed = false;
   }
 }

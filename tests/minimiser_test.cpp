@@ -191,14 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Minimiser, NonFiniteRegionsInsideTheBoxAreAvoided) {
   // The minimum of the finite part lies on the edge x_1 = 0.5 of the region
   // where the function is NaN (or infinite); XC never enters that region.
+  // From right beside the edge, most of the first points are not finite.
   for (int function : {kNaNBeyondHalf, kInfinityBeyondHalf}) {
-    Fit fit(function, 2, 0.0, -2.0, 2.0);
-    fit.run();
-    expect_sound_return(fit);
-    EXPECT_NE(fit.ifail, 4);
-    EXPECT_LE(fit.xc[0], 0.5);
-    EXPECT_NEAR(fit.xc[0], 0.5, 1e-3);
-    EXPECT_NEAR(fit.xc[1], 1.0, 1e-3);
+    for (double start : {0.0, 0.49}) {
+      Fit fit(function, 2, start, -2.0, 2.0);
+      fit.run();
+      expect_sound_return(fit);
+      EXPECT_NE(fit.ifail, 4);
+      EXPECT_LE(fit.xc[0], 0.5);
+      EXPECT_NEAR(fit.xc[0], 0.5, 1e-3);
+      EXPECT_NEAR(fit.xc[1], 1.0, 1e-3);
+    }
   }
 }
 

@@ -66,6 +66,13 @@ TEST(NoAllocation, ExportedRoutinesAllocateNothing) {
     b.at(100) = 30;  // untraced calls
     FUNCT1(&n, xc, &fc, b.iuser.data(), b.user.data());
     sum += fc;
+    // A complete fit, its first evaluations traced.
+    const int ibound = 0, liw = 20, lw = 500;
+    double bl[12] = {0.31, 0.01}, bu[12] = {50.0, 0.99}, x[12] = {1.0, 0.5}, f, w[500];
+    int iw[20], ifail = 1;
+    b.at(100) = 0;
+    N_E04JYF(&n, &ibound, bl, bu, x, &f, iw, &liw, w, &lw, b.iuser.data(), b.user.data(), &ifail);
+    sum += f;
   }
   EXPECT_EQ(allocations.load() - before, 0);
 

@@ -1,0 +1,10 @@
+# Runs a host, keeps its report in REPORT and has the reference host check it.
+execute_process(COMMAND ${HOST} OUTPUT_FILE ${REPORT} RESULT_VARIABLE host_status)
+if(NOT host_status EQUAL 0)
+  message(FATAL_ERROR "${HOST} failed: ${host_status}")
+endif()
+execute_process(COMMAND ${REFERENCE} --check ${REPORT} RESULT_VARIABLE check_status)
+if(NOT check_status EQUAL 0)
+  file(READ ${REPORT} report)
+  message(FATAL_ERROR "the report differs from the reference:\n${report}")
+endif()
