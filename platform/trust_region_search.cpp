@@ -26,6 +26,9 @@ constexpr double kRebuildDrift = 3.0;
 // The model is refined once the trust region is below this share of the
 // points' spread around the base point.
 constexpr double kRefineBelow = 0.01;
+// It is refined on every third such iteration: rounding builds up slowly,
+// and each refinement costs as much as a fresh fit.
+constexpr int kRefineEvery = 3;
 
 
 class Search {
@@ -146,6 +149,7 @@ class Search {
   QuadraticModel model_;       // around the best point, values less its value
   QuadraticModel base_model_;  // around the base point, values less f_ref_
   double f_ref_ = 0.0;
+  int refine_tick_ = 0;
   double displacement_[kMaxPoints * kV];
 };
 
@@ -221,7 +225,7 @@ bool Search::factor_model() {
     for (int j = 0; j < q_; ++j) values[j] = fy_[j] - f_ref_;
     system_.fit(values, &base_model_);
   }
-  if (delta_ < kRefineBelow * base_radius_) refine_model();
+  if (delta_ < kRefineBelow * base_radius_ && ++refine_tick_ % kRefineEvery == 0) refine_model();
   model_ = base_model_;
   double offset[kV];
   for (int i = 0; i < m_; ++i) offset[i] = y_[k_][i] - base_[i];
