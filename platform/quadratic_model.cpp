@@ -63,7 +63,9 @@ void InterpolationSystem::basis(const double* d, double* phi) const {
   }
 }
 
-bool InterpolationSystem::rebuild(int m, const double* displacement) {
+// Scales the points by their largest coordinate, so the system stays well
+// conditioned; false when all points coincide.
+bool InterpolationSystem::set_scale(int m, const double* displacement) {
   m_ = m;
   q_ = quadratic_terms(m);
   updates_ = 0;
@@ -74,14 +76,71 @@ bool InterpolationSystem::rebuild(int m, const double* displacement) {
       if (a > radius) radius = a;
     }
   }
-  if (!(radius > 0.0)) return false;
   scale_ = radius;
+  return radius > 0.0;
+}
+
+bool InterpolationSystem::rebuild(int m, const double* displacement) {
+  if (!set_scale(m, displacement)) return false;
   LuFactors lu;
   lu.size = q_;
   for (int j = 0; j < q_; ++j) basis(displacement + j * kV, lu.a + j * kS);
   if (!lu_factor(&lu, kPivotFloor)) return false;
   // Column j of the inverse solves A x = e_j: the Lagrange function of point j.
   lu_invert(lu, inverse_);
+  return true;
+}
+
+// The coefficients that take the values rhs at the stencil's points, term by
+// term: the constant from the base point, each axis's slope and curvature
+// from its two points, each cross term from its point off the axes.
+void InterpolationSystem::solve_stencil(const double* displacement, const double* rhs,
+                                        double* alpha) const {
+  const double c = rhs[0];
+  alpha[0] = c;
+  double slope[kV];
+  double curvature[kV];
+  for (int i = 0; i < m_; ++i) {
+    const double a = displacement[(1 + 2 * i) * kV + i] / scale_;
+    const double b = displacement[(2 + 2 * i) * kV + i] / scale_;
+    const double fa = rhs[1 + 2 * i] - c;
+    const double fb = rhs[2 + 2 * i] - c;
+    // g a + h a^2/2 = fa and g b + h b^2/2 = fb.
+    const double det = 0.5 * a * b * (b - a);
+    slope[i] = (0.5 * (fa * b * b - fb * a * a)) / det;
+    curvature[i] = (a * fb - b * fa) / det;
+  }
+  for (int i = 0; i < m_; ++i) alpha[1 + i] = slope[i];
+  int t = 1 + m_;
+  int point = 1 + 2 * m_;
+  for (int i = 0; i < m_; ++i) {
+    alpha[t++] = curvature[i];
+    for (int j = i + 1; j < m_; ++j) {
+      const double si = displacement[point * kV + i] / scale_;
+      const double sj = displacement[point * kV + j] / scale_;
+      const double rest = rhs[point] - c - slope[i] * si - slope[j] * sj -
+                          0.5 * curvature[i] * si * si - 0.5 * curvature[j] * sj * sj;
+      alpha[t++] = rest / (si * sj);
+      ++point;
+    }
+  }
+}
+
+bool InterpolationSystem::rebuild_from_stencil(int m, const double* displacement) {
+  if (!set_scale(m, displacement)) return false;
+  for (int i = 0; i < m; ++i) {
+    const double a = displacement[(1 + 2 * i) * kV + i];
+    const double b = displacement[(2 + 2 * i) * kV + i];
+    if (a == 0.0 || b == 0.0 || a == b) return false;
+  }
+  double unit[kS] = {0.0};
+  double column[kS];
+  for (int j = 0; j < q_; ++j) {
+    unit[j] = 1.0;
+    solve_stencil(displacement, unit, column);
+    unit[j] = 0.0;
+    for (int i = 0; i < q_; ++i) inverse_[i * kS + j] = column[i];
+  }
   return true;
 }
 

@@ -37,6 +37,11 @@ class InterpolationSystem {
   // determine a quadratic (too close to a degenerate set).
   bool rebuild(int m, const double* displacement);
 
+  // The same for the stencil the search starts from, in O(q^2) rather than
+  // O(q^3): point 0 at the base, points 1 + 2i and 2 + 2i on axis i, then
+  // one point off each pair of axes (i < j), each on those two axes only.
+  bool rebuild_from_stencil(int m, const double* displacement);
+
   // Replaces point t by the point at displacement d. False, leaving the
   // system unusable until the next rebuild, when the new set is degenerate.
   bool replace(int t, const double* d);
@@ -58,6 +63,8 @@ class InterpolationSystem {
 
  private:
   void basis(const double* d, double* phi) const;
+  bool set_scale(int m, const double* displacement);
+  void solve_stencil(const double* displacement, const double* rhs, double* alpha) const;
   void coefficients_to_model(const double* alpha, QuadraticModel* model) const;
 
   int m_ = 0;

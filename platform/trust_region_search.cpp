@@ -78,6 +78,7 @@ class Search {
     return d;
   }
   bool factor_model();
+  bool rebuild_system(int origin, bool stencil);
   void refine_model();
   bool needs_rebuild() const {
     if (!system_ready_ || system_.updates_since_rebuild() >= kUpdatesPerRebuild) return true;
@@ -203,28 +204,35 @@ bool Search::build_set_around(int centre, double radius) {
       store(t++, u, modelled_value(f));
     }
   }
+  rebuild_system(0, true);  // if it fails, the next model rebuilds in full
+  return true;
+}
+
+// A fresh interpolation system around point `origin` and the model from it;
+// `stencil` when the points are the set build_set_around lays out.
+bool Search::rebuild_system(int origin, bool stencil) {
+  double radius = 0.0;
+  for (int i = 0; i < m_; ++i) base_[i] = y_[origin][i];
+  for (int j = 0; j < q_; ++j) {
+    for (int i = 0; i < m_; ++i) {
+      const double d = y_[j][i] - base_[i];
+      displacement_[j * kV + i] = d;
+      radius = larger(radius, std::fabs(d));
+    }
+  }
+  base_radius_ = radius;
+  system_ready_ = stencil ? system_.rebuild_from_stencil(m_, displacement_)
+                          : system_.rebuild(m_, displacement_);
+  if (!system_ready_) return false;
+  f_ref_ = fy_[k_];
+  double values[kMaxPoints];
+  for (int j = 0; j < q_; ++j) values[j] = fy_[j] - f_ref_;
+  system_.fit(values, &base_model_);
   return true;
 }
 
 bool Search::factor_model() {
-  if (needs_rebuild()) {
-    double radius = 0.0;
-    for (int i = 0; i < m_; ++i) base_[i] = y_[k_][i];
-    for (int j = 0; j < q_; ++j) {
-      for (int i = 0; i < m_; ++i) {
-        const double d = y_[j][i] - base_[i];
-        displacement_[j * kV + i] = d;
-        radius = larger(radius, std::fabs(d));
-      }
-    }
-    base_radius_ = radius;
-    system_ready_ = system_.rebuild(m_, displacement_);
-    if (!system_ready_) return false;
-    f_ref_ = fy_[k_];
-    double values[kMaxPoints];
-    for (int j = 0; j < q_; ++j) values[j] = fy_[j] - f_ref_;
-    system_.fit(values, &base_model_);
-  }
+  if (needs_rebuild() && !rebuild_system(k_, false)) return false;
   if (delta_ < kRefineBelow * base_radius_ && ++refine_tick_ % kRefineEvery == 0) refine_model();
   model_ = base_model_;
   double offset[kV];
