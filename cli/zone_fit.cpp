@@ -82,6 +82,43 @@ void DOGPOP_PLATFORM_CALL held_quantity_objective(const int* n, const double* xc
   *fc = -loglik_from_blocks(iuser, v);
 }
 
+// Runs the minimiser from out->values, and again from each better point it
+// returns, while a run still improves on the last (at most kMaxRuns runs).
+// pack(run) lays out the blocks and gives the counter's starting value;
+// minimise(b, iw, w, ifail) makes one call. Returns the best minimum.
+template <class Pack, class Minimise>
+double fit_with_restarts(const std::vector<int>& free_parameters, FitOutcome* out, Pack pack,
+                         Minimise minimise) {
+  double best = std::numeric_limits<double>::infinity();
+  for (int run = 0; run < kMaxRuns; ++run) {
+    int counter = 0;
+    FitBlocks b = pack(run, &counter);
+    int iw[kIntegerWorkspace] = {0};
+    double w[kRealWorkspace] = {0};
+    int ifail = kQuiet;
+    UsageTimer timer;
+    const double f = minimise(&b, iw, w, &ifail);
+    timer.stop(b.iuser[kCounterIndex] - counter);
+    out->evaluations += b.iuser[kCounterIndex] - counter;  // the counter's rise
+    if (run == 0 || improved(best, f)) {
+      best = f;
+      out->values = unpack_point(b, out->values, free_parameters);
+      for (size_t i = 0; i < free_parameters.size(); ++i) {
+        out->bound_state[free_parameters[i]] = iw[i];
+      }
+      out->ifail = ifail;
+    } else {
+      // A converged run from the last point that finds nothing better
+      // confirms that point.
+      if (ifail == 0) out->ifail = 0;
+      break;
+    }
+    // Converged, or nothing a restart can mend (bad arguments, no finite start).
+    if (ifail == 0 || ifail == 1 || ifail == 4) break;
+  }
+  return best;
+}
+
 }  // namespace
 
 double zone_loglik(const ZoneData& z, const ParameterValues& v) {
@@ -98,34 +135,19 @@ FitOutcome fit_parameters(const ZoneData& z, const ZonePlan& plan, const Paramet
     out.loglik = zone_loglik(z, start);
     return out;
   }
-  double best = std::numeric_limits<double>::infinity();
-  for (int run = 0; run < kMaxRuns; ++run) {
-    const int counter = trace && run == 0 ? 0 : kUntracedCounterStart;
-    FitBlocks b = pack_blocks(z, plan, out.values, free_parameters, counter);
-    double f = 0;
-    int iw[kIntegerWorkspace] = {0};
-    double w[kRealWorkspace] = {0};
-    const int ibound = kBoundsEachVariable, liw = kIntegerWorkspace, lw = kRealWorkspace;
-    int ifail = kQuiet;
-    UsageTimer timer;
-    N_E04JYF(&b.n, &ibound, b.bl.data(), b.bu.data(), b.xc.data(), &f, iw, &liw, w, &lw,
-             b.iuser.data(), b.user.data(), &ifail);
-    timer.stop(b.iuser[kCounterIndex] - counter);
-    out.evaluations += b.iuser[kCounterIndex] - counter;  // the counter's rise
-    if (run == 0 || improved(best, f)) {
-      best = f;
-      out.values = unpack_point(b, out.values, free_parameters);
-      for (int i = 0; i < b.n; ++i) out.bound_state[free_parameters[i]] = iw[i];
-      out.ifail = ifail;
-    } else {
-      // A converged run from the last point that finds nothing better
-      // confirms that point.
-      if (ifail == 0) out.ifail = 0;
-      break;
-    }
-    // Converged, or nothing a restart can mend (bad arguments, no finite start).
-    if (ifail == 0 || ifail == 1 || ifail == 4) break;
-  }
+  const double best = fit_with_restarts(
+      free_parameters, &out,
+      [&](int run, int* counter) {
+        *counter = trace && run == 0 ? 0 : kUntracedCounterStart;
+        return pack_blocks(z, plan, out.values, free_parameters, *counter);
+      },
+      [](FitBlocks* b, int* iw, double* w, int* ifail) {
+        const int ibound = kBoundsEachVariable, liw = kIntegerWorkspace, lw = kRealWorkspace;
+        double f = 0;
+        N_E04JYF(&b->n, &ibound, b->bl.data(), b->bu.data(), b->xc.data(), &f, iw, &liw, w, &lw,
+                 b->iuser.data(), b->user.data(), ifail);
+        return f;
+      });
   out.loglik = -best;
   return out;
 }
@@ -161,32 +183,23 @@ FitOutcome fit_with_held_quantity(const ZoneData& z, const ZonePlan& plan,
   ParameterValues from = start;
   from[kTdog] = std::min(std::max(from[kTdog], lo), hi);
 
-  double best = std::numeric_limits<double>::infinity();
   out.values = from;
-  for (int run = 0; run < kMaxRuns; ++run) {
-    FitBlocks b = pack_blocks(z, held, out.values, free_parameters, kUntracedCounterStart);
-    b.user[kHeldKindIndex] = quantity == HeldQuantity::kTotalDogs ? 0 : 1;
-    b.user[kHeldValueIndex] = value;
-    double f = 0;
-    int iw[kIntegerWorkspace] = {0};
-    double w[kRealWorkspace] = {0};
-    const int ibound = kBoundsEachVariable, liw = kIntegerWorkspace, lw = kRealWorkspace;
-    int ifail = kQuiet;
-    UsageTimer timer;
-    E04JYF(&b.n, &ibound, held_quantity_objective, b.bl.data(), b.bu.data(), b.xc.data(), &f, iw,
-           &liw, w, &lw, b.iuser.data(), b.user.data(), &ifail);
-    timer.stop(b.iuser[kCounterIndex] - kUntracedCounterStart);
-    out.evaluations += b.iuser[kCounterIndex] - kUntracedCounterStart;
-    if (run == 0 || improved(best, f)) {
-      best = f;
-      out.values = unpack_point(b, out.values, free_parameters);
-      out.ifail = ifail;
-    } else {
-      if (ifail == 0) out.ifail = 0;
-      break;
-    }
-    if (ifail == 0 || ifail == 1 || ifail == 4) break;
-  }
+  const double best = fit_with_restarts(
+      free_parameters, &out,
+      [&](int, int* counter) {
+        *counter = kUntracedCounterStart;
+        FitBlocks b = pack_blocks(z, held, out.values, free_parameters, *counter);
+        b.user[kHeldKindIndex] = quantity == HeldQuantity::kTotalDogs ? 0 : 1;
+        b.user[kHeldValueIndex] = value;
+        return b;
+      },
+      [](FitBlocks* b, int* iw, double* w, int* ifail) {
+        const int ibound = kBoundsEachVariable, liw = kIntegerWorkspace, lw = kRealWorkspace;
+        double f = 0;
+        E04JYF(&b->n, &ibound, held_quantity_objective, b->bl.data(), b->bu.data(),
+               b->xc.data(), &f, iw, &liw, w, &lw, b->iuser.data(), b->user.data(), ifail);
+        return f;
+      });
   out.values[kSdog] = quantity == HeldQuantity::kTotalDogs ? value - out.values[kTdog]
                                                            : value * out.values[kTdog];
   out.values[kSdog] = std::min(std::max(out.values[kSdog], s.lower), s.upper);
