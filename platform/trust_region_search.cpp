@@ -26,6 +26,12 @@ constexpr double kRebuildDrift = 3.0;
 // The model is refined once the trust region is below this share of the
 // points' spread around the base point.
 constexpr double kRefineBelow = 0.01;
+// At the end, a gradient is also negligible when the model expects no more
+// than kNegligibleGain * max(1, |f|) from steps of up to kNegligibleReach
+// times the final resolution: the value is settled to well below what any
+// host reads from it.
+constexpr double kNegligibleReach = 10.0;
+constexpr double kNegligibleGain = 1e-10;
 // It is refined on every third such iteration: rounding builds up slowly,
 // and each refinement costs as much as a fresh fit.
 constexpr int kRefineEvery = 3;
@@ -332,8 +338,17 @@ SearchResult Search::finish(SearchOutcome outcome) {
       const bool held = (y_[k_][i] <= lower_[i] && g > 0.0) || (y_[k_][i] >= upper_[i] && g < 0.0);
       if (!held) projected = larger(projected, std::fabs(g));
     }
-    if (outcome == SearchOutcome::kConverged &&
-        !(projected <= options_.gradient_tolerance * larger(1.0, std::fabs(fy_[k_])))) {
+    // Negligible: small in itself, or worth no more than a rounding-level
+    // change of the value over steps of the final resolution.
+    const double scale = larger(1.0, std::fabs(fy_[k_]));
+    double lo[kV];
+    double hi[kV];
+    double d[kV];
+    trust_box(kNegligibleReach * options_.final_radius, lo, hi);
+    const double gain = minimise_on_box(model_, lo, hi, d);
+    const bool negligible = projected <= options_.gradient_tolerance * scale ||
+                            gain <= kNegligibleGain * scale;
+    if (outcome == SearchOutcome::kConverged && !negligible) {
       result.outcome = SearchOutcome::kRoundingLimited;
     }
   } else if (outcome == SearchOutcome::kConverged) {

@@ -16,13 +16,15 @@ struct SearchOptions {
   // variable to order 1 and gives each at least 4 * initial_radius of room).
   double initial_radius = 0.1;
   // The resolution at which the search stops.
-  double final_radius = 1e-7;
+  double final_radius = 1e-6;
   // After a step too short to test the model, the resolution is refined
   // without renewing far points when the latest step's actual reduction was
   // at least this share of the predicted one.
   double trusted_ratio = 0.5;
   // The projected model gradient (per relative unit) that counts as
-  // negligible, as a multiple of max(1, |f|).
+  // negligible, as a multiple of max(1, |f|); so does one from which the
+  // model expects no gain above rounding level within a few steps of the
+  // final resolution.
   double gradient_tolerance = 1e-5;
 };
 
