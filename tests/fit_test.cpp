@@ -1,5 +1,6 @@
 // A complete fit of the worked example's data through N_E04JYF, as a host
 // runs it.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -31,6 +32,17 @@ struct HostFit {
   }
 };
 
+// The trace records, each checked to carry the next counter value.
+int count_trace_records(const std::string& trace) {
+  std::istringstream lines(trace);
+  int records = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++records;
+    EXPECT_EQ(std::stoi(line), records);
+  }
+  return records;
+}
+
 TEST(Fit, WorkedExampleThroughTheEntryPoint) {
   HostFit fit;
   fit.blocks.at(100) = 0;
@@ -40,15 +52,7 @@ TEST(Fit, WorkedExampleThroughTheEntryPoint) {
 
   EXPECT_EQ(fit.ifail, 0);
   const int evaluations = fit.blocks.at(100);
-  EXPECT_GE(evaluations, 19);
-  // One trace record for each of the first 19 evaluations, counted 1..19.
-  std::istringstream lines(trace);
-  int records = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++records;
-    EXPECT_EQ(std::stoi(line), records);
-  }
-  EXPECT_EQ(records, 19);
+  EXPECT_EQ(count_trace_records(trace), std::min(evaluations, 19));
 
   // F is the objective at exactly XC, and no nearby point does better.
   dogpop_test::Blocks again;
@@ -67,6 +71,27 @@ TEST(Fit, WorkedExampleThroughTheEntryPoint) {
     EXPECT_LT(std::fabs(fit.w[i]), 1e-3);
   }
   EXPECT_LT(fit.f, 17.5154527);  // better than the starting point
+}
+
+TEST(Fit, TraceStopsAfterTheNineteenthOfManyEvaluations) {
+  // All six parameters free: far more than 19 evaluations.
+  HostFit fit;
+  fit.n = 6;
+  const double lower[6] = {0.31, 0.01, 0.01, 0.01, 0.01, 0.0};
+  const double upper[6] = {50.0, 0.99, 0.99, 0.99, 0.99, 50.0};
+  const double start[6] = {1.0, 0.5, 0.3, 0.4, 0.6, 2.0};
+  for (int i = 0; i < 6; ++i) {
+    fit.bl[i] = lower[i];
+    fit.bu[i] = upper[i];
+    fit.xc[i] = start[i];
+  }
+  fit.blocks.at(100) = 0;
+  testing::internal::CaptureStdout();
+  fit.run();
+  const std::string trace = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(fit.ifail, 0);
+  EXPECT_GT(fit.blocks.at(100), 19);
+  EXPECT_EQ(count_trace_records(trace), 19);
 }
 
 TEST(Fit, CounterCarriesOnFromItsStartingValue) {
