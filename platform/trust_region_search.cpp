@@ -26,6 +26,9 @@ constexpr double kRebuildDrift = 3.0;
 // The model is refined once the trust region is below this share of the
 // points' spread around the base point.
 constexpr double kRefineBelow = 0.01;
+// A point this many trust-region radii from the best is far enough behind to
+// be replaced by a geometry step when the model fails.
+constexpr double kFarPoint = 3.0;
 // At the end, a gradient is also negligible when the model expects no more
 // than kNegligibleGain * max(1, |f|) from steps of up to kNegligibleReach
 // times the final resolution: the value is settled to well below what any
@@ -436,7 +439,7 @@ SearchResult Search::run(const double* u0, double f0) {
     // resolution is refined at once.
     const int far = farthest_point();
     const bool trusted = short_step && model_confirmed;
-    if (!trusted && distance(far, k_) > 2.0 * delta_) {
+    if (!trusted && distance(far, k_) > kFarPoint * delta_) {
       next = Next::kGeometryStep;
       geometry_target = far;
       continue;
