@@ -128,7 +128,7 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
     if (!(step < inf)) break;  // cannot happen with a finite box
     for (int a = 0; a < nfree; ++a) {
       const int i = free_index[a];
-      d[i] = std::fmin(hi[i], larger(lo[i], d[i] + step * p[a]));
+      d[i] = clamped(lo[i], hi[i], d[i] + step * p[a]);
     }
     if (blocking >= 0) {
       // The bound that stopped the step is met exactly and held from now on.

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "platform/larger.h"
 #include "platform/status_report.h"
 #include "platform/trust_region_search.h"
 
@@ -67,7 +68,7 @@ class ScaledEvaluator : public SearchEvaluator {
   double evaluate(const double* u) override {
     for (int a = 0; a < m_; ++a) {
       const int i = variable_[a];
-      x_[i] = std::fmin(bu_[i], std::fmax(bl_[i], u[a] * typical_[a]));
+      x_[i] = clamped(bl_[i], bu_[i], u[a] * typical_[a]);
     }
     return evaluate_current();
   }

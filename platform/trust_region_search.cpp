@@ -60,7 +60,7 @@ class Search {
 
   // Evaluates at u (clamped into the bounds first); false once the budget is spent.
   bool evaluate(double* u, double* f) {
-    for (int i = 0; i < m_; ++i) u[i] = std::fmin(upper_[i], larger(lower_[i], u[i]));
+    for (int i = 0; i < m_; ++i) u[i] = clamped(lower_[i], upper_[i], u[i]);
     if (!evaluator_->can_evaluate()) return false;
     *f = evaluator_->evaluate(u);
     return true;
@@ -98,7 +98,7 @@ class Search {
   void trust_box(double radius, double* lo, double* hi) const {
     for (int i = 0; i < m_; ++i) {
       lo[i] = larger(-radius, lower_[i] - y_[k_][i]);
-      hi[i] = std::fmin(radius, upper_[i] - y_[k_][i]);
+      hi[i] = smaller(radius, upper_[i] - y_[k_][i]);
     }
   }
   int choose_replacement(const double* d, bool improves, double* lagrange) const;
