@@ -17,6 +17,17 @@ using nlohmann::json;
 
 const std::string kExample = DOGPOP_EXAMPLES "/survey_zones.csv";
 const char* const kNames[] = {"TDOG", "SDOG", "CUM", "CM", "UOV", "PSEEN"};
+
+// A zone's estimates and the bounds they were fitted within, from its JSON.
+void read_estimates(const json& zone, double* v, double* lo, double* hi) {
+  for (int p = 0; p < 6; ++p) {
+    const json& pj = zone["parameters"][kNames[p]];
+    v[p] = pj["estimate"];
+    lo[p] = pj["bounds"][0];
+    hi[p] = pj["bounds"][1];
+  }
+}
+
 const double kDrop = 1.9207294103470622;  // half the 95% point of chi-square(1)
 
 // One zone's counts as the survey file holds them.
@@ -146,12 +157,7 @@ TEST(GoodFile, EstimatesAreTheMaximumAndIntervalEndsSitTheDropBelowIt) {
     const json& zone = doc["zones"][z];
     ASSERT_TRUE(zone["converged"].get<bool>());
     double v[6], lo[6], hi[6];
-    for (int p = 0; p < 6; ++p) {
-      const json& pj = zone["parameters"][kNames[p]];
-      v[p] = pj["estimate"];
-      lo[p] = pj["bounds"][0];
-      hi[p] = pj["bounds"][1];
-    }
+    read_estimates(zone, v, lo, hi);
     const double max = zone["log_likelihood"];
     EXPECT_NEAR(loglik(zones[z], v), max, 1e-9 * std::fabs(max));
     EXPECT_NEAR(zone["aic"].get<double>(), 12 - 2 * max, 1e-9);
@@ -177,12 +183,7 @@ TEST(GoodFile, DerivedIntervalEndsSitTheDropBelowTheMaximum) {
   const json zone = fit_json()["zones"][0];
   const Counts c = example_counts()[0];
   double v[6], lo[6], hi[6];
-  for (int p = 0; p < 6; ++p) {
-    const json& pj = zone["parameters"][kNames[p]];
-    v[p] = pj["estimate"];
-    lo[p] = pj["bounds"][0];
-    hi[p] = pj["bounds"][1];
-  }
+  read_estimates(zone, v, lo, hi);
   const double max = zone["log_likelihood"];
   for (const char* end : {"lower", "upper"}) {
     const double total = zone["derived"]["total_dogs"]["interval"][end];
