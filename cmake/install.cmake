@@ -19,5 +19,9 @@ install(FILES ${PROJECT_BINARY_DIR}/dogpopConfig.cmake
               ${PROJECT_BINARY_DIR}/dogpopConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/dogpop)
 
+# The pkg-config file finds the prefix from where it lies, so an install
+# with --prefix elsewhere (or a moved tree) still points at itself.
+file(RELATIVE_PATH DOGPOP_PC_TO_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+string(REGEX REPLACE "/$" "" DOGPOP_PC_TO_PREFIX "${DOGPOP_PC_TO_PREFIX}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/dogpop.pc.in ${PROJECT_BINARY_DIR}/dogpop.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/dogpop.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -43,5 +43,15 @@ int main(void) {
     printf("FUNCT1 counter: got %d, want 41\n", iuser[99]);
     ++failures;
   }
+
+  /* A fit of TDOG and PSEEN, untraced. */
+  const int ibound = 0, liw = 20, lw = 500;
+  double bl[12] = {0.31, 0.01}, bu[12] = {50.0, 0.99}, x[12] = {1.0, 0.5}, f = 0.0, w[500];
+  int iw[20], ifail = 1;
+  N_E04JYF(&n, &ibound, bl, bu, x, &f, iw, &liw, w, &lw, iuser, user, &ifail);
+  if (ifail != 0 || !(f < 17.5154527)) {
+    printf("N_E04JYF: IFAIL %d, F %.10f\n", ifail, f);
+    ++failures;
+  }
   return failures == 0 ? 0 : 1;
 }
