@@ -3,9 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/larger.h"
-
 #include "platform/box_quadratic.h"
+#include "platform/larger.h"
 
 namespace dogpop {
 
@@ -26,6 +25,9 @@ constexpr double kRebuildDrift = 3.0;
 // The model is refined once the trust region is below this share of the
 // points' spread around the base point.
 constexpr double kRefineBelow = 0.01;
+// It is refined on every third such iteration: rounding builds up slowly,
+// and each refinement costs as much as a fresh fit.
+constexpr int kRefineEvery = 3;
 // A point this many trust-region radii from the best is far enough behind to
 // be replaced by a geometry step when the model fails.
 constexpr double kFarPoint = 3.0;
@@ -35,10 +37,6 @@ constexpr double kFarPoint = 3.0;
 // host reads from it.
 constexpr double kNegligibleReach = 10.0;
 constexpr double kNegligibleGain = 1e-10;
-// It is refined on every third such iteration: rounding builds up slowly,
-// and each refinement costs as much as a fresh fit.
-constexpr int kRefineEvery = 3;
-
 
 class Search {
  public:
