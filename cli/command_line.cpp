@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +18,7 @@
 #include "cli/fit_settings.h"
 #include "cli/parallel_fits.h"
 #include "cli/report_formats.h"
+#include "cli/report_html.h"
 #include "cli/survey_file.h"
 #include "cli/version.h"
 #include "cli/zone_plan.h"
@@ -28,7 +31,8 @@ struct Options {
   std::string output;
   std::string settings_file;
   std::vector<std::string> fixes;
-  bool json = false, csv = false;
+  bool json = false, csv = false, html = false;
+  double coverage_target = kDefaultCoverageTarget;
   bool no_intervals = false;
   bool trace = false;
   int jobs = 0;
@@ -119,6 +123,20 @@ int run_check(const Options& o) {
   return kExitOk;
 }
 
+// The date shown in the HTML report: now, or SOURCE_DATE_EPOCH when set, so
+// that a rebuilt report can be the same bytes.
+std::string report_date() {
+  std::time_t t = std::time(nullptr);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+    t = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+  }
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char buf[40];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &utc);
+  return buf;
+}
+
 int run_fit(const Options& o) {
   std::vector<ZoneData> zones;
   std::vector<ZonePlan> plans;
@@ -127,9 +145,10 @@ int run_fit(const Options& o) {
   analysis.intervals = !o.no_intervals;
   analysis.trace = o.trace;
   const std::vector<ZoneResult> results = analyse_zones(zones, plans, analysis, o.jobs);
-  const std::string report = o.json  ? format_json(results)
-                             : o.csv ? format_csv(results)
-                                     : format_table(results);
+  const std::string report = o.json   ? format_json(results, o.coverage_target)
+                             : o.csv  ? format_csv(results, o.coverage_target)
+                             : o.html ? format_html(results, {o.input, report_date(), o.coverage_target})
+                                      : format_table(results);
   if (!o.output.empty()) {
     if (const std::string problem = write_file_atomically(o.output, report); !problem.empty()) {
       error_line("dogpop: " + problem);
@@ -179,7 +198,15 @@ int run_command_line(int argc, char** argv) {
   fit->add_option("FILE", o.input, "Survey data: CSV, one row per zone")->required();
   CLI::Option* json = fit->add_flag("--json", o.json, "One JSON document for all zones");
   CLI::Option* csv = fit->add_flag("--csv", o.csv, "One CSV row per zone");
+  CLI::Option* html = fit->add_flag(
+      "--html", o.html, "One self-contained HTML page with charts (open it in any browser)");
   json->excludes(csv);
+  html->excludes(json)->excludes(csv);
+  fit->add_option("--coverage-target", o.coverage_target,
+                  "Coverage of all dogs the campaign aims at, in percent (default 70): each zone "
+                  "is below target, above target, or cannot tell")
+      ->type_name("PERCENT")
+      ->check(CLI::Range(0.0, 100.0));
   fit->add_option("-o,--output", o.output, "Write the report to FILE (atomically) instead of "
                                            "standard output")
       ->type_name("FILE");

@@ -1,6 +1,7 @@
 // Everything reported for one zone.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ struct DerivedResult {
   std::string note;
 };
 
+// Points of a profile log-likelihood: the value held and the drop of the maximised log-likelihood below the overall maximum.
+struct CurvePoint { double value = 0; double drop = 0; };
+enum Curve { kCurveTdog, kCurveSdog, kCurveTotalDogs, kCurveCount };
+// One street survey's counts against what the fitted model expects.
+struct StreetSurveyFit { int unmarked = 0, marked = 0; double unmarked_expected = 0, unmarked_sd = 0, marked_expected = 0, marked_sd = 0; };
+
 struct ZoneResult {
   std::string zone;
   int line = 0;
@@ -52,6 +59,8 @@ struct ZoneResult {
   int interval_evaluations = 0;  // the profiles
   std::array<ParameterResult, kParameterCount> parameter;
   std::array<DerivedResult, kDerivedCount> derived;
+  std::array<std::vector<CurvePoint>, kCurveCount> curves;
+  std::vector<StreetSurveyFit> street;
 };
 
 }  // namespace dogpop_cli
