@@ -217,6 +217,8 @@ std::string dogs_section(const std::vector<ZoneResult>& zones) {
     street.rows.push_back(z.converged ? point_of(estimate_of(s), s.interval) : std::nullopt);
     split.row_notes.push_back(!z.converged ? "did not converge"
                               : s.role == Role::kNotIdentified ? "street dogs not identified"
+                              : s.role == Role::kFixed         ? "street dogs fixed"
+                              : t.role == Role::kFixed         ? "compound dogs fixed"
                                                                : "");
   }
   total.series = {totals};

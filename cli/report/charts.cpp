@@ -17,8 +17,8 @@ constexpr double kFont = 12;
 constexpr double kTickFont = 11;
 // The width of a character of the sans-serif face at kFont, on average: to
 // make room for labels without measuring them.
-constexpr double kCharWidth = 6.6;
-constexpr double kLegendHeight = 26;
+constexpr double kCharWidth = 7.2;
+constexpr double kLegendRow = 18;
 constexpr double kAxisHeight = 44;  // tick labels and the axis label below the plot
 constexpr double kTickLength = 5;
 constexpr size_t kLongestCategory = 28;  // longer names are cut, the tooltip has them whole
@@ -47,14 +47,23 @@ struct Legend {
   bool line = false;  // a line sample as well as the marker
 };
 
-// One row of legend entries from the left edge at height y.
-void draw_legend(SvgWriter& svg, const std::vector<Legend>& items, double x, double y) {
+double legend_width(const Legend& item) { return 44 + text_width(item.name); }
+
+// Legend entries in rows from `left`, wrapped before the right edge. Returns
+// the height they take; draws them when `svg` is given.
+double legend(SvgWriter* svg, const std::vector<Legend>& items, double left) {
+  if (items.empty()) return 0;
+  double x = left, y = 14;
   for (const Legend& item : items) {
-    if (item.line) svg.line(x, y, x + 24, y, item.style.colour, 2, item.style.dash);
-    svg.marker(x + 12, y, item.style);
-    svg.text(x + 30, y + 4, item.name, Anchor::kStart, kFont, false, "legend");
-    x += 44 + text_width(item.name);
+    if (x > left && x + legend_width(item) > kWidth) x = left, y += kLegendRow;
+    if (svg) {
+      if (item.line) svg->line(x, y, x + 24, y, item.style.colour, 2, item.style.dash);
+      svg->marker(x + 12, y, item.style);
+      svg->text(x + 30, y + 4, item.name, Anchor::kStart, kFont, false, "legend");
+    }
+    x += legend_width(item);
   }
+  return y + kLegendRow - 4;
 }
 
 // The horizontal axis under the plot area [left, right] x [top, bottom].
@@ -111,7 +120,7 @@ std::string draw_dot_plot(const DotPlot& plot) {
   for (const ReferenceLine& r : plot.references) {
     if (!r.label.empty()) legend.push_back({r.label, {r.style.colour, Marker::kNone, r.style.dash}, true});
   }
-  const double top = legend.empty() ? 10 : kLegendHeight + 6;
+  const double top = legend.empty() ? 10 : report::legend(nullptr, legend, left) + 6;
   const double bottom = top + row_height * static_cast<double>(rows);
   const double height = bottom + kAxisHeight;
 
@@ -132,7 +141,7 @@ std::string draw_dot_plot(const DotPlot& plot) {
   const LinearScale x{ticks.lo, ticks.hi, left, right};
 
   SvgWriter svg(kWidth, height, plot.title, plot.css_class);
-  draw_legend(svg, legend, left, 14);
+  report::legend(&svg, legend, left);
   for (size_t r = 0; r < rows; ++r) {
     if (r % 2 == 1) svg.rect(left, top + row_height * static_cast<double>(r), right - left, row_height, kBand);
   }
@@ -166,7 +175,7 @@ std::string draw_dot_plot(const DotPlot& plot) {
 }
 
 std::string draw_line_chart(const LineChart& chart) {
-  constexpr double kHeight = 250;
+  constexpr double kPlotHeight = 220;  // from the legend's foot to the image's
   const double left = 70, right = kWidth - 16;
   std::vector<Legend> legend;
   for (const LineSeries& s : chart.series) {
@@ -180,8 +189,9 @@ std::string draw_line_chart(const LineChart& chart) {
   for (const PointMark& p : chart.points) {
     if (!p.label.empty()) legend.push_back({p.label, p.style, false});
   }
-  const double top = legend.empty() ? 12 : kLegendHeight + 8;
-  const double bottom = kHeight - kAxisHeight;
+  const double top = legend.empty() ? 12 : report::legend(nullptr, legend, left) + 8;
+  const double height = kPlotHeight + top;
+  const double bottom = height - kAxisHeight;
 
   double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo, ylo = xlo, yhi = -xlo;
   for (const LineSeries& s : chart.series) {
@@ -202,8 +212,8 @@ std::string draw_line_chart(const LineChart& chart) {
   const LinearScale x{xt.lo, xt.hi, left, right};
   const LinearScale y{yt.lo, yt.hi, bottom, top};
 
-  SvgWriter svg(kWidth, kHeight, chart.title, chart.css_class);
-  draw_legend(svg, legend, left, 14);
+  SvgWriter svg(kWidth, height, chart.title, chart.css_class);
+  report::legend(&svg, legend, left);
   draw_x_axis(svg, x, xt, top, bottom, chart.x_label);
   draw_y_axis(svg, y, yt, left, right, chart.y_label);
   for (const ReferenceLine& r : chart.horizontal) {
