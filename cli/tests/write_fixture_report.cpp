@@ -1,5 +1,6 @@
 // Writes the HTML report of the hand-made results to the file named, so a
-// browser can show every kind of zone section.
+// browser can show every kind of zone section, and prints the zone name
+// with markup that the page must show as text.
 #include <cstdio>
 #include <fstream>
 
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   std::ofstream out(argv[1], std::ios::binary);
   out << dogpop_cli::format_html(dogpop_cli_test::hand_made_zones(),
                                  {"hand-made results", "2026-01-05 10:00 UTC", 70});
+  std::printf("%s\n", dogpop_cli_test::kMarkupZoneName);
   return out.good() ? 0 : 1;
 }
