@@ -57,6 +57,11 @@ enum dogpop_derived {
 #define DOGPOP_MAX_WARNINGS 16
 #define DOGPOP_MAX_CURVE_POINTS 96
 
+/* Half the 95% point of chi-square with one degree of freedom: a 95% profile
+   interval holds the values whose profile lies at most this far below the
+   maximum log-likelihood. */
+#define DOGPOP_PROFILE_DROP_95 1.9207294103470622
+
 /* "TDOG" .. "PSEEN"; "total_dogs" .. "coverage_compound_dogs"; "dogs" or
    "percent". NULL for a number out of range. */
 DOGPOP_ANALYSIS_API const char* dogpop_parameter_name(int parameter);
@@ -115,6 +120,12 @@ typedef struct dogpop_problems {
   int count;  /* problems found; only the first DOGPOP_MAX_PROBLEMS are kept */
   dogpop_problem problem[DOGPOP_MAX_PROBLEMS];
 } dogpop_problems;
+
+/* Checks the settings alone: every value inside the model's domain, bounds
+   in order, fixed and start values inside them, scales normal positive
+   numbers. Returns the number of problems. */
+DOGPOP_ANALYSIS_API int dogpop_check_settings(const dogpop_settings* settings,
+                                              dogpop_problems* problems);
 
 /* Checks that the zone's counts are counts and agree with each other, that
    the settings make sense, and that the settings fit this zone. Returns the
@@ -222,7 +233,8 @@ DOGPOP_ANALYSIS_API int dogpop_analyse_zone(const dogpop_zone* zone,
                                             dogpop_result* result, dogpop_problems* problems);
 
 /* The log-likelihood of the zone's counts at natural values (dogs, percent).
-   Values outside the model's domain give infinity or NaN. */
+   Values outside the model's domain give infinity or NaN, and so do counts
+   that dogpop_check refuses. */
 DOGPOP_ANALYSIS_API double dogpop_log_likelihood(const dogpop_zone* zone,
                                                  const double values[DOGPOP_PARAMETER_COUNT]);
 
@@ -233,6 +245,13 @@ DOGPOP_ANALYSIS_API const char* dogpop_status_text(int ifail);
 DOGPOP_ANALYSIS_API int dogpop_status_converged(int ifail);
 
 DOGPOP_ANALYSIS_API int dogpop_analysis_abi_version(void);
+
+/* For measurements: what every fit in this process has spent inside the
+   minimiser so far (its objective included), on every thread. */
+typedef struct dogpop_minimiser_usage {
+  long long nanoseconds, evaluations, calls;
+} dogpop_minimiser_usage;
+DOGPOP_ANALYSIS_API void dogpop_usage(dogpop_minimiser_usage* usage);
 
 #ifdef __cplusplus
 }
