@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "cli/profile_interval.h"
 #include "cli/zone_result.h"
 
 namespace dogpop_cli {

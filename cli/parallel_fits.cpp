@@ -12,15 +12,14 @@ int default_jobs() {
 }
 
 std::vector<ZoneResult> analyse_zones(const std::vector<ZoneData>& zones,
-                                      const std::vector<ZonePlan>& plans,
-                                      const AnalysisOptions& options, int jobs) {
+                                      const dogpop_settings& settings, int jobs) {
   std::vector<ZoneResult> results(zones.size());
   if (jobs <= 0) jobs = default_jobs();
   jobs = static_cast<int>(std::min<size_t>(static_cast<size_t>(jobs), zones.size()));
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < zones.size(); i = next++) {
-      results[i] = analyse_zone(zones[i], plans[i], options);
+      results[i] = analyse_zone(zones[i], settings);
     }
   };
   if (jobs <= 1) {

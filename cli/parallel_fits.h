@@ -10,8 +10,7 @@ namespace dogpop_cli {
 
 // jobs <= 0 means one job per hardware thread.
 std::vector<ZoneResult> analyse_zones(const std::vector<ZoneData>& zones,
-                                      const std::vector<ZonePlan>& plans,
-                                      const AnalysisOptions& options, int jobs);
+                                      const dogpop_settings& settings, int jobs);
 
 int default_jobs();
 

@@ -283,7 +283,8 @@ def main():
 
     out = pathlib.Path(args.out).resolve()
     out.mkdir(parents=True, exist_ok=True)
-    for old in ("example.html", "example.json", "hand_made.html", "overview.png", "example.pdf"):
+    for old in ("example.html", "example.json", "hand_made.html", "overview.png", "example.pdf",
+                "example_zone.png", "hand_made_zone.png"):
         (out / old).unlink(missing_ok=True)
     started = time.monotonic()
     run([args.dogpop, "fit", args.example, "--html", "-o", str(out / "example.html")])
@@ -300,6 +301,8 @@ def main():
         check_page_basics(f, "example", facts, errors, requests)
         check_example(f, facts, report, args.require_curves)
         browser.screenshot(out / "overview.png")
+        if facts["first_zone"]:
+            browser.screenshot(out / "example_zone.png", facts["first_zone"])
         browser.print_pdf(out / "example.pdf")
         f.check((out / "example.pdf").read_bytes().startswith(b"%PDF"), "example: no PDF print")
 
