@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "cli/parallel_tasks.h"
 #include "cli/zone_analysis.h"
 
 namespace dogpop_cli {
@@ -11,8 +12,7 @@ namespace dogpop_cli {
 // jobs <= 0 means one job per hardware thread.
 std::vector<ZoneResult> analyse_zones(const std::vector<ZoneData>& zones,
                                       const std::vector<ZonePlan>& plans,
-                                      const AnalysisOptions& options, int jobs);
-
-int default_jobs();
+                                      const AnalysisOptions& options, int jobs,
+                                      ProgressBar* progress = nullptr);
 
 }  // namespace dogpop_cli
