@@ -22,7 +22,7 @@
 #include "cli/report_formats.h"
 #include "cli/survey_file.h"
 #include "cli/version.h"
-#include "cli/zone_plan.h"
+#include "cli/zone_analysis.h"
 
 namespace dogpop_cli {
 namespace {
@@ -65,7 +65,8 @@ bool read_whole_file(const std::string& path, std::string* text) {
 
 // Reads and checks everything before any fitting starts: settings, data and
 // the plan of every zone. Returns kExitOk or kExitBadInput.
-int prepare(const Options& o, std::vector<ZoneData>* zones, std::vector<ZonePlan>* plans) {
+int prepare(const Options& o, const AnalysisOptions& analysis, std::vector<ZoneData>* zones,
+            dogpop_settings* checked) {
   FitSettings settings;
   if (!o.settings_file.empty()) {
     std::string text;
@@ -93,15 +94,14 @@ int prepare(const Options& o, std::vector<ZoneData>* zones, std::vector<ZonePlan
   SurveyFile file = parse_survey_file(text);
   for (const InputProblem& p : file.problems) error_line(format_problem(o.input, p));
   if (!file.problems.empty()) return kExitBadInput;
+  *checked = analysis_settings(settings, analysis);
   bool ok = true;
   for (const ZoneData& z : file.zones) {
-    ZonePlan plan;
-    const std::string problem = plan_zone(z, settings, &plan);
+    const std::string problem = plan_problem(z, *checked);
     if (!problem.empty()) {
       error_line(o.input + ":" + std::to_string(z.line) + ":1: zone \"" + z.name + "\": " + problem);
       ok = false;
     }
-    plans->push_back(plan);
   }
   if (!ok) return kExitBadInput;
   *zones = std::move(file.zones);
@@ -110,16 +110,21 @@ int prepare(const Options& o, std::vector<ZoneData>* zones, std::vector<ZonePlan
 
 int run_check(const Options& o) {
   std::vector<ZoneData> zones;
-  std::vector<ZonePlan> plans;
-  if (const int status = prepare(o, &zones, &plans); status != kExitOk) return status;
+  dogpop_settings settings;
+  if (const int status = prepare(o, AnalysisOptions{}, &zones, &settings); status != kExitOk) {
+    return status;
+  }
   std::printf("%s: %zu zone%s, ready to fit\n", o.input.c_str(), zones.size(),
               zones.size() == 1 ? "" : "s");
-  for (size_t i = 0; i < zones.size(); ++i) {
+  for (const ZoneData& zone : zones) {
+    const dogpop_zone z = analysis_zone(zone);
+    dogpop_plan plan;
+    dogpop_plan_zone(&z, &settings, &plan, nullptr);
     for (int p = 0; p < kParameterCount; ++p) {
-      const ParameterPlan& pp = plans[i].parameter[p];
-      if (pp.role != Role::kNotIdentified) continue;
+      const dogpop_parameter_plan& pp = plan.parameter[p];
+      if (pp.role != DOGPOP_NOT_IDENTIFIED) continue;
       std::printf("  zone \"%s\": %s cannot be estimated (%s); fix it to estimate it\n",
-                  zones[i].name.c_str(), parameter_name(p), pp.why_not_identified.c_str());
+                  zone.name.c_str(), parameter_name(p), pp.why_not_identified);
     }
   }
   return kExitOk;
@@ -144,17 +149,19 @@ int deliver(const Options& o, const std::string& report) {
 }
 
 int run_fit(const Options& o) {
-  std::vector<ZoneData> zones;
-  std::vector<ZonePlan> plans;
-  if (const int status = prepare(o, &zones, &plans); status != kExitOk) return status;
   AnalysisOptions analysis;
   analysis.intervals = !o.no_intervals;
   analysis.trace = o.trace;
+  std::vector<ZoneData> zones;
+  dogpop_settings settings;
+  if (const int status = prepare(o, analysis, &zones, &settings); status != kExitOk) {
+    return status;
+  }
   std::vector<ZoneResult> results;
   {
     // The trace shares the terminal; a bar would break its lines.
     ProgressBar progress(zones.size(), "zones", standard_error_is_terminal() && !o.trace);
-    results = analyse_zones(zones, plans, analysis, o.jobs, &progress);
+    results = analyse_zones(zones, settings, o.jobs, &progress);
   }
   const std::string report = o.json  ? format_json(results)
                              : o.csv ? format_csv(results)

@@ -3,12 +3,11 @@
 namespace dogpop_cli {
 
 std::vector<ZoneResult> analyse_zones(const std::vector<ZoneData>& zones,
-                                      const std::vector<ZonePlan>& plans,
-                                      const AnalysisOptions& options, int jobs,
+                                      const dogpop_settings& settings, int jobs,
                                       ProgressBar* progress) {
   std::vector<ZoneResult> results(zones.size());
   run_tasks(
-      zones.size(), jobs, [&](size_t i) { results[i] = analyse_zone(zones[i], plans[i], options); },
+      zones.size(), jobs, [&](size_t i) { results[i] = analyse_zone(zones[i], settings); },
       progress);
   return results;
 }

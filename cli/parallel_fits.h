@@ -9,10 +9,10 @@
 
 namespace dogpop_cli {
 
-// jobs <= 0 means one job per hardware thread.
+// jobs <= 0 means one job per hardware thread. `progress`, when given,
+// advances once per zone.
 std::vector<ZoneResult> analyse_zones(const std::vector<ZoneData>& zones,
-                                      const std::vector<ZonePlan>& plans,
-                                      const AnalysisOptions& options, int jobs,
+                                      const dogpop_settings& settings, int jobs,
                                       ProgressBar* progress = nullptr);
 
 }  // namespace dogpop_cli

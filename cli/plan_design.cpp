@@ -105,10 +105,10 @@ class DesignReader {
 
   void population(const toml::table* t) {
     known_keys(*t, "population", {"TDOG", "SDOG", "marked_percent", "CUM", "CM", "UOV", "PSEEN"});
-    dogpop_analysis::PopulationTruth& p = d_->population;
-    p.tdog = static_cast<int>(whole(needed(*t, "population", "TDOG"), "TDOG", 1, kMaxDogs,
+    dogpop_population& p = d_->population;
+    p.tdog = static_cast<int>(whole(needed(*t, "population", "TDOG"), "TDOG", 1, DOGPOP_MAX_SIMULATED_DOGS,
                                     "a whole number of dogs"));
-    p.sdog = static_cast<int>(whole(needed(*t, "population", "SDOG"), "SDOG", 0, kMaxDogs,
+    p.sdog = static_cast<int>(whole(needed(*t, "population", "SDOG"), "SDOG", 0, DOGPOP_MAX_SIMULATED_DOGS,
                                     "a whole number of dogs"));
     const toml::node& marked = needed(*t, "population", "marked_percent");
     p.marked_percent = percent(marked, "marked_percent");
@@ -116,7 +116,7 @@ class DesignReader {
     p.cm = percent(needed(*t, "population", "CM"), "CM");
     p.uov = percent(needed(*t, "population", "UOV"), "UOV");
     p.pseen = percent(needed(*t, "population", "PSEEN"), "PSEEN");
-    if (dogpop_analysis::marked_dogs(p) == 0) {
+    if (dogpop_marked_dogs(&p) == 0) {
       fail(marked.source(), "marked_percent = " + number(p.marked_percent) + " of " +
                                 std::to_string(p.tdog) +
                                 " compound dogs rounds to no marked dog: the estimates rest on "
@@ -148,7 +148,7 @@ class DesignReader {
     known_keys(*t, "design", {"street_surveys", "compound_survey_percent"});
     d_->street_surveys = list<int>(
         needed(*t, "design", "street_surveys"), "street_surveys", [&](const toml::node& e) {
-          return static_cast<int>(whole(e, "street_surveys", 1, dogpop_analysis::kMaxStreetSurveys,
+          return static_cast<int>(whole(e, "street_surveys", 1, DOGPOP_MAX_SURVEYS,
                                         "whole numbers of street surveys"));
         });
     d_->compound_survey_percent = list<double>(
@@ -176,9 +176,9 @@ class DesignReader {
     if (const toml::node* n = t->get("roaming")) {
       const std::optional<std::string> r = n->value_exact<std::string>();
       if (r && *r == "anew") {
-        d_->roaming = dogpop_analysis::Roaming::kAnew;
+        d_->roaming = DOGPOP_ROAMING_ANEW;
       } else if (r && *r == "same") {
-        d_->roaming = dogpop_analysis::Roaming::kSame;
+        d_->roaming = DOGPOP_ROAMING_SAME;
       } else {
         fail(n->source(),
              "roaming must be \"anew\" (every day each unconfined dog is out afresh) or \"same\" "

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/zone_simulation.h"
+#include "analysis/dogpop_analysis.h"
 
 namespace dogpop_cli {
 
@@ -41,12 +41,12 @@ struct DesignCosts {
 };
 
 struct PlanDesign {
-  dogpop_analysis::PopulationTruth population;
+  dogpop_population population{};
   std::vector<int> street_surveys;
   std::vector<double> compound_survey_percent;
   int replicates = 500;
   std::uint64_t seed = 1;
-  dogpop_analysis::Roaming roaming = dogpop_analysis::Roaming::kAnew;
+  int roaming = DOGPOP_ROAMING_ANEW;  // enum dogpop_roaming
   std::optional<double> target_width_percent;  // of total dogs' 95% interval
   std::optional<DesignCosts> costs;
 };
@@ -54,8 +54,6 @@ struct PlanDesign {
 // Most replicates a plan may ask for: far beyond what any summary needs, and
 // the estimates of every replicate are kept for the medians.
 constexpr int kMaxReplicates = 100000;
-// Largest population the simulator is asked to draw: it draws dog by dog.
-constexpr int kMaxDogs = 1000000;
 
 // Reads a design file's text into *design. Returns "" or the first problem
 // as "FILE:LINE: what is wrong".

@@ -32,8 +32,8 @@ json number_json(double v) {
 
 json optional_json(const std::optional<double>& v) { return v ? json(*v) : json(nullptr); }
 
-const char* roaming_words(dogpop_analysis::Roaming r) {
-  return r == dogpop_analysis::Roaming::kAnew
+const char* roaming_words(int roaming) {
+  return roaming == DOGPOP_ROAMING_ANEW
              ? "each unconfined dog is out on the street anew every day"
              : "the same unconfined dogs are out on the street every day";
 }
@@ -53,13 +53,13 @@ std::string cost_text(const DesignSummary& d) { return d.cost ? fmt("%g", *d.cos
 
 std::string header(const PlanReport& r) {
   const PlanDesign& p = r.plan;
-  const dogpop_analysis::PopulationTruth& t = p.population;
+  const dogpop_population& t = p.population;
   std::string out = "Plan: " + std::to_string(r.designs.size()) + " designs x " +
                     std::to_string(p.replicates) + " replicates (seed " +
                     std::to_string(p.seed) + "); " + roaming_words(p.roaming) + "\n";
   out += "Population: TDOG " + std::to_string(t.tdog) + ", SDOG " + std::to_string(t.sdog) +
          " (total " + fmt("%.0f", r.truth[kPlanTotalDogs]) + "), " +
-         std::to_string(dogpop_analysis::marked_dogs(t)) + " marked (" +
+         std::to_string(dogpop_marked_dogs(&t)) + " marked (" +
          fmt("%g", t.marked_percent) + "% of compound dogs), CUM " + fmt("%g", t.cum) + "%, CM " +
          fmt("%g", t.cm) + "%, UOV " + fmt("%g", t.uov) + "%, PSEEN " + fmt("%g", t.pseen) + "%\n";
   out += "Target: ";

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/zone_simulation.h"
+#include "analysis/dogpop_analysis.h"
 #include "cli/plan_design.h"
 #include "cli/plan_summary.h"
 #include "cli/progress_bar.h"
-#include "cli/zone_data.h"
 
 namespace dogpop_cli {
 
@@ -21,22 +20,24 @@ struct PlanReport {
   Recommendation recommendation;
 };
 
-// The candidate designs of a plan in report order.
-std::vector<dogpop_analysis::SurveyDesign> candidate_designs(const PlanDesign& plan);
+struct CandidateDesign {
+  int street_surveys = 0;
+  double compound_survey_percent = 0;
+};
 
-// One simulated zone as a survey file row would give it.
-ZoneData zone_from_counts(const dogpop_analysis::SimulatedCounts& counts);
+// The candidate designs of a plan in report order.
+std::vector<CandidateDesign> candidate_designs(const PlanDesign& plan);
+
+// Replicates a plan simulates in all.
+size_t plan_replicates(const PlanDesign& plan);
 
 // The fit of one simulated zone with the command's defaults (starts, bounds,
-// profile intervals), reduced to what a plan summarises. A zone with a
-// parameter the data cannot inform is not fitted.
-ReplicateOutcome fit_simulated_zone(const ZoneData& zone);
+// profile intervals), reduced to what a plan summarises. A zone the fit
+// refuses, or with a parameter the data cannot inform, is not identified.
+ReplicateOutcome fit_simulated_zone(const dogpop_zone& zone);
 
 // Progress, when given, advances once per replicate. The report is the same
 // for every job count.
 PlanReport run_plan(const PlanDesign& plan, int jobs, ProgressBar* progress = nullptr);
-
-// Replicates a plan simulates in all.
-size_t plan_replicates(const PlanDesign& plan);
 
 }  // namespace dogpop_cli

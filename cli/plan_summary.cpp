@@ -11,10 +11,10 @@ const char* plan_quantity_name(int q) {
   return names[q];
 }
 
-PlanTruths plan_truths(const dogpop_analysis::PopulationTruth& p) {
+PlanTruths plan_truths(const dogpop_population& p) {
   const double total = static_cast<double>(p.tdog) + p.sdog;
   return {static_cast<double>(p.tdog), static_cast<double>(p.sdog), total,
-          100.0 * dogpop_analysis::marked_dogs(p) / total};
+          100.0 * dogpop_marked_dogs(&p) / total};
 }
 
 namespace {

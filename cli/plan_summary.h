@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/zone_simulation.h"
 #include "cli/plan_design.h"
 
 namespace dogpop_cli {
@@ -23,7 +22,7 @@ const char* plan_quantity_name(int q);
 using PlanTruths = std::array<double, kPlanQuantityCount>;
 
 // TDOG, SDOG, TDOG + SDOG and the percentage of all dogs that are marked.
-PlanTruths plan_truths(const dogpop_analysis::PopulationTruth& population);
+PlanTruths plan_truths(const dogpop_population& population);
 
 // Intervals that hold the truth less often than this are too narrow to
 // trust: two Monte Carlo standard errors (about 1 point each at 500

@@ -32,7 +32,7 @@ TEST(PlanDesign, AGoodFileReadWhole) {
   EXPECT_EQ(d.compound_survey_percent, (std::vector<double>{10, 20, 40}));
   EXPECT_EQ(d.replicates, 200);
   EXPECT_EQ(d.seed, 9u);
-  EXPECT_EQ(d.roaming, dogpop_analysis::Roaming::kSame);
+  EXPECT_EQ(d.roaming, DOGPOP_ROAMING_SAME);
   ASSERT_TRUE(d.target_width_percent);
   EXPECT_EQ(*d.target_width_percent, 30);
   ASSERT_TRUE(d.costs);
@@ -49,7 +49,7 @@ TEST(PlanDesign, OptionalTablesTakeDefaultsAndOneValueIsAListOfOne) {
   EXPECT_EQ(d.compound_survey_percent, (std::vector<double>{20.5}));
   EXPECT_EQ(d.replicates, 500);
   EXPECT_EQ(d.seed, 1u);
-  EXPECT_EQ(d.roaming, dogpop_analysis::Roaming::kAnew);
+  EXPECT_EQ(d.roaming, DOGPOP_ROAMING_ANEW);
   EXPECT_FALSE(d.target_width_percent);
   EXPECT_FALSE(d.costs);
 }

@@ -35,7 +35,7 @@ constexpr auto kNotConverged = ReplicateStatus::kNotConverged;
 const PlanTruths kTruth = {100, 20, 120, 50};
 
 TEST(PlanSummary, TruthsOfThePopulation) {
-  dogpop_analysis::PopulationTruth p;
+  dogpop_population p{};
   p.tdog = 600;
   p.sdog = 100;
   p.marked_percent = 60;

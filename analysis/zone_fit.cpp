@@ -1,4 +1,4 @@
-#include "cli/zone_fit.h"
+#include "analysis/zone_fit.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,11 +6,11 @@
 #include <cmath>
 #include <limits>
 
-#include "cli/block_packing.h"
+#include "analysis/block_packing.h"
 #include "dogpop.h"
 #include "platform/minimiser.h"
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 namespace {
 
 constexpr int kIntegerWorkspace = 20;
@@ -215,4 +215,4 @@ MinimiserUsage minimiser_usage() {
   return u;
 }
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_analysis

@@ -1,8 +1,8 @@
-#include "cli/block_packing.h"
+#include "analysis/block_packing.h"
 
 #include <algorithm>
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 
 FitBlocks pack_blocks(const ZoneData& z, const ZonePlan& plan, const ParameterValues& values,
                       const std::vector<int>& free_parameters, int counter_start) {
@@ -53,4 +53,4 @@ ParameterValues unpack_point(const FitBlocks& b, const ParameterValues& values,
   return out;
 }
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_analysis

@@ -5,11 +5,11 @@
 #include <array>
 #include <vector>
 
-#include "cli/parameters.h"
-#include "cli/zone_data.h"
-#include "cli/zone_plan.h"
+#include "analysis/parameters.h"
+#include "analysis/zone_data.h"
+#include "analysis/zone_plan.h"
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 
 constexpr int kBlockSize = 100;
 constexpr int kScaledSize = 12;  // XC, BL and BU as the entry point declares them
@@ -36,4 +36,4 @@ FitBlocks pack_blocks(const ZoneData& zone, const ZonePlan& plan, const Paramete
 ParameterValues unpack_point(const FitBlocks& blocks, const ParameterValues& values,
                              const std::vector<int>& free_parameters);
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_analysis
