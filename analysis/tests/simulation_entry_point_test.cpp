@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 
 namespace {
 
