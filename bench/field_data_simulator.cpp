@@ -3,101 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/random_numbers.h"
+#include "analysis/zone_simulation.h"
+
 namespace dogpop_bench {
 namespace {
 
-// splitmix64: small, fast and fully specified, so a case is the same on
-// every platform and standard library.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }  // [0, 1)
-  double uniform(double lo, double hi) { return lo + (hi - lo) * uniform(); }
-  int integer(int lo, int hi) {  // lo..hi inclusive
-    return lo + static_cast<int>(uniform() * (hi - lo + 1));
-  }
-  bool chance(double p) { return uniform() < p; }
-  // Each of n trials succeeds with chance p; n is at most a few thousand here.
-  int binomial(int n, double p) {
-    int hits = 0;
-    for (int i = 0; i < n; ++i) hits += chance(p) ? 1 : 0;
-    return hits;
-  }
-
- private:
-  std::uint64_t state_;
-};
-
-// One zone's dogs as they are, before anyone counts them.
-struct Population {
-  int tdog = 0, sdog = 0;
-  int marked_confined = 0, marked_unconfined = 0;
-  int unmarked_confined = 0, unmarked_unconfined = 0;
-  // Out on the street on the day of the compound survey (and on every day
-  // when the same dogs are out every day).
-  int marked_out = 0, unmarked_out = 0;
-};
-
-Population draw_population(Random& rng, const double truth[6]) {
-  Population pop;
-  pop.tdog = static_cast<int>(std::lround(truth[kTdog - 1]));
-  pop.sdog = static_cast<int>(std::lround(truth[kSdog - 1]));
-  // The marking campaign reached 10 to 60 percent of the compound dogs, at
-  // least three of them, always leaving some unmarked.
-  const int marked =
-      std::min(pop.tdog - 1, std::max(3, static_cast<int>(std::lround(
-                                             pop.tdog * rng.uniform(0.1, 0.6)))));
-  pop.marked_confined = rng.binomial(marked, truth[kCm - 1] / 100.0);
-  pop.marked_unconfined = marked - pop.marked_confined;
-  const int unmarked = pop.tdog - marked;
-  pop.unmarked_confined = rng.binomial(unmarked, truth[kCum - 1] / 100.0);
-  pop.unmarked_unconfined = unmarked - pop.unmarked_confined;
-  const double uov = truth[kUov - 1] / 100.0;
-  pop.marked_out = rng.binomial(pop.marked_unconfined, uov);
-  pop.unmarked_out = rng.binomial(pop.unmarked_unconfined, uov);
-  return pop;
-}
-
-// A multinomial draw of `total` dogs over the six categories in the order
-// SMC SMUCV SMUCUV SUMC SUMUCV SUMUCUV, by successive binomials.
-void draw_compound_survey(Random& rng, const Population& pop, int total, int cells[6]) {
-  const int in_category[6] = {pop.marked_confined,
-                              pop.marked_out,
-                              pop.marked_unconfined - pop.marked_out,
-                              pop.unmarked_confined,
-                              pop.unmarked_out,
-                              pop.unmarked_unconfined - pop.unmarked_out};
-  int left = total;
-  double share_left = 1.0;
-  for (int c = 0; c < 6; ++c) {
-    const double share = static_cast<double>(in_category[c]) / pop.tdog;
-    if (c == 5 || share_left <= 0.0) {
-      cells[c] = c == 5 ? left : 0;
-    } else {
-      cells[c] = rng.binomial(left, std::min(1.0, share / share_left));
-    }
-    left -= cells[c];
-    share_left -= share;
-  }
-}
-
-// K and M of one street survey: every dog on the street is seen with chance
-// PSEEN.
-void draw_street_survey(Random& rng, const Population& pop, bool same_dogs_out, double uov,
-                        double pseen, int* k, int* m) {
-  const int unmarked_out = same_dogs_out ? pop.unmarked_out
-                                         : rng.binomial(pop.unmarked_unconfined, uov);
-  const int marked_out = same_dogs_out ? pop.marked_out
-                                       : rng.binomial(pop.marked_unconfined, uov);
-  *k = rng.binomial(pop.sdog, pseen) + rng.binomial(unmarked_out, pseen);
-  *m = rng.binomial(marked_out, pseen);
-}
+// The product's generator, so a case is the same on every platform and
+// standard library.
+using dogpop_analysis::Random;
 
 double clamp(double v, double lo, double hi) { return std::min(hi, std::max(lo, v)); }
 
@@ -257,21 +171,40 @@ FieldCase simulate_field_case(std::uint64_t seed, int case_index,
   if (few && fc.isurv > 2) fc.isurv = setup.integer(1, 2);
   fc.compound_share = rng.uniform(0.1, 0.5);
 
-  // The street-count variances need at least one marked unconfined dog.
-  Population pop;
-  do {
-    pop = draw_population(rng, fc.truth);
-  } while (fc.isurv > 0 && pop.marked_unconfined == 0);
-
-  int data[9] = {pop.marked_confined, pop.marked_unconfined};
-  // The compound survey: the dogs of the visited compounds, at least one.
-  const int surveyed = std::max(1, rng.binomial(pop.tdog, fc.compound_share));
-  draw_compound_survey(rng, pop, surveyed, data + 2);
-  data[8] = fc.isurv;
+  // The marking campaign reached 10 to 60 percent of the compound dogs, at
+  // least three of them, always leaving some unmarked.
+  const int marked = std::min(static_cast<int>(tdog) - 1,
+                              std::max(3, static_cast<int>(std::lround(tdog * rng.uniform(0.1, 0.6)))));
+  dogpop_analysis::PopulationTruth truth;
+  truth.tdog = static_cast<int>(tdog);
+  truth.sdog = static_cast<int>(fc.truth[kSdog - 1]);
+  truth.marked_percent = 100.0 * marked / tdog;  // rounds back to `marked`
+  truth.cum = fc.truth[kCum - 1];
+  truth.cm = fc.truth[kCm - 1];
+  truth.uov = fc.truth[kUov - 1];
+  truth.pseen = fc.truth[kPseen - 1];
+  dogpop_analysis::SurveyDesign design;
+  design.street_surveys = fc.isurv;
+  design.compound_survey_percent = 100.0 * fc.compound_share;
+  design.roaming = fc.same_dogs_out_every_day ? dogpop_analysis::Roaming::kSame
+                                              : dogpop_analysis::Roaming::kAnew;
+  // The counts from the product's simulator, replicate after replicate of
+  // this case's own series until the compound survey saw a dog and, with
+  // street surveys, a marked dog is unconfined (the street-count variances
+  // need one).
+  const std::uint64_t counts_seed = rng.next();
+  dogpop_analysis::SimulatedCounts c;
+  for (std::uint64_t replicate = 0;; ++replicate) {
+    c = dogpop_analysis::simulate_zone(truth, design, counts_seed, replicate);
+    const int seen = c.smc + c.smucv + c.smucuv + c.sumc + c.sumucv + c.sumucuv;
+    if (seen > 0 && (fc.isurv == 0 || c.marked_unconfined > 0)) break;
+  }
+  int data[9] = {c.marked_confined, c.marked_unconfined, c.smc,    c.smucv,  c.smucuv,
+                 c.sumc,            c.sumucv,            c.sumucuv, fc.isurv};
   int k[5] = {}, m[5] = {};
   for (int s = 0; s < fc.isurv; ++s) {
-    draw_street_survey(rng, pop, fc.same_dogs_out_every_day, fc.truth[kUov - 1] / 100.0,
-                       fc.truth[kPseen - 1] / 100.0, &k[s], &m[s]);
+    k[s] = c.k[s];
+    m[s] = c.m[s];
   }
 
   // Which parameters the host fits: TDOG always; without a street survey
