@@ -87,6 +87,7 @@ double typical_size(double x0, double lower, double upper, double initial_radius
   if (!(typical > 0.0)) typical = width < 1.0 ? width : 1.0;
   const double least_span = 4.0 * initial_radius;
   if (width / typical < least_span) typical = width / least_span;
+  if (width < DBL_MAX && width / typical > 10.0) typical = width / 10.0;
   return typical;
 }
 

@@ -79,6 +79,15 @@ constexpr double kRetreatFactor = 0.5;
 // the search gives up on improving the resolution.
 constexpr int kMaxSetRenewals = 2;
 
+// Before the search stops, the model is checked along each variable at
+// kNegligibleReach final resolutions from the best point (inward at a
+// bound): a value off the model's prediction by more than kModelAgreement
+// of the predicted change, plus kEndCheckNoise * max(1, |f|) for rounding,
+// shows a model left stale by points far behind, and the search goes on
+// with the new values. At most kMaxEndChecks such checks are made.
+constexpr double kEndCheckNoise = 1e-11;
+constexpr int kMaxEndChecks = 3;
+
 class Search {
  public:
   Search(int m, const double* lower, const double* upper, SearchEvaluator* evaluator,
@@ -177,6 +186,7 @@ class Search {
     return far;
   }
   bool geometry_step(int j, bool* agreed);
+  bool check_model_at_end(bool* confirmed);
   struct TrustStepResult {
     bool short_step = false;  // too short to evaluate
     bool poor = true;         // not evaluated, or under kPoorRatio of the prediction
@@ -210,6 +220,7 @@ class Search {
   Next next_ = Next::kTrustStep;
   int geometry_target_ = -1;
   int renewals_in_a_row_ = 0;
+  int end_checks_ = 0;
   // Whether the latest value the search obtained agreed with the model's
   // prediction; used up by one refinement of the resolution.
   bool model_confirmed_ = false;
@@ -381,6 +392,40 @@ bool Search::geometry_step(int j, bool* agreed) {
   return true;
 }
 
+// The check made before stopping (see kMaxEndChecks). False once the
+// budget is spent.
+bool Search::check_model_at_end(bool* confirmed) {
+  *confirmed = true;
+  if (++end_checks_ > kMaxEndChecks) return true;
+  double base[kV];
+  for (int i = 0; i < m_; ++i) base[i] = y_[k_][i];
+  const double fk = fy_[k_];
+  const double reach = kNegligibleReach * options_.final_radius;
+  double checked[kV][kV];
+  double values[kV];
+  int count = 0;
+  for (int i = 0; i < m_ && *confirmed; ++i) {
+    double d[kV] = {0.0};
+    d[i] = base[i] + reach <= upper_[i] ? reach : -reach;
+    if (base[i] + d[i] < lower_[i]) continue;  // no room either way
+    double* u = checked[count];
+    for (int c = 0; c < m_; ++c) u[c] = base[c] + d[c];
+    double f;
+    if (!evaluate(u, &f)) return false;
+    values[count++] = f;
+    const double predicted = model_.value(d) - model_.c;
+    const double tolerance = kModelAgreement * std::fabs(predicted) +
+                             kEndCheckNoise * larger(1.0, std::fabs(fk));
+    *confirmed = finite(f) && f >= fk && std::fabs((f - fk) - predicted) <= tolerance;
+  }
+  // A confirmed model stays as it is; a stale one takes the new values in
+  // place of the points farthest behind.
+  if (!*confirmed) {
+    for (int j = 0; j < count; ++j) place(farthest_point(), checked[j], modelled_value(values[j]));
+  }
+  return true;
+}
+
 SearchResult Search::finish(SearchOutcome outcome) {
   SearchResult result;
   result.outcome = outcome;
@@ -535,7 +580,12 @@ SearchResult Search::run(const double* u0, double f0) {
       continue;
     }
     if (!step.short_step && delta_ > rho_) continue;
-    if (rho_ <= options_.final_radius) return finish(SearchOutcome::kConverged);
+    if (rho_ <= options_.final_radius) {
+      bool confirmed = false;
+      if (!check_model_at_end(&confirmed)) return finish(SearchOutcome::kBudgetSpent);
+      if (confirmed) return finish(SearchOutcome::kConverged);
+      continue;
+    }
     refine_resolution();
   }
 }
