@@ -88,14 +88,24 @@ constexpr int kMaxSetRenewals = 2;
 constexpr double kEndCheckNoise = 1e-11;
 constexpr int kMaxEndChecks = 3;
 
+// Rescaling (see Search::rescale): a variable's coordinate is rescaled
+// once its size at the best point differs from its scale by this factor;
+// its size counts as at least kLeastSizeShare and at most kMostSizeShare of
+// its range, so a variable next to zero keeps a workable scale and one with
+// a narrow range keeps room for a few first steps.
+constexpr double kRescaleFactor = 4.0;
+constexpr double kLeastSizeShare = 1e-3;
+constexpr double kMostSizeShare = 2.5;
+
 class Search {
  public:
   Search(int m, const double* lower, const double* upper, SearchEvaluator* evaluator,
          const MinimiseOptions& options)
       : m_(m), q_(quadratic_terms(m)), evaluator_(evaluator), options_(options) {
     for (int i = 0; i < m; ++i) {
-      lower_[i] = lower[i];
-      upper_[i] = upper[i];
+      lower_[i] = given_lower_[i] = lower[i];
+      upper_[i] = given_upper_[i] = upper[i];
+      scale_[i] = 1.0;
     }
     rho_ = options.initial_radius;
     delta_ = rho_;
@@ -108,9 +118,13 @@ class Search {
 
   // Evaluates at u (clamped into the bounds first); false once the budget is spent.
   bool evaluate(double* u, double* f) {
-    for (int i = 0; i < m_; ++i) u[i] = clamped(lower_[i], upper_[i], u[i]);
+    double given[kV];
+    for (int i = 0; i < m_; ++i) {
+      u[i] = clamped(lower_[i], upper_[i], u[i]);
+      given[i] = u[i] * scale_[i];
+    }
     if (!evaluator_->can_evaluate()) return false;
-    *f = evaluator_->evaluate(u);
+    *f = evaluator_->evaluate(given);
     return true;
   }
 
@@ -187,6 +201,7 @@ class Search {
   }
   bool geometry_step(int j, bool* agreed);
   bool check_model_at_end(bool* confirmed);
+  void rescale();
   struct TrustStepResult {
     bool short_step = false;  // too short to evaluate
     bool poor = true;         // not evaluated, or under kPoorRatio of the prediction
@@ -203,6 +218,11 @@ class Search {
   MinimiseOptions options_;
   double lower_[kV];
   double upper_[kV];
+  // The search's coordinates are the given ones divided by scale_, which
+  // follows each variable's size at the best point (see rescale()).
+  double scale_[kV];
+  double given_lower_[kV];
+  double given_upper_[kV];
   double y_[kMaxPoints][kV];
   double fy_[kMaxPoints];
   double worst_finite_ = -std::numeric_limits<double>::max();
@@ -430,14 +450,14 @@ SearchResult Search::finish(SearchOutcome outcome) {
   SearchResult result;
   result.outcome = outcome;
   for (int i = 0; i < m_; ++i) {
-    result.best[i] = y_[k_][i];
+    result.best[i] = y_[k_][i] * scale_[i];
     result.gradient[i] = 0.0;
   }
   if (factor_model()) {
     double projected = 0.0;
     for (int i = 0; i < m_; ++i) {
       const double g = model_.g[i];
-      result.gradient[i] = g;
+      result.gradient[i] = g / scale_[i];
       const bool held = (y_[k_][i] <= lower_[i] && g > 0.0) || (y_[k_][i] >= upper_[i] && g < 0.0);
       if (!held) projected = larger(projected, std::fabs(g));
     }
@@ -528,6 +548,37 @@ bool Search::trust_step(TrustStepResult* out) {
 }
 
 // One finer resolution, and the region to go with it.
+// Each variable's coordinate follows its size at the best point: a
+// variable that started on a bound far from where the minimum lies (TDOG on
+// an upper bound twenty times its fitted value, a share on a bound next to
+// zero) would otherwise vary, near the minimum, on a scale far finer than
+// the others, and the search would crawl at that scale in every variable.
+// A variable is rescaled when its size at the best point (at least
+// kLeastSizeShare of its range) differs from its scale by more than
+// kRescaleFactor either way; the points and bounds follow, and the model is
+// refitted to the same values. A variable without both bounds keeps its
+// scale.
+void Search::rescale() {
+  bool changed = false;
+  for (int i = 0; i < m_; ++i) {
+    // Only a variable with both bounds: its range says how small it may get.
+    const double width = given_upper_[i] - given_lower_[i];
+    if (!(width < std::numeric_limits<double>::max())) continue;
+    const double size =
+        smaller(larger(std::fabs(y_[k_][i] * scale_[i]), kLeastSizeShare * width),
+                kMostSizeShare * width);
+    if (!(size > 0.0)) continue;
+    const double ratio = size / scale_[i];
+    if (ratio < kRescaleFactor && ratio > 1.0 / kRescaleFactor) continue;
+    changed = true;
+    for (int j = 0; j < q_; ++j) y_[j][i] = y_[j][i] * scale_[i] / size;
+    scale_[i] = size;
+    lower_[i] = given_lower_[i] / size;
+    upper_[i] = given_upper_[i] / size;
+  }
+  if (changed) system_ready_ = false;  // the next model is fitted afresh
+}
+
 void Search::refine_resolution() {
   const double old_rho = rho_;
   const double ratio_to_end = rho_ / options_.final_radius;
@@ -553,6 +604,7 @@ SearchResult Search::run(const double* u0, double f0) {
   if (!build_set_around(0, rho_)) return finish(SearchOutcome::kBudgetSpent);
 
   for (;;) {
+    rescale();
     if (!factor_model()) {
       SearchOutcome outcome;
       if (!renew_set(&outcome)) return finish(outcome);
