@@ -8,6 +8,7 @@ with each other is the analysis layer's check.
 """
 
 import csv
+import io
 import re
 from concurrent.futures import ThreadPoolExecutor
 
@@ -99,7 +100,7 @@ def read_survey_file(path):
     lists every problem of the file's form."""
     with open(path, encoding="utf-8-sig", newline="") as f:
         text = f.read()
-    rows = csv.reader(text.splitlines(keepends=True),
+    rows = csv.reader(io.StringIO(text, newline=""),
                       delimiter=_delimiter(text.split("\n", 1)[0]), strict=True)
     problems, zones, seen = [], [], {}
     try:
