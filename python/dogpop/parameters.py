@@ -1,10 +1,12 @@
 """The model's parameters as the analysis layer names them, and dicts keyed by them."""
 
+import functools
 import numbers
 
 from dogpop import _analysis
 
 
+@functools.lru_cache(maxsize=None)
 def names():
     """("TDOG", "SDOG", "CUM", "CM", "UOV", "PSEEN"): the library's order."""
     lib = _analysis.library()
@@ -12,12 +14,14 @@ def names():
                  for p in range(_analysis.PARAMETER_COUNT))
 
 
+@functools.lru_cache(maxsize=None)
 def units():
-    """{name: "dogs" or "percent"}."""
+    """{name: "dogs" or "percent"} (a shared dict: do not change it)."""
     lib = _analysis.library()
     return {name: _analysis.text(lib.dogpop_parameter_unit(p)) for p, name in enumerate(names())}
 
 
+@functools.lru_cache(maxsize=None)
 def derived_names():
     """("total_dogs", "street_dogs_per_compound_dog", "coverage_all_dogs",
     "coverage_compound_dogs")."""
