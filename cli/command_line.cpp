@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,7 +17,12 @@
 #include "cli/atomic_output.h"
 #include "cli/fit_settings.h"
 #include "cli/parallel_fits.h"
+#include "cli/plan_design.h"
+#include "cli/plan_report.h"
+#include "cli/plan_run.h"
+#include "cli/progress_bar.h"
 #include "cli/report_formats.h"
+#include "cli/report_html.h"
 #include "cli/survey_file.h"
 #include "cli/version.h"
 #include "cli/zone_analysis.h"
@@ -28,10 +35,13 @@ struct Options {
   std::string output;
   std::string settings_file;
   std::vector<std::string> fixes;
-  bool json = false, csv = false;
+  bool json = false, csv = false, html = false;
+  double coverage_target = kDefaultCoverageTarget;
   bool no_intervals = false;
   bool trace = false;
   int jobs = 0;
+  int replicates = 0;     // 0: as the design file says
+  long long seed = -1;    // -1: as the design file says
 };
 
 void error_line(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
@@ -124,19 +134,22 @@ int run_check(const Options& o) {
   return kExitOk;
 }
 
-int run_fit(const Options& o) {
-  AnalysisOptions analysis;
-  analysis.intervals = !o.no_intervals;
-  analysis.trace = o.trace;
-  std::vector<ZoneData> zones;
-  dogpop_settings settings;
-  if (const int status = prepare(o, analysis, &zones, &settings); status != kExitOk) {
-    return status;
+// The date shown in the HTML report: now, or SOURCE_DATE_EPOCH when set, so
+// that a rebuilt report can be the same bytes.
+std::string report_date() {
+  std::time_t t = std::time(nullptr);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+    t = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
   }
-  const std::vector<ZoneResult> results = analyse_zones(zones, settings, o.jobs);
-  const std::string report = o.json  ? format_json(results)
-                             : o.csv ? format_csv(results)
-                                     : format_table(results);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char buf[40];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &utc);
+  return buf;
+}
+
+// The report to -o FILE (atomically) or standard output.
+int deliver(const Options& o, const std::string& report) {
   if (!o.output.empty()) {
     if (const std::string problem = write_file_atomically(o.output, report); !problem.empty()) {
       error_line("dogpop: " + problem);
@@ -150,10 +163,55 @@ int run_fit(const Options& o) {
       return kExitBadInput;
     }
   }
+  return kExitOk;
+}
+
+int run_fit(const Options& o) {
+  AnalysisOptions analysis;
+  analysis.intervals = !o.no_intervals;
+  analysis.trace = o.trace;
+  analysis.curves = o.html;  // only the page draws them
+  std::vector<ZoneData> zones;
+  dogpop_settings settings;
+  if (const int status = prepare(o, analysis, &zones, &settings); status != kExitOk) {
+    return status;
+  }
+  std::vector<ZoneResult> results;
+  {
+    // The trace shares the terminal; a bar would break its lines.
+    ProgressBar progress(zones.size(), "zones", standard_error_is_terminal() && !o.trace);
+    results = analyse_zones(zones, settings, o.jobs, &progress);
+  }
+  const std::string report = o.json   ? format_json(results, o.coverage_target)
+                             : o.csv  ? format_csv(results, o.coverage_target)
+                             : o.html ? format_html(results, {o.input, report_date(), o.coverage_target})
+                                      : format_table(results);
+  if (const int status = deliver(o, report); status != kExitOk) return status;
   for (const ZoneResult& r : results) {
     if (!r.converged) return kExitNotConverged;
   }
   return kExitOk;
+}
+
+int run_plan_command(const Options& o) {
+  std::string text;
+  if (!read_whole_file(o.input, &text)) return kExitBadInput;
+  PlanDesign plan;
+  if (const std::string problem = read_plan_design(text, o.input, &plan); !problem.empty()) {
+    error_line(problem);
+    return kExitBadInput;
+  }
+  if (o.replicates > 0) plan.replicates = o.replicates;
+  if (o.seed >= 0) plan.seed = static_cast<std::uint64_t>(o.seed);
+  PlanReport result;
+  {
+    ProgressBar progress(plan_replicates(plan), "simulated zones", standard_error_is_terminal());
+    result = run_plan(plan, o.jobs, &progress);
+  }
+  const std::string report = o.json  ? format_plan_json(result)
+                             : o.csv ? format_plan_csv(result)
+                                     : format_plan_table(result);
+  return deliver(o, report);
 }
 
 void add_settings_options(CLI::App* cmd, Options* o) {
@@ -186,7 +244,15 @@ int run_command_line(int argc, char** argv) {
   fit->add_option("FILE", o.input, "Survey data: CSV, one row per zone")->required();
   CLI::Option* json = fit->add_flag("--json", o.json, "One JSON document for all zones");
   CLI::Option* csv = fit->add_flag("--csv", o.csv, "One CSV row per zone");
+  CLI::Option* html = fit->add_flag(
+      "--html", o.html, "One self-contained HTML page with charts (open it in any browser)");
   json->excludes(csv);
+  html->excludes(json)->excludes(csv);
+  fit->add_option("--coverage-target", o.coverage_target,
+                  "Coverage of all dogs the campaign aims at, in percent (default 70): each zone "
+                  "is below target, above target, or cannot tell")
+      ->type_name("PERCENT")
+      ->check(CLI::Range(0.0, 100.0));
   fit->add_option("-o,--output", o.output, "Write the report to FILE (atomically) instead of "
                                            "standard output")
       ->type_name("FILE");
@@ -201,6 +267,26 @@ int run_command_line(int argc, char** argv) {
   check->add_option("FILE", o.input, "Survey data: CSV, one row per zone")->required();
   add_settings_options(check, &o);
 
+  CLI::App* plan = app.add_subcommand(
+      "plan", "Simulate candidate survey designs from the model and report the precision each "
+              "delivers: how many street surveys and how large a compound survey a campaign "
+              "needs");
+  plan->add_option("DESIGN", o.input, "Design file (TOML): [population], [design], "
+                                      "[simulation], optional [target] and [cost]")
+      ->required();
+  CLI::Option* plan_json = plan->add_flag("--json", o.json, "One JSON document for all designs");
+  CLI::Option* plan_csv = plan->add_flag("--csv", o.csv, "One CSV row per design");
+  plan_json->excludes(plan_csv);
+  plan->add_option("-o,--output", o.output, "Write the report to FILE (atomically) instead of "
+                                            "standard output")
+      ->type_name("FILE");
+  plan->add_option("-j,--jobs", o.jobs, "Simulated zones fitted at once (default: all cores)")
+      ->check(CLI::Range(1, 4096));
+  plan->add_option("--replicates", o.replicates, "Replicates per design, instead of the file's")
+      ->check(CLI::Range(1, kMaxReplicates));
+  plan->add_option("--seed", o.seed, "Seed of the simulation, instead of the file's")
+      ->check(CLI::NonNegativeNumber);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -208,6 +294,7 @@ int run_command_line(int argc, char** argv) {
     return code == 0 ? kExitOk : kExitBadInput;
   }
   if (fit->parsed()) return run_fit(o);
+  if (plan->parsed()) return run_plan_command(o);
   return run_check(o);
 }
 
