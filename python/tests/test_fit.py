@@ -10,6 +10,13 @@ import dogpop
 EDGE_ZONES = Path(__file__).resolve().parent / "data" / "edge_zones.csv"
 SURVEY_FILES = [SURVEY_FILE, EDGE_ZONES]
 TOLERANCE = 1e-9
+# Keys of the command's zone object that the command alone works out: its
+# verdict against the coverage target given on its command line.
+COMMAND_ONLY = ("coverage_against_target",)
+
+
+def command_zone(zone):
+    return {k: v for k, v in zone.items() if k not in COMMAND_ONLY}
 
 
 def assert_same(got, want, where="zone"):
@@ -36,7 +43,7 @@ def test_fit_file_gives_the_commands_json(path, command_json):
     got = dogpop.fit_file(path)
     assert list(got) == list(want)
     for name, result in got.items():
-        assert_same(result.as_dict(), want[name], name)
+        assert_same(result.as_dict(), command_zone(want[name]), name)
 
 
 @pytest.mark.parametrize("path", SURVEY_FILES, ids=lambda p: p.name)
@@ -44,8 +51,8 @@ def test_fit_of_each_zone_gives_the_commands_json(path, command_json):
     want = command_json(path)
     for line, zone in dogpop.read_survey_file(path):
         result = dogpop.fit(zone)
-        assert_same(result.as_dict(), {k: v for k, v in want[zone.name].items() if k != "line"},
-                    zone.name)
+        assert_same(result.as_dict(), {k: v for k, v in command_zone(want[zone.name]).items()
+                                       if k != "line"}, zone.name)
         # The same numbers through the accessors the README shows.
         parameters = want[zone.name]["parameters"]
         for name, p in parameters.items():
@@ -68,7 +75,7 @@ def test_fit_of_each_zone_gives_the_commands_json(path, command_json):
 def test_settings_give_what_the_commands_options_give(keywords, options, command_json):
     want = command_json(SURVEY_FILE, *options)
     for name, result in dogpop.fit_file(SURVEY_FILE, **keywords).items():
-        assert_same(result.as_dict(), want[name], name)
+        assert_same(result.as_dict(), command_zone(want[name]), name)
 
 
 def test_zones_fitted_on_threads_are_the_zones_fitted_one_by_one():
