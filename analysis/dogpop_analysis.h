@@ -26,6 +26,8 @@
 #define DOGPOP_ANALYSIS_API
 #endif
 
+#include <stdint.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -252,6 +254,51 @@ typedef struct dogpop_minimiser_usage {
   long long nanoseconds, evaluations, calls;
 } dogpop_minimiser_usage;
 DOGPOP_ANALYSIS_API void dogpop_usage(dogpop_minimiser_usage* usage);
+
+
+/* ---- Simulation: a zone's field data drawn from the model ----
+ *
+ * For planning surveys before any data exist (and for measuring fits on
+ * data whose truth is known). Seeded: the same seed and replicate give the
+ * same counts on every platform and compiler, and replicate r does not
+ * depend on which other replicates are drawn or on which thread, so work
+ * shared out by replicate gives the same results for any number of jobs.
+ * Replicate r holds the same dogs whatever the design, so designs simulated
+ * with one seed are compared on the same zones. */
+
+/* What the zone holds. Shares in percent, 0 to 100. */
+typedef struct dogpop_population {
+  int tdog;               /* dogs kept by compounds, at least 1 */
+  int sdog;               /* street dogs, 0 or more */
+  double marked_percent;  /* share of compound dogs marked before the surveys */
+  double cum, cm, uov, pseen;
+} dogpop_population;
+
+/* How the unconfined compound dogs out on the street behave from one street
+   survey to the next. */
+enum dogpop_roaming {
+  DOGPOP_ROAMING_ANEW,  /* every day each is out with chance UOV afresh: the model's assumption */
+  DOGPOP_ROAMING_SAME   /* the dogs out on the compound survey's day are out every day */
+};
+
+/* Largest TDOG and SDOG a simulation accepts: it draws dog by dog. */
+#define DOGPOP_MAX_SIMULATED_DOGS 1000000
+
+/* The marked dogs of a population: marked_percent of TDOG, rounded to the
+   nearest whole dog (halves away from zero). -1 for a population
+   dogpop_simulate_zone refuses. */
+DOGPOP_ANALYSIS_API int dogpop_marked_dogs(const dogpop_population* population);
+
+/* Fills *out with replicate number `replicate` of the series `seed`: the
+   marking records, a compound survey seeing compound_survey_percent of the
+   compound dogs (0..100) and `street_surveys` street surveys (0..5), with
+   `roaming` one of enum dogpop_roaming. Returns 0, or 1 with *out untouched
+   when an argument is outside those ranges (a TDOG or SDOG outside
+   0..DOGPOP_MAX_SIMULATED_DOGS or TDOG 0, a share outside 0..100). */
+DOGPOP_ANALYSIS_API int dogpop_simulate_zone(const dogpop_population* population,
+                                             int street_surveys, double compound_survey_percent,
+                                             int roaming, uint64_t seed, uint64_t replicate,
+                                             dogpop_zone* out);
 
 #ifdef __cplusplus
 }

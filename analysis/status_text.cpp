@@ -1,28 +1,49 @@
 #include "analysis/status_text.h"
 
-namespace dogpop_analysis {
+#include <array>
+#include <string>
 
-const char* status_text(int ifail) {
-  switch (ifail) {
-    case 0:
-      return "converged";
-    case 3:
-      return "converged to limited accuracy: rounding kept the last test from being met, the "
-             "estimates are very probably the maximum";
-    case 2:
-      return "not converged: the evaluation budget ran out; give start values in a settings "
-             "file or fix a parameter";
-    case 4:
-      return "not converged: the log-likelihood is not finite at the start values; give other "
-             "start values in a settings file";
-    case 1:
-      return "not converged: the minimiser rejected the bounds or start values; check the "
-             "settings";
+#include "platform/minimise.h"
+
+namespace dogpop_analysis {
+namespace {
+
+using dogpop::MinimiseStatus;
+
+// What a user of a zone's fit can do about each outcome; the minimiser says
+// what happened.
+const char* advice(MinimiseStatus status) {
+  switch (status) {
+    case MinimiseStatus::kBudgetSpent:
+      return "; give start values in a settings file or fix a parameter";
+    case MinimiseStatus::kNoFiniteStart:
+      return "; give other start values in a settings file";
+    case MinimiseStatus::kBadArguments:
+      return "; check the settings";
     default:
-      return "not converged: the minimiser returned a status it does not document";
+      return "";
   }
 }
 
-bool status_converged(int ifail) { return ifail == 0 || ifail == 3; }
+constexpr int kStatusCount = 5;  // IFAIL 0..4
+
+}  // namespace
+
+const char* status_text(int ifail) {
+  // Formed once, on first use (thread-safe); the last is for an unknown status.
+  static const std::array<std::string, kStatusCount + 1> texts = [] {
+    std::array<std::string, kStatusCount + 1> t;
+    for (int i = 0; i <= kStatusCount; ++i) {
+      const auto status = static_cast<MinimiseStatus>(i);
+      t[i] = std::string(dogpop::status_text(status)) + advice(status);
+    }
+    return t;
+  }();
+  return texts[ifail >= 0 && ifail < kStatusCount ? ifail : kStatusCount].c_str();
+}
+
+bool status_converged(int ifail) {
+  return dogpop::minimum_found(static_cast<MinimiseStatus>(ifail));
+}
 
 }  // namespace dogpop_analysis

@@ -8,13 +8,16 @@
 
 #include "analysis/block_packing.h"
 #include "dogpop.h"
-#include "platform/minimiser.h"
+#include "platform/minimise.h"
 
 namespace dogpop_analysis {
 namespace {
 
 constexpr int kIntegerWorkspace = 20;
 constexpr int kRealWorkspace = 500;
+// A run that still improves on the one before is followed by another from
+// its result, up to this many: a restart renews the minimiser's model where
+// the last one had grown stale.
 constexpr int kMaxRuns = 4;
 constexpr int kBoundsEachVariable = 0;  // IBOUND: BL(i)..BU(i) for each variable
 constexpr int kQuiet = 1;               // IFAIL on entry: no message from the minimiser
@@ -38,83 +41,45 @@ class UsageTimer {
   std::chrono::steady_clock::time_point start_;
 };
 
+// A restart counts as better only beyond rounding of the minimum.
 bool improved(double before, double after) {
   return after < before - 1e-10 * (1.0 + std::fabs(before));
 }
 
-// Extends the library's layout for the host's own objective: USER(25) names
-// the held quantity, USER(26) its value. The library reads neither.
-constexpr int kHeldKindIndex = 24;
-constexpr int kHeldValueIndex = 25;
+// One minimiser run from `start`.
+struct Run {
+  ParameterValues values{};  // the start with the free parameters replaced by the result
+  double minimum = 0;        // the negative log-likelihood there
+  int ifail = 0;
+  int evaluations = 0;
+  std::array<int, kParameterCount> bound_state{};  // of the free parameters
+};
 
-double loglik_from_blocks(const int* iuser, const ParameterValues& v) {
-  const double cum = v[kCum] / 100.0, cm = v[kCm] / 100.0, uov = v[kUov] / 100.0,
-               pseen = v[kPseen] / 100.0;
-  const int* d = iuser + 7;  // IUSER(8..)
-  const int isurv = d[8];
-  int k[5] = {0}, m[5] = {0};
-  for (int s = 0; s < isurv; ++s) {
-    k[s] = d[9 + s];
-    m[s] = d[9 + isurv + s];
-  }
-  return LOGLIK(&v[kTdog], &v[kSdog], &cum, &cm, &pseen, &isurv, k, m, &d[0], &d[1], &d[2],
-                &d[3], &d[4], &d[5], &d[6], &d[7], &uov);
-}
-
-// The objective for a fit with a derived quantity held: like the library's
-// own, from the same blocks, with SDOG following from TDOG.
-void DOGPOP_PLATFORM_CALL held_quantity_objective(const int* n, const double* xc, double* fc,
-                                                  int* iuser, double* user) {
-  ParameterValues v{};
-  for (int p = 0; p < kParameterCount; ++p) v[p] = user[4 * p];
-  for (int i = 0; i < *n; ++i) {
-    const int p = iuser[i] - 1;
-    v[p] = xc[i] / user[4 * p + 1];
-  }
-  const double held = user[kHeldValueIndex];
-  v[kSdog] = user[kHeldKindIndex] == 0 ? held - v[kTdog] : held * v[kTdog];
-  ++iuser[kCounterIndex];
-  // SDOG outside its bounds: no such point (the bounds on TDOG keep it out
-  // except for rounding at their ends).
-  const double sdog_lo = user[4 * kSdog + 2], sdog_hi = user[4 * kSdog + 3];
-  if (v[kSdog] < sdog_lo) v[kSdog] = sdog_lo;
-  if (v[kSdog] > sdog_hi) v[kSdog] = sdog_hi;
-  *fc = -loglik_from_blocks(iuser, v);
-}
-
-// Runs the minimiser from out->values, and again from each better point it
-// returns, while a run still improves on the last (at most kMaxRuns runs).
-// pack(run) lays out the blocks and gives the counter's starting value;
-// minimise(b, iw, w, ifail) makes one call. Returns the best minimum.
-template <class Pack, class Minimise>
-double fit_with_restarts(const std::vector<int>& free_parameters, FitOutcome* out, Pack pack,
-                         Minimise minimise) {
+// Runs from out->values, and again from each better point a run returns,
+// while a run still improves on the last. run_once(start) makes one run.
+// Returns the best minimum.
+template <class RunOnce>
+double fit_with_restarts(const std::vector<int>& free_parameters, FitOutcome* out,
+                         RunOnce run_once) {
   double best = std::numeric_limits<double>::infinity();
   for (int run = 0; run < kMaxRuns; ++run) {
-    int counter = 0;
-    FitBlocks b = pack(run, &counter);
-    int iw[kIntegerWorkspace] = {0};
-    double w[kRealWorkspace] = {0};
-    int ifail = kQuiet;
     UsageTimer timer;
-    const double f = minimise(&b, iw, w, &ifail);
-    timer.stop(b.iuser[kCounterIndex] - counter);
-    out->evaluations += b.iuser[kCounterIndex] - counter;  // the counter's rise
-    if (run == 0 || improved(best, f)) {
-      best = f;
-      out->values = unpack_point(b, out->values, free_parameters);
-      for (size_t i = 0; i < free_parameters.size(); ++i) {
-        out->bound_state[free_parameters[i]] = iw[i];
-      }
-      out->ifail = ifail;
+    const Run r = run_once(run, out->values);
+    timer.stop(r.evaluations);
+    out->evaluations += r.evaluations;
+    if (run == 0 || improved(best, r.minimum)) {
+      best = r.minimum;
+      out->values = r.values;
+      for (int p : free_parameters) out->bound_state[p] = r.bound_state[p];
+      out->ifail = r.ifail;
     } else {
       // A converged run from the last point that finds nothing better
       // confirms that point.
-      if (ifail == 0) out->ifail = 0;
+      if (r.ifail == 0) out->ifail = 0;
       break;
     }
     // Converged, or nothing a restart can mend (bad arguments, no finite start).
-    if (ifail == 0 || ifail == 1 || ifail == 4) break;
+    if (r.ifail == 0 || r.ifail == 1 || r.ifail == 4) break;
   }
   return best;
 }
@@ -122,8 +87,11 @@ double fit_with_restarts(const std::vector<int>& free_parameters, FitOutcome* ou
 }  // namespace
 
 double zone_loglik(const ZoneData& z, const ParameterValues& v) {
-  const FitBlocks b = pack_blocks(z, ZonePlan{}, v, {}, 0);
-  return loglik_from_blocks(b.iuser.data(), v);
+  const double cum = v[kCum] / 100.0, cm = v[kCm] / 100.0, uov = v[kUov] / 100.0,
+               pseen = v[kPseen] / 100.0;
+  return LOGLIK(&v[kTdog], &v[kSdog], &cum, &cm, &pseen, &z.isurv, z.k.data(), z.m.data(),
+                &z.marked_confined, &z.marked_unconfined, &z.smc, &z.smucv, &z.smucuv, &z.sumc,
+                &z.sumucv, &z.sumucuv, &uov);
 }
 
 FitOutcome fit_parameters(const ZoneData& z, const ZonePlan& plan, const ParameterValues& start,
@@ -135,19 +103,23 @@ FitOutcome fit_parameters(const ZoneData& z, const ZonePlan& plan, const Paramet
     out.loglik = zone_loglik(z, start);
     return out;
   }
-  const double best = fit_with_restarts(
-      free_parameters, &out,
-      [&](int run, int* counter) {
-        *counter = trace && run == 0 ? 0 : kUntracedCounterStart;
-        return pack_blocks(z, plan, out.values, free_parameters, *counter);
-      },
-      [](FitBlocks* b, int* iw, double* w, int* ifail) {
-        const int ibound = kBoundsEachVariable, liw = kIntegerWorkspace, lw = kRealWorkspace;
-        double f = 0;
-        N_E04JYF(&b->n, &ibound, b->bl.data(), b->bu.data(), b->xc.data(), &f, iw, &liw, w, &lw,
-                 b->iuser.data(), b->user.data(), ifail);
-        return f;
-      });
+  // The library's own entry point, from the blocks a host packs.
+  const double best = fit_with_restarts(free_parameters, &out, [&](int run, const ParameterValues& from) {
+    const int counter = trace && run == 0 ? 0 : kUntracedCounterStart;
+    FitBlocks b = pack_blocks(z, plan, from, free_parameters, counter);
+    const int ibound = kBoundsEachVariable, liw = kIntegerWorkspace, lw = kRealWorkspace;
+    int iw[kIntegerWorkspace] = {0};
+    double w[kRealWorkspace] = {0};
+    int ifail = kQuiet;
+    Run r;
+    N_E04JYF(&b.n, &ibound, b.bl.data(), b.bu.data(), b.xc.data(), &r.minimum, iw, &liw, w, &lw,
+             b.iuser.data(), b.user.data(), &ifail);
+    r.ifail = ifail;
+    r.evaluations = b.iuser[kCounterIndex] - counter;  // the counter's rise
+    r.values = unpack_point(b, from, free_parameters);
+    for (size_t i = 0; i < free_parameters.size(); ++i) r.bound_state[free_parameters[i]] = iw[i];
+    return r;
+  });
   out.loglik = -best;
   return out;
 }
@@ -180,29 +152,43 @@ FitOutcome fit_with_held_quantity(const ZoneData& z, const ZonePlan& plan,
   ZonePlan held = plan;
   held.parameter[kTdog].lower = lo;
   held.parameter[kTdog].upper = hi;
-  ParameterValues from = start;
-  from[kTdog] = std::min(std::max(from[kTdog], lo), hi);
+  auto sdog_of = [&](double tdog) {
+    const double sdog = quantity == HeldQuantity::kTotalDogs ? value - tdog : value * tdog;
+    // SDOG outside its bounds: no such point (the bounds on TDOG keep it out
+    // except for rounding at their ends).
+    return std::min(std::max(sdog, s.lower), s.upper);
+  };
+  out.values = start;
+  out.values[kTdog] = std::min(std::max(start[kTdog], lo), hi);
 
-  out.values = from;
-  const double best = fit_with_restarts(
-      free_parameters, &out,
-      [&](int, int* counter) {
-        *counter = kUntracedCounterStart;
-        FitBlocks b = pack_blocks(z, held, out.values, free_parameters, *counter);
-        b.user[kHeldKindIndex] = quantity == HeldQuantity::kTotalDogs ? 0 : 1;
-        b.user[kHeldValueIndex] = value;
-        return b;
-      },
-      [](FitBlocks* b, int* iw, double* w, int* ifail) {
-        const int ibound = kBoundsEachVariable, liw = kIntegerWorkspace, lw = kRealWorkspace;
-        double f = 0;
-        E04JYF(&b->n, &ibound, held_quantity_objective, b->bl.data(), b->bu.data(),
-               b->xc.data(), &f, iw, &liw, w, &lw, b->iuser.data(), b->user.data(), ifail);
-        return f;
-      });
-  out.values[kSdog] = quantity == HeldQuantity::kTotalDogs ? value - out.values[kTdog]
-                                                           : value * out.values[kTdog];
-  out.values[kSdog] = std::min(std::max(out.values[kSdog], s.lower), s.upper);
+  // Our minimiser over an objective of our own: the free parameters but
+  // SDOG, scaled as in the plan, with SDOG following from TDOG.
+  const int n = static_cast<int>(free_parameters.size());
+  const double best = fit_with_restarts(free_parameters, &out, [&](int, const ParameterValues& from) {
+    double lower[dogpop::kMinimiseMaxVariables], upper[dogpop::kMinimiseMaxVariables],
+        x0[dogpop::kMinimiseMaxVariables];
+    for (int i = 0; i < n; ++i) {
+      const ParameterPlan& pp = held.parameter[free_parameters[i]];
+      x0[i] = std::min(std::max(from[free_parameters[i]], pp.lower), pp.upper) * pp.scale;
+      lower[i] = pp.lower * pp.scale;
+      upper[i] = pp.upper * pp.scale;
+    }
+    auto point = [&](const double* x) {
+      ParameterValues v = from;
+      for (int i = 0; i < n; ++i) v[free_parameters[i]] = x[i] / held.parameter[free_parameters[i]].scale;
+      v[kSdog] = sdog_of(v[kTdog]);
+      return v;
+    };
+    const dogpop::MinimiseResult m = dogpop::minimise(
+        n, [&](const double* x) { return -zone_loglik(z, point(x)); }, lower, upper, x0);
+    Run r;
+    r.minimum = m.f;
+    r.ifail = static_cast<int>(m.status);
+    r.evaluations = m.evaluations;
+    r.values = point(m.x);
+    for (int i = 0; i < n; ++i) r.bound_state[free_parameters[i]] = static_cast<int>(m.bound_state[i]);
+    return r;
+  });
   out.loglik = -best;
   return out;
 }

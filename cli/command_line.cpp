@@ -15,6 +15,10 @@
 #include "cli/atomic_output.h"
 #include "cli/fit_settings.h"
 #include "cli/parallel_fits.h"
+#include "cli/plan_design.h"
+#include "cli/plan_report.h"
+#include "cli/plan_run.h"
+#include "cli/progress_bar.h"
 #include "cli/report_formats.h"
 #include "cli/survey_file.h"
 #include "cli/version.h"
@@ -32,6 +36,8 @@ struct Options {
   bool no_intervals = false;
   bool trace = false;
   int jobs = 0;
+  int replicates = 0;     // 0: as the design file says
+  long long seed = -1;    // -1: as the design file says
 };
 
 void error_line(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
@@ -124,19 +130,8 @@ int run_check(const Options& o) {
   return kExitOk;
 }
 
-int run_fit(const Options& o) {
-  AnalysisOptions analysis;
-  analysis.intervals = !o.no_intervals;
-  analysis.trace = o.trace;
-  std::vector<ZoneData> zones;
-  dogpop_settings settings;
-  if (const int status = prepare(o, analysis, &zones, &settings); status != kExitOk) {
-    return status;
-  }
-  const std::vector<ZoneResult> results = analyse_zones(zones, settings, o.jobs);
-  const std::string report = o.json  ? format_json(results)
-                             : o.csv ? format_csv(results)
-                                     : format_table(results);
+// The report to -o FILE (atomically) or standard output.
+int deliver(const Options& o, const std::string& report) {
   if (!o.output.empty()) {
     if (const std::string problem = write_file_atomically(o.output, report); !problem.empty()) {
       error_line("dogpop: " + problem);
@@ -150,10 +145,53 @@ int run_fit(const Options& o) {
       return kExitBadInput;
     }
   }
+  return kExitOk;
+}
+
+int run_fit(const Options& o) {
+  AnalysisOptions analysis;
+  analysis.intervals = !o.no_intervals;
+  analysis.trace = o.trace;
+  std::vector<ZoneData> zones;
+  dogpop_settings settings;
+  if (const int status = prepare(o, analysis, &zones, &settings); status != kExitOk) {
+    return status;
+  }
+  std::vector<ZoneResult> results;
+  {
+    // The trace shares the terminal; a bar would break its lines.
+    ProgressBar progress(zones.size(), "zones", standard_error_is_terminal() && !o.trace);
+    results = analyse_zones(zones, settings, o.jobs, &progress);
+  }
+  const std::string report = o.json  ? format_json(results)
+                             : o.csv ? format_csv(results)
+                                     : format_table(results);
+  if (const int status = deliver(o, report); status != kExitOk) return status;
   for (const ZoneResult& r : results) {
     if (!r.converged) return kExitNotConverged;
   }
   return kExitOk;
+}
+
+int run_plan_command(const Options& o) {
+  std::string text;
+  if (!read_whole_file(o.input, &text)) return kExitBadInput;
+  PlanDesign plan;
+  if (const std::string problem = read_plan_design(text, o.input, &plan); !problem.empty()) {
+    error_line(problem);
+    return kExitBadInput;
+  }
+  if (o.replicates > 0) plan.replicates = o.replicates;
+  if (o.seed >= 0) plan.seed = static_cast<std::uint64_t>(o.seed);
+  PlanReport result;
+  {
+    ProgressBar progress(plan_replicates(plan), "simulated zones", standard_error_is_terminal());
+    result = run_plan(plan, o.jobs, &progress);
+  }
+  const std::string report = o.json  ? format_plan_json(result)
+                             : o.csv ? format_plan_csv(result)
+                                     : format_plan_table(result);
+  return deliver(o, report);
 }
 
 void add_settings_options(CLI::App* cmd, Options* o) {
@@ -201,6 +239,26 @@ int run_command_line(int argc, char** argv) {
   check->add_option("FILE", o.input, "Survey data: CSV, one row per zone")->required();
   add_settings_options(check, &o);
 
+  CLI::App* plan = app.add_subcommand(
+      "plan", "Simulate candidate survey designs from the model and report the precision each "
+              "delivers: how many street surveys and how large a compound survey a campaign "
+              "needs");
+  plan->add_option("DESIGN", o.input, "Design file (TOML): [population], [design], "
+                                      "[simulation], optional [target] and [cost]")
+      ->required();
+  CLI::Option* plan_json = plan->add_flag("--json", o.json, "One JSON document for all designs");
+  CLI::Option* plan_csv = plan->add_flag("--csv", o.csv, "One CSV row per design");
+  plan_json->excludes(plan_csv);
+  plan->add_option("-o,--output", o.output, "Write the report to FILE (atomically) instead of "
+                                            "standard output")
+      ->type_name("FILE");
+  plan->add_option("-j,--jobs", o.jobs, "Simulated zones fitted at once (default: all cores)")
+      ->check(CLI::Range(1, 4096));
+  plan->add_option("--replicates", o.replicates, "Replicates per design, instead of the file's")
+      ->check(CLI::Range(1, kMaxReplicates));
+  plan->add_option("--seed", o.seed, "Seed of the simulation, instead of the file's")
+      ->check(CLI::NonNegativeNumber);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -208,6 +266,7 @@ int run_command_line(int argc, char** argv) {
     return code == 0 ? kExitOk : kExitBadInput;
   }
   if (fit->parsed()) return run_fit(o);
+  if (plan->parsed()) return run_plan_command(o);
   return run_check(o);
 }
 
