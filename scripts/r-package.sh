@@ -32,6 +32,8 @@ for folder in platform likelihood fitting analysis; do
   cp "$root/$folder"/*.cpp "$root/$folder"/*.h "$package/src/$folder/"
 done
 cp "$root/platform"/*.inc "$package/src/platform/"
+# The package writes to R's console instead (src/r_host_output.cpp).
+rm "$package/src/platform/host_output.cpp"
 mkdir -p "$package/src/exports"
 cp "$root/exports/dogpop.h" "$root/exports/exported_routines.cpp" "$package/src/exports/"
 
