@@ -6,6 +6,10 @@ intervals, derived quantities and their intervals to 1e-9 (relative, or
 absolute below 1), and its status, roles and bound flags exactly.
 
     compare_front_ends.py --command DOGPOP --rscript RSCRIPT --r-library LIB FILE...
+
+Each front end's results are a dict keyed (zone, quantity, field), the
+quantity "-" for the zone's status and log-likelihood; the Python package
+joins `fronts` in main() with a reader of the same shape.
 """
 import argparse
 import json
