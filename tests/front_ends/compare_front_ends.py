@@ -1,15 +1,15 @@
 """The same zones through every front end give the same numbers.
 
-Fits each survey file with the dogpop command (its JSON report) and with the
-R package, and compares every zone's estimates, standard errors, profile
+Fits each survey file with the dogpop command (its JSON report), the Python
+package and the R package, and compares every zone's estimates, standard errors, profile
 intervals, derived quantities and their intervals to 1e-9 (relative, or
 absolute below 1), and its status, roles and bound flags exactly.
 
-    compare_front_ends.py --command DOGPOP --rscript RSCRIPT --r-library LIB FILE...
+    compare_front_ends.py --command DOGPOP --rscript RSCRIPT --r-library LIB
+                          --python-package DIR --library LIBDOGPOP --analysis-library LIB FILE...
 
 Each front end's results are a dict keyed (zone, quantity, field), the
-quantity "-" for the zone's status and log-likelihood; the Python package
-joins `fronts` in main() with a reader of the same shape.
+quantity "-" for the zone's status and log-likelihood.
 """
 import argparse
 import json
@@ -26,6 +26,30 @@ HERE = pathlib.Path(__file__).resolve().parent
 def command_results(command, path):
     report = json.loads(subprocess.run([command, "fit", str(path), "--json"], check=True,
                                        capture_output=True, text=True).stdout)
+    return report_results(report)
+
+
+# The Python package's results as the zones of the command's JSON report.
+PYTHON_REPORT = """
+import json, sys
+import dogpop
+fits = dogpop.fit_file(sys.argv[1])
+print(json.dumps({"zones": [fit.as_dict() for fit in fits.values()]}))
+"""
+
+
+def python_results(package, library, analysis_library, path):
+    with tempfile.TemporaryDirectory() as empty:
+        text = subprocess.run(["/usr/bin/python3", "-c", PYTHON_REPORT, str(pathlib.Path(path).resolve())],
+                              check=True, capture_output=True, text=True, cwd=empty,
+                              env={"PATH": "/usr/bin:/bin", "PYTHONPATH": str(pathlib.Path(package).resolve()),
+                                   "PYTHONDONTWRITEBYTECODE": "1",
+                                   "DOGPOP_LIBRARY": library,
+                                   "DOGPOP_ANALYSIS_LIBRARY": analysis_library}).stdout
+    return report_results(json.loads(text))
+
+
+def report_results(report):
     out = {}
     for zone in report["zones"]:
         name = zone["zone"]
@@ -77,13 +101,18 @@ def main():
     parser.add_argument("--command", required=True)
     parser.add_argument("--rscript", required=True)
     parser.add_argument("--r-library", required=True)
+    parser.add_argument("--python-package", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--analysis-library", required=True)
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
     compared = failed = 0
     largest = 0.0
     for path in args.files:
         reference = command_results(args.command, path)
-        fronts = {"R package": r_results(args.rscript, args.r_library, path)}
+        fronts = {"R package": r_results(args.rscript, args.r_library, path),
+                  "Python package": python_results(args.python_package, args.library,
+                                                   args.analysis_library, path)}
         for front, results in fronts.items():
             for key in sorted(set(reference) | set(results)):
                 compared += 1
