@@ -179,8 +179,12 @@ def fit_result(c, zone=None, line=None):
         covariance = ParameterDict(
             (a, ParameterDict((b, c.covariance[i][j]) for j, b in enumerate(names())))
             for i, a in enumerate(names()))
-    warnings = tuple(text(c.warning[i]) for i in range(min(c.warning_count,
-                                                           _analysis.MAX_WARNINGS)))
+    # How to fix a parameter the data cannot tell, in this package's terms.
+    unknown = tuple(f"{name} cannot be estimated ({p.note}): fix it with "
+                    f"fixed={{'{name.lower()}': VALUE}}"
+                    for name, p in parameters.items() if p.role == "not identified")
+    warnings = unknown + tuple(text(c.warning[i]) for i in range(min(c.warning_count,
+                                                                     _analysis.MAX_WARNINGS)))
     return FitResult(
         zone=zone, line=line, converged=bool(c.converged), status=text(c.status),
         ifail=c.ifail, fitted=bool(c.fitted),

@@ -15,8 +15,26 @@ TOLERANCE = 1e-9
 COMMAND_ONLY = ("coverage_against_target",)
 
 
+# Each front end says in its own terms how to fix a parameter the data
+# cannot tell: those warnings are compared apart.
+def how_to_fix(warning):
+    return "cannot be estimated (" in warning
+
+
 def command_zone(zone):
-    return {k: v for k, v in zone.items() if k not in COMMAND_ONLY}
+    out = {k: v for k, v in zone.items() if k not in COMMAND_ONLY}
+    out["warnings"] = [w for w in zone["warnings"] if not how_to_fix(w)]
+    return out
+
+
+def package_zone(result):
+    out = result.as_dict()
+    fixes = [w for w in out["warnings"] if how_to_fix(w)]
+    unknown = [n for n, p in out["parameters"].items() if p["role"] == "not identified"]
+    assert [w.split(" ")[0] for w in fixes] == unknown
+    assert all("fixed={'" in w for w in fixes)
+    out["warnings"] = [w for w in out["warnings"] if not how_to_fix(w)]
+    return out
 
 
 def assert_same(got, want, where="zone"):
@@ -43,7 +61,7 @@ def test_fit_file_gives_the_commands_json(path, command_json):
     got = dogpop.fit_file(path)
     assert list(got) == list(want)
     for name, result in got.items():
-        assert_same(result.as_dict(), command_zone(want[name]), name)
+        assert_same(package_zone(result), command_zone(want[name]), name)
 
 
 @pytest.mark.parametrize("path", SURVEY_FILES, ids=lambda p: p.name)
@@ -51,8 +69,8 @@ def test_fit_of_each_zone_gives_the_commands_json(path, command_json):
     want = command_json(path)
     for line, zone in dogpop.read_survey_file(path):
         result = dogpop.fit(zone)
-        assert_same(result.as_dict(), {k: v for k, v in command_zone(want[zone.name]).items()
-                                       if k != "line"}, zone.name)
+        assert_same(package_zone(result), {k: v for k, v in command_zone(want[zone.name]).items()
+                                           if k != "line"}, zone.name)
         # The same numbers through the accessors the README shows.
         parameters = want[zone.name]["parameters"]
         for name, p in parameters.items():
@@ -75,7 +93,7 @@ def test_fit_of_each_zone_gives_the_commands_json(path, command_json):
 def test_settings_give_what_the_commands_options_give(keywords, options, command_json):
     want = command_json(SURVEY_FILE, *options)
     for name, result in dogpop.fit_file(SURVEY_FILE, **keywords).items():
-        assert_same(result.as_dict(), command_zone(want[name]), name)
+        assert_same(package_zone(result), command_zone(want[name]), name)
 
 
 def test_zones_fitted_on_threads_are_the_zones_fitted_one_by_one():

@@ -63,7 +63,12 @@ dogpop_fit <- function(zone, fixed = NULL, start = NULL, bounds = NULL, scales =
     estimated = r$estimated,
     evaluations = r$evaluations,
     interval_evaluations = r$interval_evaluations,
-    warnings = r$warnings,
+    # How to fix a parameter the data cannot tell, in this package's terms.
+    warnings = c(sprintf("%s cannot be estimated (%s): fix it with fixed = c(%s = VALUE)",
+                         names$parameters[role == "not identified"],
+                         p$note[role == "not identified"],
+                         names$parameters[role == "not identified"]),
+                 r$warnings),
     street = street,
     zone = zone),
     class = "dogpop_fit")
