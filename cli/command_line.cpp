@@ -3,18 +3,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/atomic_output.h"
+#include "cli/bounded_file_read.h"
 #include "cli/fit_settings.h"
 #include "cli/parallel_fits.h"
+#include "cli/printable_text.h"
 #include "cli/report_formats.h"
 #include "cli/survey_file.h"
 #include "cli/version.h"
@@ -34,27 +32,16 @@ struct Options {
   int jobs = 0;
 };
 
-void error_line(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+// Control characters from a file (a NUL, an escape sequence) are shown escaped.
+void error_line(const std::string& line) {
+  const std::string shown = escape_control_characters(line) + "\n";
+  std::fwrite(shown.data(), 1, shown.size(), stderr);
+}
 
 bool read_whole_file(const std::string& path, std::string* text) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error_line("dogpop: cannot read " + path + ": it is a directory");
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error_line("dogpop: cannot read " + path + ": " + std::strerror(errno));
-    return false;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    error_line("dogpop: cannot read " + path + ": " + std::strerror(errno));
-    return false;
-  }
-  *text = s.str();
-  return true;
+  const std::string problem = read_bounded_file(path, kInputFileLimits, text);
+  if (!problem.empty()) error_line("dogpop: " + problem);
+  return problem.empty();
 }
 
 // Reads and checks everything before any fitting starts: settings, data and
@@ -84,7 +71,10 @@ int prepare(const Options& o, std::vector<ZoneData>* zones, std::vector<ZonePlan
   }
   std::string text;
   if (!read_whole_file(o.input, &text)) return kExitBadInput;
-  SurveyFile file = parse_survey_file(text);
+  SurveyFile file = parse_survey_file(std::move(text));
+  if (const std::string note = encoding_note(o.input, file); !note.empty()) {
+    error_line("dogpop: " + note);
+  }
   for (const InputProblem& p : file.problems) error_line(format_problem(o.input, p));
   if (!file.problems.empty()) return kExitBadInput;
   bool ok = true;
@@ -113,7 +103,8 @@ int run_check(const Options& o) {
       const ParameterPlan& pp = plans[i].parameter[p];
       if (pp.role != Role::kNotIdentified) continue;
       std::printf("  zone \"%s\": %s cannot be estimated (%s); fix it to estimate it\n",
-                  zones[i].name.c_str(), parameter_name(p), pp.why_not_identified.c_str());
+                  escape_control_characters(zones[i].name).c_str(), parameter_name(p),
+                  pp.why_not_identified.c_str());
     }
   }
   return kExitOk;
