@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,13 @@ bool read_whole_file(const std::string& path, std::string* text) {
   return problem.empty();
 }
 
+// What becomes of each zone's plan once made: `fit` keeps them all, `check`
+// only notes what they say, so a large file is checked in little memory.
+using PlanTaker = std::function<void(const ZoneData&, ZonePlan&&)>;
+
 // Reads and checks everything before any fitting starts: settings, data and
 // the plan of every zone. Returns kExitOk or kExitBadInput.
-int prepare(const Options& o, std::vector<ZoneData>* zones, std::vector<ZonePlan>* plans) {
+int prepare(const Options& o, std::vector<ZoneData>* zones, const PlanTaker& take_plan) {
   FitSettings settings;
   if (!o.settings_file.empty()) {
     std::string text;
@@ -85,7 +90,7 @@ int prepare(const Options& o, std::vector<ZoneData>* zones, std::vector<ZonePlan
       error_line(o.input + ":" + std::to_string(z.line) + ":1: zone \"" + z.name + "\": " + problem);
       ok = false;
     }
-    plans->push_back(plan);
+    take_plan(z, std::move(plan));
   }
   if (!ok) return kExitBadInput;
   *zones = std::move(file.zones);
@@ -94,26 +99,27 @@ int prepare(const Options& o, std::vector<ZoneData>* zones, std::vector<ZonePlan
 
 int run_check(const Options& o) {
   std::vector<ZoneData> zones;
-  std::vector<ZonePlan> plans;
-  if (const int status = prepare(o, &zones, &plans); status != kExitOk) return status;
+  std::string notes;
+  const auto note_unidentified = [&](const ZoneData& z, ZonePlan&& plan) {
+    for (int p = 0; p < kParameterCount; ++p) {
+      const ParameterPlan& pp = plan.parameter[p];
+      if (pp.role != Role::kNotIdentified) continue;
+      notes += "  zone \"" + escape_control_characters(z.name) + "\": " + parameter_name(p) +
+               " cannot be estimated (" + pp.why_not_identified + "); fix it to estimate it\n";
+    }
+  };
+  if (const int status = prepare(o, &zones, note_unidentified); status != kExitOk) return status;
   std::printf("%s: %zu zone%s, ready to fit\n", o.input.c_str(), zones.size(),
               zones.size() == 1 ? "" : "s");
-  for (size_t i = 0; i < zones.size(); ++i) {
-    for (int p = 0; p < kParameterCount; ++p) {
-      const ParameterPlan& pp = plans[i].parameter[p];
-      if (pp.role != Role::kNotIdentified) continue;
-      std::printf("  zone \"%s\": %s cannot be estimated (%s); fix it to estimate it\n",
-                  escape_control_characters(zones[i].name).c_str(), parameter_name(p),
-                  pp.why_not_identified.c_str());
-    }
-  }
+  std::fwrite(notes.data(), 1, notes.size(), stdout);
   return kExitOk;
 }
 
 int run_fit(const Options& o) {
   std::vector<ZoneData> zones;
   std::vector<ZonePlan> plans;
-  if (const int status = prepare(o, &zones, &plans); status != kExitOk) return status;
+  const auto keep = [&](const ZoneData&, ZonePlan&& plan) { plans.push_back(std::move(plan)); };
+  if (const int status = prepare(o, &zones, keep); status != kExitOk) return status;
   AnalysisOptions analysis;
   analysis.intervals = !o.no_intervals;
   analysis.trace = o.trace;
