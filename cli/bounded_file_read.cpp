@@ -12,7 +12,10 @@ namespace {
 
 constexpr size_t kChunkBytes = size_t{1} << 16;  // one read() call
 
-std::string mebibytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+std::string size_text(std::uint64_t bytes) {
+  if (bytes % (std::uint64_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
 
 class FileDescriptor {
  public:
@@ -55,7 +58,7 @@ std::string read_bounded_file(const std::string& path, const ReadLimits& limits,
   if (fstat(fd.get(), &st) != 0) return cannot + std::strerror(errno);
   if (S_ISDIR(st.st_mode)) return cannot + "it is a directory";
   const std::string too_large =
-      cannot + "it is larger than " + mebibytes(limits.max_bytes) + ", the most an input file may hold";
+      cannot + "it is larger than " + size_text(limits.max_bytes) + ", the most an input file may hold";
   if (S_ISREG(st.st_mode)) {
     if (static_cast<std::uint64_t>(st.st_size) > limits.max_bytes) return too_large;
   }
@@ -75,11 +78,11 @@ std::string read_bounded_file(const std::string& path, const ReadLimits& limits,
     }
     text->resize(old_size + static_cast<size_t>(n));
     if (n == 0) break;
-    if (text->size() > limits.max_bytes) return too_large;
     if (!lines.add(text->data() + old_size, static_cast<std::uint64_t>(n))) {
       return cannot + "line " + std::to_string(lines.line()) + " is longer than " +
-             mebibytes(limits.max_line_bytes) + ", the most one line may hold";
+             size_text(limits.max_line_bytes) + ", the most one line may hold";
     }
+    if (text->size() > limits.max_bytes) return too_large;
   }
   return "";
 }
