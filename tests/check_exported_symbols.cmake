@@ -1,4 +1,5 @@
-# Fails unless the dynamic symbol table of LIBRARY defines exactly EXPECTED.
+# Fails unless the dynamic symbol table of LIBRARY defines exactly EXPECTED
+# (leaving out symbols that match the regular expression IGNORED, if given).
 execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
   OUTPUT_VARIABLE table RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -8,7 +9,10 @@ string(REPLACE "\n" ";" lines "${table}")
 set(found "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ ]+) [TtDdBbRrVvWwiu] ")
-    list(APPEND found ${CMAKE_MATCH_1})
+    set(symbol ${CMAKE_MATCH_1})
+    if(NOT IGNORED OR NOT symbol MATCHES "${IGNORED}")
+      list(APPEND found ${symbol})
+    endif()
   endif()
 endforeach()
 list(SORT found)
