@@ -1,7 +1,9 @@
 #include "cli/bounded_file_read.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@ namespace dogpop_cli {
 namespace {
 
 constexpr size_t kChunkBytes = size_t{1} << 16;  // one read() call
+constexpr size_t kBlockBytes = size_t{1} << 20;  // pieces of a pipe's text
 
 std::string size_text(std::uint64_t bytes) {
   if (bytes % (std::uint64_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
@@ -63,26 +66,46 @@ std::string read_bounded_file(const std::string& path, const ReadLimits& limits,
     if (static_cast<std::uint64_t>(st.st_size) > limits.max_bytes) return too_large;
   }
   text->clear();
-  // Room for the whole file and one more chunk (the read that finds its
-  // end), so a regular file is never copied on the way in.
-  if (S_ISREG(st.st_mode)) text->reserve(static_cast<size_t>(st.st_size) + kChunkBytes);
+  // A regular file goes straight into room for all of it (and the read that
+  // finds its end). A pipe or device, whose size is unknown, is gathered in
+  // blocks and joined once at the end: growing one string by doubling would
+  // hold up to three times the limit at once.
+  const bool sized = S_ISREG(st.st_mode);
+  if (sized) text->reserve(static_cast<size_t>(st.st_size) + kChunkBytes);
+  std::vector<std::string> blocks;
+  std::uint64_t total = 0;
   LineLengthGuard lines(limits.max_line_bytes);
+  std::vector<char> chunk(kChunkBytes);
   while (true) {
-    const size_t old_size = text->size();
-    text->resize(old_size + kChunkBytes);
-    const ssize_t n = read(fd.get(), &(*text)[old_size], kChunkBytes);
+    const ssize_t n = read(fd.get(), chunk.data(), chunk.size());
     if (n < 0) {
-      text->resize(old_size);
       if (errno == EINTR) continue;
       return cannot + std::strerror(errno);
     }
-    text->resize(old_size + static_cast<size_t>(n));
     if (n == 0) break;
-    if (!lines.add(text->data() + old_size, static_cast<std::uint64_t>(n))) {
+    const auto got = static_cast<std::uint64_t>(n);
+    if (!lines.add(chunk.data(), got)) {
       return cannot + "line " + std::to_string(lines.line()) + " is longer than " +
              size_text(limits.max_line_bytes) + ", the most one line may hold";
     }
-    if (text->size() > limits.max_bytes) return too_large;
+    total += got;
+    if (total > limits.max_bytes) return too_large;
+    std::string* into = text;
+    if (!sized) {
+      if (blocks.empty() || blocks.back().size() + chunk.size() > kBlockBytes) {
+        blocks.emplace_back();
+        blocks.back().reserve(kBlockBytes);
+      }
+      into = &blocks.back();
+    }
+    into->append(chunk.data(), static_cast<size_t>(n));
+  }
+  if (!sized) {
+    text->reserve(static_cast<size_t>(total));
+    for (std::string& block : blocks) {
+      text->append(block);
+      std::string().swap(block);  // let it go at once
+    }
   }
   return "";
 }
