@@ -9,6 +9,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Flags some systems lack; O_BINARY (Windows only) keeps CRLF as it is.
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+#ifndef O_NOCTTY
+#define O_NOCTTY 0
+#endif
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+
 namespace dogpop_cli {
 namespace {
 
@@ -55,7 +66,7 @@ bool LineLengthGuard::add(const char* bytes, std::uint64_t size) {
 std::string read_bounded_file(const std::string& path, const ReadLimits& limits,
                               std::string* text) {
   const std::string cannot = "cannot read " + path + ": ";
-  const FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  const FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_BINARY));
   if (fd.get() < 0) return cannot + std::strerror(errno);
   struct stat st;
   if (fstat(fd.get(), &st) != 0) return cannot + std::strerror(errno);

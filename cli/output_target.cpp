@@ -1,3 +1,6 @@
+// POSIX only: on Windows the report is written by atomic_output.cpp's own branch.
+#ifndef _WIN32
+
 #include "cli/output_target.h"
 
 #include <cerrno>
@@ -94,3 +97,5 @@ std::string write_to_special_file(const std::string& path, const std::string& te
 }
 
 }  // namespace dogpop_cli
+
+#endif  // _WIN32

@@ -58,6 +58,12 @@ TEST(OutputFile, ASymbolicLinkIsFollowedAndKept) {
   EXPECT_EQ(write_file_atomically(dangling, "made\n"), "");
   EXPECT_TRUE(S_ISLNK(status_of(dangling).st_mode));
   EXPECT_EQ(read_file(created), "made\n");
+
+  const std::string loop = folder_of(target) + "/loop.txt";
+  unlink(loop.c_str());
+  ASSERT_EQ(symlink("loop.txt", loop.c_str()), 0);
+  EXPECT_EQ(write_file_atomically(loop, "x"), "cannot write " + loop + ": Too many levels of symbolic links");
+  EXPECT_TRUE(S_ISLNK(status_of(loop).st_mode));
 }
 
 // The rule: a file is refused when the caller may not write it, or when its
