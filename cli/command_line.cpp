@@ -109,8 +109,8 @@ int run_check(const Options& o) {
     }
   };
   if (const int status = prepare(o, &zones, note_unidentified); status != kExitOk) return status;
-  std::printf("%s: %zu zone%s, ready to fit\n", o.input.c_str(), zones.size(),
-              zones.size() == 1 ? "" : "s");
+  std::printf("%s: %zu zone%s, ready to fit\n", escape_control_characters(o.input).c_str(),
+              zones.size(), zones.size() == 1 ? "" : "s");
   std::fwrite(notes.data(), 1, notes.size(), stdout);
   return kExitOk;
 }

@@ -93,7 +93,11 @@ SurveyText survey_text_as_utf8(std::string text) {
     return out;
   }
   out.converted_from_line = line_of_offset(text, bad);
-  out.utf8 = windows1252_to_utf8(text);
+  // A byte-order mark says UTF-8 but the rest was not: the mark is kept (the
+  // reader skips it) rather than read as three Windows-1252 letters.
+  const std::string_view mark = "\xEF\xBB\xBF";
+  const size_t kept = std::string_view(text).substr(0, mark.size()) == mark ? mark.size() : 0;
+  out.utf8 = text.substr(0, kept) + windows1252_to_utf8(std::string_view(text).substr(kept));
   return out;
 }
 

@@ -47,6 +47,7 @@ TEST(Windows1252, NamesTheFirstLineThatNeededIt) {
   const SurveyText t = survey_text_as_utf8("a\r\nb\rc\nM\xFCnster\n\xFF\n");
   EXPECT_EQ(t.converted_from_line, 4);
   EXPECT_EQ(t.utf8, "a\r\nb\rc\nM\xC3\xBCnster\n\xC3\xBF\n");
+  EXPECT_EQ(survey_text_as_utf8("\xEF\xBB\xBFzone\nM\xFCnster\n").utf8, "\xEF\xBB\xBFzone\nM\xC3\xBCnster\n");
 }
 
 TEST(SurveyFile, ANameThatIsNotUtf8IsReadAsWindows1252) {
