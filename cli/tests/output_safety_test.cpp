@@ -78,6 +78,16 @@ TEST(OutputFile, AFileThatMayNotBeWrittenIsRefused) {
   EXPECT_EQ(read_file(path), "keep me\n");
   EXPECT_EQ(listing(folder_of(path)), before);
 
+  const std::string survey = temp_file(
+      "one-zone.csv", "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv\n"
+                      "north,20,30,20,18,12,45,63,42\n");
+  const dogpop_cli_test::CommandResult r =
+      dogpop_cli_test::run_dogpop({"fit", survey, "--no-intervals", "-o", path});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "dogpop: cannot write " + path +
+                       ": it is read-only (make it writable first to replace it)\n");
+  EXPECT_EQ(read_file(path), "keep me\n");
+
   const std::string folder = folder_of(path);
   EXPECT_EQ(write_file_atomically(folder, "x"), "cannot write " + folder + ": it is a directory");
 }
