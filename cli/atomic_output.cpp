@@ -9,9 +9,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace dogpop_cli {
+#include "cli/output_target.h"
 
-std::string write_file_atomically(const std::string& path, const std::string& text) {
+namespace dogpop_cli {
+namespace {
+
+// Writes `text` to a temporary file beside `target.path`, flushes it and
+// renames it over the target. An existing file keeps its permissions (and,
+// where the caller may set them, its owner); a new one gets the usual ones.
+std::string replace_file_atomically(const OutputTarget& target, const std::string& text) {
+  const std::string& path = target.path;
   std::vector<char> tmp(path.begin(), path.end());
   const char suffix[] = ".tmp-XXXXXX";
   tmp.insert(tmp.end(), suffix, suffix + sizeof suffix);  // with the terminating zero
@@ -23,19 +30,16 @@ std::string write_file_atomically(const std::string& path, const std::string& te
     unlink(tmp.data());
     return why;
   };
-  // New files get the usual permissions (mkstemp makes them private).
-  const mode_t mask = umask(0);
-  umask(mask);
-  if (fchmod(fd, 0666 & ~mask) != 0) return fail("cannot set permissions of");
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("cannot write");
-    }
-    written += static_cast<size_t>(n);
+  mode_t mode = target.mode;
+  if (target.kind == OutputKind::kNewFile) {
+    const mode_t mask = umask(0);  // mkstemp makes files private
+    umask(mask);
+    mode = 0666 & ~mask;
+  } else if (fchown(fd, target.owner, target.group) != 0) {
+    // Only root may give a file away; anyone else keeps the file as theirs.
   }
+  if (fchmod(fd, mode) != 0) return fail("cannot set permissions of");
+  if (!write_all(fd, text)) return fail("cannot write");
   if (fsync(fd) != 0) return fail("cannot flush");
   if (close(fd) != 0) {
     const std::string why = std::string("cannot close ") + tmp.data() + ": " + std::strerror(errno);
@@ -49,6 +53,21 @@ std::string write_file_atomically(const std::string& path, const std::string& te
     return why;
   }
   return "";
+}
+
+std::string write_report_posix(const std::string& path, const std::string& text) {
+  OutputTarget target;
+  if (const std::string problem = find_output_target(path, &target); !problem.empty()) {
+    return problem;
+  }
+  if (target.kind == OutputKind::kSpecialFile) return write_to_special_file(target.path, text);
+  return replace_file_atomically(target, text);
+}
+
+}  // namespace
+
+std::string write_file_atomically(const std::string& path, const std::string& text) {
+  return write_report_posix(path, text);
 }
 
 }  // namespace dogpop_cli
