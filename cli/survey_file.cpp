@@ -9,6 +9,7 @@
 
 #include "cli/csv_reader.h"
 #include "cli/text_encoding.h"
+#include "cli/zone_analysis.h"
 
 namespace dogpop_cli {
 namespace {
@@ -300,48 +301,24 @@ class Parser {
     if (out_.problems.size() == before) out_.zones.push_back(z);
   }
 
-  // What the model needs of the counts beyond each being a count.
+  // What the model needs of the counts beyond each being a count, as the
+  // analysis layer checks it, each problem shown at the column it names.
   void check_relations(const CsvRow& row, const ZoneData& z) {
-    auto at = [&](int index) { return field(row, index); };
-    long long marked = static_cast<long long>(z.marked_confined) + z.marked_unconfined;
-    long long seen_marked = static_cast<long long>(z.smc) + z.smucv + z.smucuv;
-    long long seen_total = seen_marked + z.sumc + z.sumucv + z.sumucuv;
-    if (marked > INT_MAX) {
-      const CsvField f = at(h_.required[kMarkedConfined]);
-      problem(f.line, f.column, "marked_confined + marked_unconfined is " +
-                                    std::to_string(marked) +
-                                    ", too large for a count (at most 2147483647)");
-      return;
-    }
-    if (seen_total > INT_MAX) {
-      const CsvField f = at(h_.required[kSmc]);
-      problem(f.line, f.column, "the compound survey counts add up to " +
-                                    std::to_string(seen_total) +
-                                    ", too large for a count (at most 2147483647)");
-      return;
-    }
-    if (seen_marked > marked) {
-      const CsvField f = at(h_.required[kSmc]);
-      problem(f.line, f.column, "the compound survey found " + std::to_string(seen_marked) +
-                                    " marked dogs (smc + smucv + smucuv) but only " +
-                                    std::to_string(marked) +
-                                    " dogs are marked (marked_confined + marked_unconfined)");
-    }
-    if (z.isurv > 0 && z.marked_unconfined == 0) {
-      const CsvField f = at(h_.required[kMarkedUnconfined]);
-      problem(f.line, f.column,
-              "marked_unconfined is 0 but the zone has street surveys: the marked dogs counted "
-              "on the street can only be marked unconfined dogs");
-      return;
-    }
-    for (int s = 1; s <= z.isurv; ++s) {
-      if (z.m[s - 1] > z.marked_unconfined) {
-        const CsvField f = at(h_.m[s]);
-        problem(f.line, f.column, "m" + std::to_string(s) + " = " + std::to_string(z.m[s - 1]) +
-                                      " marked dogs counted on the street but only " +
-                                      std::to_string(z.marked_unconfined) +
-                                      " marked dogs are unconfined (marked_unconfined)");
+    const dogpop_zone counts = analysis_zone(z);
+    dogpop_problems found;
+    const int count = dogpop_check_zone(&counts, &found);
+    for (int i = 0; i < count && i < DOGPOP_MAX_PROBLEMS; ++i) {
+      const dogpop_problem& p = found.problem[i];
+      int index = -1;
+      if (p.survey > 0) {
+        index = (p.field[0] == 'k' ? h_.k : h_.m)[p.survey];
+      } else {
+        const auto* req = std::find_if(std::begin(kRequired), std::end(kRequired),
+                                       [&](const char* name) { return p.field == std::string(name); });
+        if (req != std::end(kRequired)) index = h_.required[req - std::begin(kRequired)];
       }
+      const CsvField f = index >= 0 ? field(row, index) : row.fields.front();
+      problem(f.line, f.column, p.message);
     }
   }
 

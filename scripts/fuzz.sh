@@ -19,7 +19,8 @@ scratch="${DOGPOP_FUZZ_SCRATCH:-$build/fuzz-runs}"
 "$root/scripts/install-deps.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDOGPOP_WERROR=ON -DDOGPOP_BUILD_FUZZERS=ON -DDOGPOP_BUILD_TESTS=OFF \
-  -DDOGPOP_BUILD_EXAMPLES=OFF -DDOGPOP_EXTRA_FOLDERS=cli >"$build.configure.log"
+  -DDOGPOP_BUILD_EXAMPLES=OFF -DDOGPOP_BUILD_PYTHON=OFF -DDOGPOP_BUILD_R=OFF \
+  -DDOGPOP_BUILD_WINDOWS=OFF -DDOGPOP_BUILD_CLI=ON >"$build.configure.log"
 cmake --build "$build" -j "${DOGPOP_FUZZ_BUILD_JOBS:-8}" --target "${harnesses[@]}"
 
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
