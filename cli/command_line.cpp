@@ -169,6 +169,9 @@ int run_command_line(int argc, char** argv) {
       "dogpop: maximum-likelihood estimates of the size and make-up of a dog population, zone "
       "by zone, from marking records, street surveys and a compound survey.",
       "dogpop"};
+  // The same options on Windows: "/json" is no option there either, and a
+  // file named "/surveys/zones.csv" stays a file.
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", std::string("dogpop ") + kDogpopVersion);
   app.require_subcommand(1);
   Options o;
