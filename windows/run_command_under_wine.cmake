@@ -5,7 +5,8 @@
 #   - a copy of it with CRLF line ends and a CRLF settings file, both in a
 #     folder whose name has a space, named by Windows paths (drive letter,
 #     backslashes), the report written with -o over an existing file;
-#   - the same with --jobs 1, which must give the same bytes.
+#   - the same with --jobs 1, which must give the same bytes;
+#   - -o into a folder that does not exist, which must fail as bad input.
 # Files go to RUN; the Wine prefix PREFIX (win64) is made by the prefix test.
 cmake_minimum_required(VERSION 3.16)
 set(ENV{WINEPREFIX} ${PREFIX})
@@ -100,6 +101,14 @@ endif()
 file(GLOB left_behind "${folder}/*.tmp-*")
 if(left_behind)
   message(FATAL_ERROR "dogpop.exe -o left temporary files: ${left_behind}")
+endif()
+
+# A folder that is not there: bad input, said in one line, nothing written.
+execute_process(COMMAND ${WINE} ${COMMAND_EXE} fit --csv --no-intervals ${example_windows}
+                        -o "${folder_windows}\\no such folder\\report.csv"
+  OUTPUT_VARIABLE printed ERROR_VARIABLE problem RESULT_VARIABLE status)
+if(NOT status EQUAL 2 OR NOT problem MATCHES "^dogpop: cannot create a file beside .*report.csv: ")
+  message(FATAL_ERROR "dogpop.exe -o into a missing folder: exit status ${status}, said: ${problem}")
 endif()
 
 # Wait for the Wine server to close, so nothing is left running.
