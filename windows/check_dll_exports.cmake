@@ -3,7 +3,7 @@
 # exactly EXPECTED, undecorated, and which imports only DLLs that Windows
 # itself ships. HOST, the Windows host, must not import dogpop.dll: it finds
 # the DLL by name at run time. COMMAND, when given, is dogpop.exe: it may
-# import OUR_DLLS (found beside it) and otherwise only Windows' own.
+# import the DLLs beside it (ours) and otherwise only Windows' own.
 cmake_minimum_required(VERSION 3.16)
 if(NOT FORMAT)
   set(FORMAT pei-i386)
@@ -80,8 +80,10 @@ if(COMMAND)
   if(NOT command_headers MATCHES "file format ${FORMAT}\n")
     message(FATAL_ERROR "${COMMAND} is not a ${FORMAT} Windows image")
   endif()
-  string(TOLOWER "${OUR_DLLS}" our_dlls)
-  check_imports(${COMMAND} "${command_headers}" "${our_dlls}")
+  get_filename_component(command_folder ${COMMAND} DIRECTORY)
+  file(GLOB beside RELATIVE ${command_folder} ${command_folder}/*.dll)
+  string(TOLOWER "${beside}" beside)
+  check_imports(${COMMAND} "${command_headers}" "${beside}")
 endif()
 
 read_headers(${HOST} host_headers)

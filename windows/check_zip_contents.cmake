@@ -1,7 +1,8 @@
 # Makes the zip to hand out with CPACK in the cross build folder BINARY and
 # fails unless ZIP holds exactly EXPECTED inside its one top folder (the
 # zip's name without .zip), with the text files a Windows user opens in
-# Windows line ends.
+# Windows line ends. With WINE (and WINESERVER, PREFIX), the unpacked
+# dogpop.exe checks the example survey file with the zip's DLLs alone.
 cmake_minimum_required(VERSION 3.16)
 set(out ${BINARY}/package)
 file(REMOVE_RECURSE ${out})
@@ -61,4 +62,19 @@ endforeach()
 file(READ ${unpacked}/${top}/dogpop.bas module LIMIT 30)
 if(NOT module MATCHES "^Attribute VB_Name = \"dogpop\"\r?\n")
   message(FATAL_ERROR "${ZIP}: dogpop.bas does not start with the module's name")
+endif()
+
+if(WINE AND "dogpop.exe" IN_LIST files)
+  set(ENV{WINEPREFIX} ${PREFIX})
+  set(ENV{WINEARCH} win64)
+  set(ENV{WINEDEBUG} -all)
+  set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=")
+  execute_process(COMMAND ${WINE} dogpop.exe check examples\\survey_zones.csv
+    WORKING_DIRECTORY ${unpacked}/${top}
+    OUTPUT_VARIABLE said ERROR_VARIABLE problem RESULT_VARIABLE status)
+  execute_process(COMMAND ${WINESERVER} -w)
+  if(NOT status EQUAL 0 OR NOT said MATCHES "6 zones, ready to fit")
+    message(FATAL_ERROR "the unpacked dogpop.exe did not run (${status}): ${said}${problem}")
+  endif()
+  message(STATUS "the unpacked dogpop.exe: ${said}")
 endif()

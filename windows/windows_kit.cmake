@@ -4,11 +4,14 @@
 # files and README-windows.txt, all in one folder dogpop-VERSION-win64.
 #
 # DOGPOP_WINDOWS_KIT_BINARIES lists our targets that go in beside each
-# other: every DLL the command needs must be among them.
+# other: every DLL the command needs must be among them (the analysis
+# library it links, where the build has one).
 set(DOGPOP_WINDOWS_KIT_BINARIES dogpop)
-if(TARGET dogpop_command)
-  list(APPEND DOGPOP_WINDOWS_KIT_BINARIES dogpop_command)
-endif()
+foreach(target dogpop_analysis dogpop_command)
+  if(TARGET ${target})
+    list(APPEND DOGPOP_WINDOWS_KIT_BINARIES ${target})
+  endif()
+endforeach()
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(kit_system win64)
 else()
