@@ -16,7 +16,7 @@ bool write_case_file(const char* path, std::uint64_t seed, const std::vector<Fie
     for (const double* a : {c.bl, c.bu, c.xc}) {
       for (int i = 0; i < c.n; ++i) std::fprintf(out, " %.17g", a[i]);
     }
-    std::fprintf(out, "\n");
+    std::fprintf(out, " %d\n", static_cast<int>(c.kind));
   }
   return std::fclose(out) == 0;
 }

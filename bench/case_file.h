@@ -12,7 +12,8 @@
 namespace dogpop_bench {
 
 // One line a case: case_index n ibound isurv same_dogs_out compound_share
-// truth(6) iuser(100) user(100) bl(n) bu(n) xc(n), doubles to 17 digits.
+// truth(6) iuser(100) user(100) bl(n) bu(n) xc(n) kind, doubles to 17
+// digits.
 bool write_case_file(const char* path, std::uint64_t seed, const std::vector<FieldCase>& cases);
 
 // Tab-separated outcomes, one line a fit, under the header

@@ -3,101 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/random_numbers.h"
+#include "analysis/zone_simulation.h"
+
 namespace dogpop_bench {
 namespace {
 
-// splitmix64: small, fast and fully specified, so a case is the same on
-// every platform and standard library.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }  // [0, 1)
-  double uniform(double lo, double hi) { return lo + (hi - lo) * uniform(); }
-  int integer(int lo, int hi) {  // lo..hi inclusive
-    return lo + static_cast<int>(uniform() * (hi - lo + 1));
-  }
-  bool chance(double p) { return uniform() < p; }
-  // Each of n trials succeeds with chance p; n is at most a few thousand here.
-  int binomial(int n, double p) {
-    int hits = 0;
-    for (int i = 0; i < n; ++i) hits += chance(p) ? 1 : 0;
-    return hits;
-  }
-
- private:
-  std::uint64_t state_;
-};
-
-// One zone's dogs as they are, before anyone counts them.
-struct Population {
-  int tdog = 0, sdog = 0;
-  int marked_confined = 0, marked_unconfined = 0;
-  int unmarked_confined = 0, unmarked_unconfined = 0;
-  // Out on the street on the day of the compound survey (and on every day
-  // when the same dogs are out every day).
-  int marked_out = 0, unmarked_out = 0;
-};
-
-Population draw_population(Random& rng, const double truth[6]) {
-  Population pop;
-  pop.tdog = static_cast<int>(std::lround(truth[kTdog - 1]));
-  pop.sdog = static_cast<int>(std::lround(truth[kSdog - 1]));
-  // The marking campaign reached 10 to 60 percent of the compound dogs, at
-  // least three of them, always leaving some unmarked.
-  const int marked =
-      std::min(pop.tdog - 1, std::max(3, static_cast<int>(std::lround(
-                                             pop.tdog * rng.uniform(0.1, 0.6)))));
-  pop.marked_confined = rng.binomial(marked, truth[kCm - 1] / 100.0);
-  pop.marked_unconfined = marked - pop.marked_confined;
-  const int unmarked = pop.tdog - marked;
-  pop.unmarked_confined = rng.binomial(unmarked, truth[kCum - 1] / 100.0);
-  pop.unmarked_unconfined = unmarked - pop.unmarked_confined;
-  const double uov = truth[kUov - 1] / 100.0;
-  pop.marked_out = rng.binomial(pop.marked_unconfined, uov);
-  pop.unmarked_out = rng.binomial(pop.unmarked_unconfined, uov);
-  return pop;
-}
-
-// A multinomial draw of `total` dogs over the six categories in the order
-// SMC SMUCV SMUCUV SUMC SUMUCV SUMUCUV, by successive binomials.
-void draw_compound_survey(Random& rng, const Population& pop, int total, int cells[6]) {
-  const int in_category[6] = {pop.marked_confined,
-                              pop.marked_out,
-                              pop.marked_unconfined - pop.marked_out,
-                              pop.unmarked_confined,
-                              pop.unmarked_out,
-                              pop.unmarked_unconfined - pop.unmarked_out};
-  int left = total;
-  double share_left = 1.0;
-  for (int c = 0; c < 6; ++c) {
-    const double share = static_cast<double>(in_category[c]) / pop.tdog;
-    if (c == 5 || share_left <= 0.0) {
-      cells[c] = c == 5 ? left : 0;
-    } else {
-      cells[c] = rng.binomial(left, std::min(1.0, share / share_left));
-    }
-    left -= cells[c];
-    share_left -= share;
-  }
-}
-
-// K and M of one street survey: every dog on the street is seen with chance
-// PSEEN.
-void draw_street_survey(Random& rng, const Population& pop, bool same_dogs_out, double uov,
-                        double pseen, int* k, int* m) {
-  const int unmarked_out = same_dogs_out ? pop.unmarked_out
-                                         : rng.binomial(pop.unmarked_unconfined, uov);
-  const int marked_out = same_dogs_out ? pop.marked_out
-                                       : rng.binomial(pop.marked_unconfined, uov);
-  *k = rng.binomial(pop.sdog, pseen) + rng.binomial(unmarked_out, pseen);
-  *m = rng.binomial(marked_out, pseen);
-}
+// The product's generator, so a case is the same on every platform and
+// standard library.
+using dogpop_analysis::Random;
 
 double clamp(double v, double lo, double hi) { return std::min(hi, std::max(lo, v)); }
 
@@ -157,6 +71,52 @@ StartAndBounds moment_estimates(const int iuser_data[9], int isurv, const int* k
   return s;
 }
 
+void cut_off_truth(Random& setup, int p, double truth, double* lo, double* hi, double* start);
+
+// The starts and bounds of each kind, from the moment estimates' (natural
+// units; free parameters ifree[0..n-1]).
+void set_up_kind(CaseKind kind, Random& setup, int n, const int* ifree, const double truth[6],
+                 StartAndBounds* sb) {
+  if (kind == CaseKind::kStartsOnBounds) {
+    // A host that starts "at the bound" when it knows nothing, or clamps a
+    // poor guess: two to four variables, on the lower bound twice as often.
+    int order[6];
+    for (int i = 0; i < n; ++i) order[i] = ifree[i];
+    for (int i = n - 1; i > 0; --i) std::swap(order[i], order[setup.integer(0, i)]);
+    const int on_bound = setup.integer(2, std::min(4, n));
+    for (int i = 0; i < on_bound; ++i) {
+      const int p = order[i] - 1;
+      sb->start[p] = setup.chance(2.0 / 3.0) ? sb->lo[p] : sb->hi[p];
+    }
+  } else if (kind == CaseKind::kMinimumOnBound) {
+    // One or two different parameters.
+    const int first = setup.integer(0, n - 1);
+    const int cut = setup.integer(1, std::min(2, n));
+    for (int i = 0; i < cut; ++i) {
+      const int p = ifree[(first + i) % n];
+      cut_off_truth(setup, p, truth[p - 1], &sb->lo[p - 1], &sb->hi[p - 1], &sb->start[p - 1]);
+    }
+  } else if (kind == CaseKind::kNaNRegion) {
+    // Street dogs allowed below zero, down to minus the start.
+    sb->lo[kSdog - 1] = -std::max(1.0, sb->start[kSdog - 1]);
+  }
+}
+
+// Bounds that cut off the true value of parameter p (natural units), so the
+// minimum lies on them: TDOG and SDOG from below, a share from either side;
+// a start that falls outside moves a fifth of the way in from the new bound.
+void cut_off_truth(Random& setup, int p, double truth, double* lo, double* hi, double* start) {
+  const bool from_above = p >= kCum && truth * 0.7 > 2.0 && setup.chance(0.5);
+  if (from_above) {
+    *hi = 0.7 * truth;
+  } else {
+    *lo = p >= kCum ? std::min(1.3 * truth, 98.0) : 1.3 * std::max(truth, 1.0);
+    if (p < kCum) *hi = std::max(*hi, 3.0 * *lo);
+  }
+  if (*start < *lo) *start = *lo + 0.2 * (*hi - *lo);
+  if (*start > *hi) *start = *hi - 0.2 * (*hi - *lo);
+}
+
 std::uint64_t case_seed(std::uint64_t seed, int case_index) {
   Random mix(seed ^ (0xD1B54A32D192ED03ULL * (static_cast<std::uint64_t>(case_index) + 1)));
   mix.next();
@@ -164,6 +124,18 @@ std::uint64_t case_seed(std::uint64_t seed, int case_index) {
 }
 
 }  // namespace
+
+const char* kind_name(CaseKind kind) {
+  switch (kind) {
+    case CaseKind::kOrdinary: return "ordinary";
+    case CaseKind::kStartsOnBounds: return "starts on bounds";
+    case CaseKind::kMinimumOnBound: return "minimum on a bound";
+    case CaseKind::kNaNRegion: return "NaN region in the box";
+    case CaseKind::kBadlyScaled: return "badly scaled";
+    case CaseKind::kFewData: return "very few data";
+  }
+  return "?";
+}
 
 const char* parameter_name(int p) {
   static const char* const names[6] = {"TDOG", "SDOG", "CUM", "CM", "UOV", "PSEEN"};
@@ -173,35 +145,66 @@ const char* parameter_name(int p) {
 FieldCase simulate_field_case(std::uint64_t seed, int case_index,
                               const SimulationOptions& options) {
   Random rng(case_seed(seed, case_index));
+  // The choices only the other kinds make come from a stream of their own,
+  // so an ordinary case stays the same whatever kinds there are.
+  Random setup(case_seed(seed ^ 0x6B696E6473ULL, case_index));
+  const CaseKind kind = options.kind;
   FieldCase fc;
   fc.seed = seed;
   fc.case_index = case_index;
+  fc.kind = kind;
 
   // The truth: tens to thousands of compound dogs (even on a log scale),
   // street dogs a few percent to half as many, shares 10 to 90 percent.
-  const double tdog = std::round(std::exp(rng.uniform(std::log(20.0), std::log(3000.0))));
+  const bool few = kind == CaseKind::kFewData;
+  const double tdog = std::round(std::exp(rng.uniform(std::log(few ? 8.0 : 20.0),
+                                                      std::log(few ? 40.0 : 3000.0))));
   fc.truth[kTdog - 1] = tdog;
   fc.truth[kSdog - 1] = std::max(1.0, std::round(tdog * rng.uniform(0.03, 0.5)));
   for (int p = kCum; p <= kPseen; ++p) fc.truth[p - 1] = rng.uniform(10, 90);
   fc.same_dogs_out_every_day = rng.chance(options.same_dogs_out_share);
   fc.isurv = rng.chance(options.no_street_survey_share) ? 0 : rng.integer(1, 5);
+  // SDOG must reach the likelihood where it is free or below zero.
+  const bool all_free = kind == CaseKind::kStartsOnBounds;
+  const bool sdog_free = kind == CaseKind::kNaNRegion;
+  if ((all_free || sdog_free) && fc.isurv == 0) fc.isurv = setup.integer(1, 5);
+  if (few && fc.isurv > 2) fc.isurv = setup.integer(1, 2);
   fc.compound_share = rng.uniform(0.1, 0.5);
 
-  // The street-count variances need at least one marked unconfined dog.
-  Population pop;
-  do {
-    pop = draw_population(rng, fc.truth);
-  } while (fc.isurv > 0 && pop.marked_unconfined == 0);
-
-  int data[9] = {pop.marked_confined, pop.marked_unconfined};
-  // The compound survey: the dogs of the visited compounds, at least one.
-  const int surveyed = std::max(1, rng.binomial(pop.tdog, fc.compound_share));
-  draw_compound_survey(rng, pop, surveyed, data + 2);
-  data[8] = fc.isurv;
+  // The marking campaign reached 10 to 60 percent of the compound dogs, at
+  // least three of them, always leaving some unmarked.
+  const int marked = std::min(static_cast<int>(tdog) - 1,
+                              std::max(3, static_cast<int>(std::lround(tdog * rng.uniform(0.1, 0.6)))));
+  dogpop_analysis::PopulationTruth truth;
+  truth.tdog = static_cast<int>(tdog);
+  truth.sdog = static_cast<int>(fc.truth[kSdog - 1]);
+  truth.marked_percent = 100.0 * marked / tdog;  // rounds back to `marked`
+  truth.cum = fc.truth[kCum - 1];
+  truth.cm = fc.truth[kCm - 1];
+  truth.uov = fc.truth[kUov - 1];
+  truth.pseen = fc.truth[kPseen - 1];
+  dogpop_analysis::SurveyDesign design;
+  design.street_surveys = fc.isurv;
+  design.compound_survey_percent = 100.0 * fc.compound_share;
+  design.roaming = fc.same_dogs_out_every_day ? dogpop_analysis::Roaming::kSame
+                                              : dogpop_analysis::Roaming::kAnew;
+  // The counts from the product's simulator, replicate after replicate of
+  // this case's own series until the compound survey saw a dog and, with
+  // street surveys, a marked dog is unconfined (the street-count variances
+  // need one).
+  const std::uint64_t counts_seed = rng.next();
+  dogpop_analysis::SimulatedCounts c;
+  for (std::uint64_t replicate = 0;; ++replicate) {
+    c = dogpop_analysis::simulate_zone(truth, design, counts_seed, replicate);
+    const int seen = c.smc + c.smucv + c.smucuv + c.sumc + c.sumucv + c.sumucuv;
+    if (seen > 0 && (fc.isurv == 0 || c.marked_unconfined > 0)) break;
+  }
+  int data[9] = {c.marked_confined, c.marked_unconfined, c.smc,    c.smucv,  c.smucuv,
+                 c.sumc,            c.sumucv,            c.sumucuv, fc.isurv};
   int k[5] = {}, m[5] = {};
   for (int s = 0; s < fc.isurv; ++s) {
-    draw_street_survey(rng, pop, fc.same_dogs_out_every_day, fc.truth[kUov - 1] / 100.0,
-                       fc.truth[kPseen - 1] / 100.0, &k[s], &m[s]);
+    k[s] = c.k[s];
+    m[s] = c.m[s];
   }
 
   // Which parameters the host fits: TDOG always; without a street survey
@@ -219,6 +222,13 @@ FieldCase simulate_field_case(std::uint64_t seed, int case_index,
   for (int p = 1; p <= 6; ++p) {
     if (std::find(ifree, ifree + filled, p) == ifree + filled) ifree[filled++] = p;
   }
+  if (all_free) fc.n = 6;
+  const int sdog_at = static_cast<int>(std::find(ifree, ifree + 6, kSdog) - ifree);
+  if (sdog_free && sdog_at >= fc.n) {
+    int swap_with = setup.integer(0, fc.n - 1);
+    if (ifree[swap_with] == kTdog) swap_with = (swap_with + 1) % fc.n;
+    std::swap(ifree[swap_with], ifree[sdog_at]);
+  }
 
   // IUSER: the free-variable map, position 7 unused, the data, the packed
   // street counts, the counter past the traced evaluations.
@@ -235,11 +245,16 @@ FieldCase simulate_field_case(std::uint64_t seed, int case_index,
   // as many hosts keep them there.
   bool is_free[6] = {};
   for (int i = 0; i < fc.n; ++i) is_free[ifree[i] - 1] = true;
-  const StartAndBounds sb = moment_estimates(data, fc.isurv, k, m, is_free, fc.truth);
+  StartAndBounds sb = moment_estimates(data, fc.isurv, k, m, is_free, fc.truth);
+  set_up_kind(kind, setup, fc.n, ifree, fc.truth, &sb);
   for (int p = 1; p <= 6; ++p) {
     const double value = is_free[p - 1] ? sb.start[p - 1] : fc.truth[p - 1];
     fc.user[4 * p - 4] = value;
     fc.user[4 * p - 3] = scale_factor(rng, value);
+    // A host that knows nothing of the sizes scales every parameter alike;
+    // one that guesses badly scales them anyhow.
+    if (kind == CaseKind::kStartsOnBounds) fc.user[4 * p - 3] = 0.01;
+    if (kind == CaseKind::kBadlyScaled) fc.user[4 * p - 3] = std::pow(10.0, -setup.integer(0, 4));
     fc.user[4 * p - 2] = sb.lo[p - 1];
     fc.user[4 * p - 1] = sb.hi[p - 1];
   }

@@ -18,7 +18,25 @@ enum ModelParameter : int { kTdog = 1, kSdog = 2, kCum = 3, kCm = 4, kUov = 5, k
 // "TDOG", "SDOG", "CUM", "CM", "UOV", "PSEEN" for p = 1..6.
 const char* parameter_name(int p);
 
+// The kinds of fit a host meets, each set up from the same simulated zones:
+// how the fit starts, where its bounds lie and how its variables are scaled.
+enum class CaseKind : int {
+  kOrdinary = 0,        // starts from moment estimates, scale factors near 1/start
+  kStartsOnBounds = 1,  // all six free; two to four start on a bound (lower twice as often);
+                        // scale factors 0.01
+  kMinimumOnBound = 2,  // one or two bounds cut off the true value: the minimum lies on them
+  kNaNRegion = 3,       // SDOG free with its lower bound below zero, where the
+                        // likelihood is not defined
+  kBadlyScaled = 4,     // scale factors anywhere from 1e-4 to 1, whatever the start
+  kFewData = 5,         // a small zone: 8 to 40 compound dogs, at most two street surveys
+};
+constexpr int kCaseKinds = 6;
+
+// "ordinary", "starts on bounds", ... for each kind.
+const char* kind_name(CaseKind kind);
+
 struct SimulationOptions {
+  CaseKind kind = CaseKind::kOrdinary;
   // Share of cases whose unconfined compound dogs that are out stay the same
   // dogs on every survey day; in the others each is out anew every day with
   // chance UOV.
@@ -31,6 +49,7 @@ struct SimulationOptions {
 struct FieldCase {
   std::uint64_t seed = 0;
   int case_index = 0;
+  CaseKind kind = CaseKind::kOrdinary;
 
   // The truth, in natural units (dogs; percent for the four shares), indexed
   // by parameter number minus one: TDOG SDOG CUM CM UOV PSEEN.

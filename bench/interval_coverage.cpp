@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "cli/parallel_fits.h"
-#include "cli/zone_plan.h"
 #include "simulated_zones.h"
 
 namespace {
@@ -48,13 +47,10 @@ void study(const char* title, double same_dogs_share, int count, std::uint64_t s
   int skipped = 0;
   const auto sims = dogpop_bench::simulate_zones(seed, count, options, &skipped);
   std::vector<dogpop_cli::ZoneData> zones;
-  std::vector<dogpop_cli::ZonePlan> plans;
-  for (const auto& s : sims) {
-    zones.push_back(s.zone);
-    plans.emplace_back();
-    dogpop_cli::plan_zone(s.zone, dogpop_cli::FitSettings{}, &plans.back());
-  }
-  const std::vector<ZoneResult> results = dogpop_cli::analyse_zones(zones, plans, {}, 0);
+  for (const auto& s : sims) zones.push_back(s.zone);
+  dogpop_settings settings;
+  dogpop_default_settings(&settings);
+  const std::vector<ZoneResult> results = dogpop_cli::analyse_zones(zones, settings, 0);
 
   Tally all[kQuantities];
   Tally by_surveys[6][kQuantities];

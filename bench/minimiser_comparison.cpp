@@ -3,7 +3,13 @@
 // cases (for the scipy fits) and every fit's outcome (for the report).
 //
 //   dogpop_minimiser_comparison [--cases N] [--seed S] [--repeats R] [--out DIR]
+//                               [--kinds K,K,...]
 //   dogpop_minimiser_comparison --show-case ID [--seed S]
+//
+// N cases of each kind (all kinds unless --kinds names some by number:
+// 0 ordinary, 1 starts on bounds, 2 minimum on a bound, 3 NaN region,
+// 4 badly scaled, 5 very few data). Case ID = kind * 100000 + index, so
+// the ordinary cases keep their numbers and every ID names one case.
 //
 // Each fit is timed R times and its shortest time kept; the outcome must be
 // the same every time, and any case where ours differs is named. The row
@@ -25,8 +31,17 @@ namespace {
 using dogpop_bench::FieldCase;
 using dogpop_bench::FitOutcome;
 
+constexpr int kKindStride = 100000;
+
+dogpop_bench::FieldCase case_by_id(unsigned long long seed, int id) {
+  dogpop_bench::SimulationOptions options;
+  options.kind = static_cast<dogpop_bench::CaseKind>(id / kKindStride);
+  return dogpop_bench::simulate_field_case(seed, id, options);
+}
+
 struct Options {
   int cases = 1000;
+  std::vector<int> kinds;
   unsigned long long seed = 20261222;
   int repeats = 3;
   std::string out = ".";
@@ -46,13 +61,24 @@ bool parse(int argc, char** argv, Options* o) {
       o->repeats = std::max(1, std::atoi(value));
     } else if (arg == "--out") {
       o->out = value;
+    } else if (arg == "--kinds") {
+      for (const char* p = value; *p != '\0';) {
+        char* end = nullptr;
+        const long k = std::strtol(p, &end, 10);
+        if (end == p || k < 0 || k >= dogpop_bench::kCaseKinds) return false;
+        o->kinds.push_back(static_cast<int>(k));
+        p = *end == ',' ? end + 1 : end;
+      }
     } else if (arg == "--show-case") {
       o->show_case = std::atoi(value);
     } else {
       return false;
     }
   }
-  return o->cases > 0;
+  if (o->kinds.empty()) {
+    for (int k = 0; k < dogpop_bench::kCaseKinds; ++k) o->kinds.push_back(k);
+  }
+  return o->cases > 0 && o->cases <= kKindStride;
 }
 
 bool same_outcome(const FitOutcome& a, const FitOutcome& b, int n) {
@@ -79,9 +105,9 @@ void print_outcome(const FieldCase& c, const char* method, const FitOutcome& o) 
 // Everything about one case, and our fit of it with the trace of its first
 // 19 evaluations on standard output and the status line on standard error.
 int show_case(const Options& opt) {
-  const FieldCase c = dogpop_bench::simulate_field_case(opt.seed, opt.show_case);
-  std::printf("case %d of seed %llu: %d free, %d street surveys, %s, compound share %.3f\n",
-              c.case_index, opt.seed, c.n, c.isurv,
+  const FieldCase c = case_by_id(opt.seed, opt.show_case);
+  std::printf("case %d (%s) of seed %llu: %d free, %d street surveys, %s, compound share %.3f\n",
+              c.case_index, dogpop_bench::kind_name(c.kind), opt.seed, c.n, c.isurv,
               c.same_dogs_out_every_day ? "same dogs out every day" : "out anew every day",
               c.compound_share);
   std::printf("  truth   ");
@@ -131,16 +157,21 @@ int main(int argc, char** argv) {
   Options opt;
   if (!parse(argc, argv, &opt)) {
     std::fprintf(stderr,
-                 "usage: %s [--cases N] [--seed S] [--repeats R] [--out DIR]\n"
+                 "usage: %s [--cases N] [--seed S] [--repeats R] [--out DIR] [--kinds K,...]\n"
                  "       %s --show-case ID [--seed S]\n",
                  argv[0], argv[0]);
     return 2;
   }
-  if (opt.show_case >= 0) return show_case(opt);
+  if (opt.show_case >= 0) {
+    if (opt.show_case / kKindStride >= dogpop_bench::kCaseKinds) return 2;
+    return show_case(opt);
+  }
 
   std::vector<FieldCase> cases;
-  cases.reserve(opt.cases);
-  for (int i = 0; i < opt.cases; ++i) cases.push_back(dogpop_bench::simulate_field_case(opt.seed, i));
+  cases.reserve(opt.cases * opt.kinds.size());
+  for (int kind : opt.kinds) {
+    for (int i = 0; i < opt.cases; ++i) cases.push_back(case_by_id(opt.seed, kind * kKindStride + i));
+  }
   const std::string case_path = opt.out + "/cases.txt";
   if (!dogpop_bench::write_case_file(case_path.c_str(), opt.seed, cases)) {
     std::fprintf(stderr, "cannot write %s\n", case_path.c_str());
@@ -190,8 +221,8 @@ int main(int argc, char** argv) {
 
   std::sort(ours_differs.begin(), ours_differs.end());
   ours_differs.erase(std::unique(ours_differs.begin(), ours_differs.end()), ours_differs.end());
-  std::printf("fitted %d cases (seed %llu) with N_E04JYF and NLopt BOBYQA, best of %d timings\n",
-              opt.cases, opt.seed, opt.repeats);
+  std::printf("fitted %zu cases (seed %llu, %zu kinds) with N_E04JYF and NLopt BOBYQA, best of %d "
+              "timings\n", cases.size(), opt.seed, opt.kinds.size(), opt.repeats);
   if (!ours_differs.empty()) {
     std::printf("NOT DETERMINISTIC: N_E04JYF gave a different outcome on a repeat in %zu cases:",
                 ours_differs.size());

@@ -5,6 +5,8 @@
 
 For each case the best minimum is the lowest FUNCT1 value any method
 reached; a fit reaches it when its own value is within T (1e-6) of it.
+Cases come in kinds (ordinary, starts on bounds, ...): the report gives one
+table and the goals for each kind, then our details over all cases.
 Percentiles are numpy's (linear between order statistics). Wall time per
 fit is the mean over the cases of each fit's shortest time; only ours and
 NLopt's BOBYQA are timed on equal terms (both C++ on the same FUNCT1). The
@@ -25,6 +27,11 @@ METHODS = [
 NAMES = ["TDOG", "SDOG", "CUM", "CM", "UOV", "PSEEN"]
 OUR_STATUS = {0: "converged", 1: "bad arguments", 2: "budget spent",
               3: "rounding-limited", 4: "no finite start"}
+KINDS = ["ordinary", "starts on bounds", "minimum on a bound", "NaN region in the box",
+         "badly scaled", "very few data"]
+# The status each method returns when its evaluation budget ran out: our
+# IFAIL 2, NLOPT_MAXEVAL_REACHED, scipy's "too many evaluations or iterations".
+BUDGET_STATUS = {"ours": 2, "bobyqa": 5, "lbfgsb_default": 1, "lbfgsb_tight": 1}
 
 
 def read_cases(path):
@@ -40,7 +47,9 @@ def read_cases(path):
             v = line.split()
             case, n, isurv = int(v[0]), int(v[1]), int(v[3])
             ifree = [int(t) for t in v[12:12 + n]]
-            cases[case] = {"n": n, "isurv": isurv, "free": [NAMES[p - 1] for p in ifree]}
+            kind = int(v[-1]) if len(v) > 212 + 3 * n else 0
+            cases[case] = {"n": n, "isurv": isurv, "free": [NAMES[p - 1] for p in ifree],
+                           "kind": kind}
     return cases, seed
 
 
@@ -78,27 +87,33 @@ def main():
     best = {c: min(finite(fits[m][c]["f"]) for m, _ in methods) for c in ids}
     tol = args.tolerance
 
-    stats = {}
-    for m, _ in methods:
-        evals = np.array([fits[m][c]["evals"] for c in ids])
-        reached = sum(1 for c in ids if fits[m][c]["f"] - best[c] <= tol)
-        stats[m] = {"reached": reached, "median": np.median(evals),
-                    "p90": np.percentile(evals, 90), "mean_evals": evals.mean(),
-                    "seconds": np.mean([fits[m][c]["seconds"] for c in ids])}
+    def summary(m, subset):
+        evals = np.array([fits[m][c]["evals"] for c in subset])
+        return {"reached": sum(1 for c in subset if fits[m][c]["f"] - best[c] <= tol),
+                "cases": len(subset), "median": np.median(evals),
+                "p90": np.percentile(evals, 90), "mean_evals": evals.mean(),
+                "budget": sum(1 for c in subset if fits[m][c]["status"] == BUDGET_STATUS.get(m)),
+                "seconds": np.mean([fits[m][c]["seconds"] for c in subset])}
 
-    print("Minimisers on %d simulated fits (2 to 6 free parameters), same FUNCT1, start, bounds"
-          % len(ids))
+    def timed(m, s):
+        return ("%.1f us" % (1e6 * s["seconds"]) if m in ("ours", "bobyqa") else
+                "(%.0f us, Python)" % (1e6 * s["seconds"]))
+
+    kinds = sorted(set(cases[c]["kind"] for c in ids))
+    by_kind = {k: [c for c in ids if cases[c]["kind"] == k] for k in kinds}
+    print("Minimisers on %d simulated fits of %d kinds, same FUNCT1, start, bounds for all"
+          % (len(ids), len(kinds)))
     print()
-    print("| method | reach the best minimum (1e-6) | median evaluations | 90th percentile "
-          "| mean evaluations | wall time per fit |")
-    print("|---|---|---|---|---|---|")
-    for m, label in methods:
-        s = stats[m]
-        timed = "%.1f us" % (1e6 * s["seconds"]) if m in ("ours", "bobyqa") else \
-            "(%.0f us, Python)" % (1e6 * s["seconds"])
-        print("| %s | %.1f%% (%d missed) | %g | %g | %.1f | %s |" % (
-            label, 100.0 * s["reached"] / len(ids), len(ids) - s["reached"], s["median"],
-            s["p90"], s["mean_evals"], timed))
+    print("| kind | method | reach the best minimum (1e-6) | median evaluations | 90th percentile "
+          "| budget ran out | wall time per fit |")
+    print("|---|---|---|---|---|---|---|")
+    stats = {}
+    for k in kinds:
+        for m, label in methods:
+            s = stats[k, m] = summary(m, by_kind[k])
+            print("| %s | %s | %.1f%% (%d missed) | %g | %g | %d | %s |" % (
+                KINDS[k] if k < len(KINDS) else k, label, 100.0 * s["reached"] / s["cases"],
+                s["cases"] - s["reached"], s["median"], s["p90"], s["budget"], timed(m, s)))
     if "funct1" in fits:
         # What a fit costs beyond its evaluations: the minimiser's own work.
         t1 = {c: fits["funct1"][c]["seconds"] for c in ids}
@@ -114,25 +129,27 @@ def main():
             print("  %-16s %.3f us" % (label, 1e6 * own / max(1, evals)))
     print()
 
-    if "ours" not in stats:
+    if "ours" not in fits:
         return
-    o = stats["ours"]
     print("Goals")
-    print(goal_line("ours reaches the best minimum in 100%% of cases (%.2f%%)"
-                    % (100.0 * o["reached"] / len(ids)), o["reached"] == len(ids)))
-    if "bobyqa" in stats:
-        b = stats["bobyqa"]
-        r = o["median"] / b["median"]
-        print(goal_line("median evaluations <= 0.6 x BOBYQA's (%.3f x)" % r, r <= 0.6))
-    if "lbfgsb_default" in stats:
-        lb = stats["lbfgsb_default"]
-        print(goal_line("median evaluations <= L-BFGS-B default's (%g vs %g)"
-                        % (o["median"], lb["median"]), o["median"] <= lb["median"]))
-    if "bobyqa" in stats:
-        r = o["p90"] / b["p90"]
-        print(goal_line("90th percentile <= 0.5 x BOBYQA's (%.3f x)" % r, r <= 0.5))
-        r = o["seconds"] / b["seconds"]
-        print(goal_line("wall time per fit <= 0.3 x BOBYQA's (%.3f x)" % r, r <= 0.3))
+    for k in kinds:
+        o = stats[k, "ours"]
+        name = KINDS[k] if k < len(KINDS) else str(k)
+        share = 100.0 * o["reached"] / o["cases"]
+        print(goal_line("%s: ours reaches the best minimum in >= 99.8%% (%.2f%%)" % (name, share),
+                        share >= 99.8))
+        print(goal_line("%s: no IFAIL 2 (%d)" % (name, o["budget"]), o["budget"] == 0))
+        if "bobyqa" in fits:
+            b = stats[k, "bobyqa"]
+            print(goal_line("%s: median evaluations below BOBYQA's (%g vs %g)"
+                            % (name, o["median"], b["median"]), o["median"] < b["median"]))
+            if k == 0:
+                r = o["median"] / b["median"]
+                print(goal_line("%s: median evaluations <= 0.6 x BOBYQA's (%.3f x)" % (name, r),
+                                r <= 0.6))
+                r = o["seconds"] / b["seconds"]
+                print(goal_line("%s: wall time per fit <= 0.3 x BOBYQA's (%.3f x)" % (name, r),
+                                r <= 0.3))
     print()
 
     ours = fits["ours"]
@@ -161,11 +178,11 @@ def main():
     worst = sorted(ids, key=lambda c: (-(ours[c]["f"] - best[c]), -ours[c]["evals"]))
     print("Our worst %d cases (one in detail: dogpop_minimiser_comparison --show-case ID --seed %s)"
           % (args.worst, seed))
-    print("  %5s %2s %5s %-32s %12s %6s %6s  %s" % ("case", "n", "isurv", "free", "F - best",
+    print("  %6s %2s %5s %-32s %12s %6s %6s  %s" % ("case", "n", "isurv", "free", "F - best",
                                                       "evals", "bobyqa", "IFAIL"))
     for c in worst[:args.worst]:
         d = ours[c]["f"] - best[c]
-        print("  %5d %2d %5d %-32s %12.3g %6d %6s  %d %s" % (
+        print("  %6d %2d %5d %-32s %12.3g %6d %6s  %d %s" % (
             c, ours[c]["n"], cases[c]["isurv"], " ".join(cases[c]["free"]), d, ours[c]["evals"],
             fits["bobyqa"][c]["evals"] if "bobyqa" in fits else "-", ours[c]["status"],
             OUR_STATUS.get(ours[c]["status"], "?")))

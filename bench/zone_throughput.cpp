@@ -12,7 +12,6 @@
 
 #include "cli/command_line.h"
 #include "cli/parallel_fits.h"
-#include "cli/zone_fit.h"
 #include "dogpop.h"
 #include "simulated_zones.h"
 
@@ -43,7 +42,7 @@ double objective_cost_ns(const std::vector<dogpop_bench::SimulatedZone>& zones) 
 
 struct Run {
   double seconds;
-  dogpop_cli::MinimiserUsage usage;
+  dogpop_minimiser_usage usage;
 };
 
 Run run_fit(const std::string& input, const std::string& output, int jobs) {
@@ -52,10 +51,12 @@ Run run_fit(const std::string& input, const std::string& output, int jobs) {
                                    "--jobs", jobs_text};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
-  const dogpop_cli::MinimiserUsage before = dogpop_cli::minimiser_usage();
+  dogpop_minimiser_usage before;
+  dogpop_usage(&before);
   const auto t0 = std::chrono::steady_clock::now();
   const int status = dogpop_cli::run_command_line(static_cast<int>(argv.size()), argv.data());
-  Run r{seconds_since(t0), dogpop_cli::minimiser_usage()};
+  Run r{seconds_since(t0), {}};
+  dogpop_usage(&r.usage);
   r.usage.nanoseconds -= before.nanoseconds;
   r.usage.evaluations -= before.evaluations;
   r.usage.calls -= before.calls;

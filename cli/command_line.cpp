@@ -15,10 +15,14 @@
 #include "cli/atomic_output.h"
 #include "cli/fit_settings.h"
 #include "cli/parallel_fits.h"
+#include "cli/plan_design.h"
+#include "cli/plan_report.h"
+#include "cli/plan_run.h"
+#include "cli/progress_bar.h"
 #include "cli/report_formats.h"
 #include "cli/survey_file.h"
 #include "cli/version.h"
-#include "cli/zone_plan.h"
+#include "cli/zone_analysis.h"
 
 namespace dogpop_cli {
 namespace {
@@ -32,6 +36,8 @@ struct Options {
   bool no_intervals = false;
   bool trace = false;
   int jobs = 0;
+  int replicates = 0;     // 0: as the design file says
+  long long seed = -1;    // -1: as the design file says
 };
 
 void error_line(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
@@ -59,7 +65,8 @@ bool read_whole_file(const std::string& path, std::string* text) {
 
 // Reads and checks everything before any fitting starts: settings, data and
 // the plan of every zone. Returns kExitOk or kExitBadInput.
-int prepare(const Options& o, std::vector<ZoneData>* zones, std::vector<ZonePlan>* plans) {
+int prepare(const Options& o, const AnalysisOptions& analysis, std::vector<ZoneData>* zones,
+            dogpop_settings* checked) {
   FitSettings settings;
   if (!o.settings_file.empty()) {
     std::string text;
@@ -87,15 +94,14 @@ int prepare(const Options& o, std::vector<ZoneData>* zones, std::vector<ZonePlan
   SurveyFile file = parse_survey_file(text);
   for (const InputProblem& p : file.problems) error_line(format_problem(o.input, p));
   if (!file.problems.empty()) return kExitBadInput;
+  *checked = analysis_settings(settings, analysis);
   bool ok = true;
   for (const ZoneData& z : file.zones) {
-    ZonePlan plan;
-    const std::string problem = plan_zone(z, settings, &plan);
+    const std::string problem = plan_problem(z, *checked);
     if (!problem.empty()) {
       error_line(o.input + ":" + std::to_string(z.line) + ":1: zone \"" + z.name + "\": " + problem);
       ok = false;
     }
-    plans->push_back(plan);
   }
   if (!ok) return kExitBadInput;
   *zones = std::move(file.zones);
@@ -104,32 +110,28 @@ int prepare(const Options& o, std::vector<ZoneData>* zones, std::vector<ZonePlan
 
 int run_check(const Options& o) {
   std::vector<ZoneData> zones;
-  std::vector<ZonePlan> plans;
-  if (const int status = prepare(o, &zones, &plans); status != kExitOk) return status;
+  dogpop_settings settings;
+  if (const int status = prepare(o, AnalysisOptions{}, &zones, &settings); status != kExitOk) {
+    return status;
+  }
   std::printf("%s: %zu zone%s, ready to fit\n", o.input.c_str(), zones.size(),
               zones.size() == 1 ? "" : "s");
-  for (size_t i = 0; i < zones.size(); ++i) {
+  for (const ZoneData& zone : zones) {
+    const dogpop_zone z = analysis_zone(zone);
+    dogpop_plan plan;
+    dogpop_plan_zone(&z, &settings, &plan, nullptr);
     for (int p = 0; p < kParameterCount; ++p) {
-      const ParameterPlan& pp = plans[i].parameter[p];
-      if (pp.role != Role::kNotIdentified) continue;
+      const dogpop_parameter_plan& pp = plan.parameter[p];
+      if (pp.role != DOGPOP_NOT_IDENTIFIED) continue;
       std::printf("  zone \"%s\": %s cannot be estimated (%s); fix it to estimate it\n",
-                  zones[i].name.c_str(), parameter_name(p), pp.why_not_identified.c_str());
+                  zone.name.c_str(), parameter_name(p), pp.why_not_identified);
     }
   }
   return kExitOk;
 }
 
-int run_fit(const Options& o) {
-  std::vector<ZoneData> zones;
-  std::vector<ZonePlan> plans;
-  if (const int status = prepare(o, &zones, &plans); status != kExitOk) return status;
-  AnalysisOptions analysis;
-  analysis.intervals = !o.no_intervals;
-  analysis.trace = o.trace;
-  const std::vector<ZoneResult> results = analyse_zones(zones, plans, analysis, o.jobs);
-  const std::string report = o.json  ? format_json(results)
-                             : o.csv ? format_csv(results)
-                                     : format_table(results);
+// The report to -o FILE (atomically) or standard output.
+int deliver(const Options& o, const std::string& report) {
   if (!o.output.empty()) {
     if (const std::string problem = write_file_atomically(o.output, report); !problem.empty()) {
       error_line("dogpop: " + problem);
@@ -143,10 +145,53 @@ int run_fit(const Options& o) {
       return kExitBadInput;
     }
   }
+  return kExitOk;
+}
+
+int run_fit(const Options& o) {
+  AnalysisOptions analysis;
+  analysis.intervals = !o.no_intervals;
+  analysis.trace = o.trace;
+  std::vector<ZoneData> zones;
+  dogpop_settings settings;
+  if (const int status = prepare(o, analysis, &zones, &settings); status != kExitOk) {
+    return status;
+  }
+  std::vector<ZoneResult> results;
+  {
+    // The trace shares the terminal; a bar would break its lines.
+    ProgressBar progress(zones.size(), "zones", standard_error_is_terminal() && !o.trace);
+    results = analyse_zones(zones, settings, o.jobs, &progress);
+  }
+  const std::string report = o.json  ? format_json(results)
+                             : o.csv ? format_csv(results)
+                                     : format_table(results);
+  if (const int status = deliver(o, report); status != kExitOk) return status;
   for (const ZoneResult& r : results) {
     if (!r.converged) return kExitNotConverged;
   }
   return kExitOk;
+}
+
+int run_plan_command(const Options& o) {
+  std::string text;
+  if (!read_whole_file(o.input, &text)) return kExitBadInput;
+  PlanDesign plan;
+  if (const std::string problem = read_plan_design(text, o.input, &plan); !problem.empty()) {
+    error_line(problem);
+    return kExitBadInput;
+  }
+  if (o.replicates > 0) plan.replicates = o.replicates;
+  if (o.seed >= 0) plan.seed = static_cast<std::uint64_t>(o.seed);
+  PlanReport result;
+  {
+    ProgressBar progress(plan_replicates(plan), "simulated zones", standard_error_is_terminal());
+    result = run_plan(plan, o.jobs, &progress);
+  }
+  const std::string report = o.json  ? format_plan_json(result)
+                             : o.csv ? format_plan_csv(result)
+                                     : format_plan_table(result);
+  return deliver(o, report);
 }
 
 void add_settings_options(CLI::App* cmd, Options* o) {
@@ -197,6 +242,26 @@ int run_command_line(int argc, char** argv) {
   check->add_option("FILE", o.input, "Survey data: CSV, one row per zone")->required();
   add_settings_options(check, &o);
 
+  CLI::App* plan = app.add_subcommand(
+      "plan", "Simulate candidate survey designs from the model and report the precision each "
+              "delivers: how many street surveys and how large a compound survey a campaign "
+              "needs");
+  plan->add_option("DESIGN", o.input, "Design file (TOML): [population], [design], "
+                                      "[simulation], optional [target] and [cost]")
+      ->required();
+  CLI::Option* plan_json = plan->add_flag("--json", o.json, "One JSON document for all designs");
+  CLI::Option* plan_csv = plan->add_flag("--csv", o.csv, "One CSV row per design");
+  plan_json->excludes(plan_csv);
+  plan->add_option("-o,--output", o.output, "Write the report to FILE (atomically) instead of "
+                                            "standard output")
+      ->type_name("FILE");
+  plan->add_option("-j,--jobs", o.jobs, "Simulated zones fitted at once (default: all cores)")
+      ->check(CLI::Range(1, 4096));
+  plan->add_option("--replicates", o.replicates, "Replicates per design, instead of the file's")
+      ->check(CLI::Range(1, kMaxReplicates));
+  plan->add_option("--seed", o.seed, "Seed of the simulation, instead of the file's")
+      ->check(CLI::NonNegativeNumber);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -204,6 +269,7 @@ int run_command_line(int argc, char** argv) {
     return code == 0 ? kExitOk : kExitBadInput;
   }
   if (fit->parsed()) return run_fit(o);
+  if (plan->parsed()) return run_plan_command(o);
   return run_check(o);
 }
 

@@ -1,4 +1,4 @@
-// The dogpop command: `dogpop fit FILE` and `dogpop check FILE`.
+// The dogpop command: `dogpop fit FILE`, `dogpop check FILE` and `dogpop plan DESIGN`.
 // Exit status 0 on success, 1 when a zone's fit did not converge, 2 on bad
 // input or usage.
 #pragma once

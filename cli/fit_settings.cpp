@@ -9,15 +9,6 @@
 
 namespace dogpop_cli {
 
-std::optional<int> parameter_by_name(const std::string& name) {
-  std::string upper;
-  for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (int p = 0; p < kParameterCount; ++p) {
-    if (upper == parameter_name(p)) return p;
-  }
-  return std::nullopt;
-}
-
 namespace {
 
 const char* const kParameterList = "TDOG, SDOG, CUM, CM, UOV, PSEEN";
@@ -28,12 +19,6 @@ std::optional<double> parse_number(const std::string& text) {
   const double v = std::strtod(text.c_str(), &end);
   if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
   return v;
-}
-
-std::string number(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
 }
 
 }  // namespace
@@ -89,41 +74,6 @@ std::string apply_settings_toml(const std::string& text, const std::string& file
       const auto v = value.value<double>();
       if (!v || !std::isfinite(*v)) return at(value) + name + "." + field + " must be a number";
       *slot = *v;
-    }
-  }
-  return "";
-}
-
-std::string check_settings(const FitSettings& settings) {
-  for (int p = 0; p < kParameterCount; ++p) {
-    const ParameterSetting& s = settings.parameter[p];
-    const std::string name = parameter_name(p);
-    // Shares strictly inside (0, 100): at 0 or 100 a counted category would
-    // have no chance at all. Dogs: TDOG above 0, SDOG 0 or more.
-    auto meaningful = [&](double v) {
-      if (is_percentage(p)) return v > 0.0 && v < 100.0;
-      return p == kTdog ? v > 0.0 : v >= 0.0;
-    };
-    const char* range = is_percentage(p) ? "strictly between 0 and 100 percent"
-                        : p == kTdog     ? "above 0 dogs"
-                                         : "0 dogs or more";
-    const std::pair<const char*, const std::optional<double>*> values[] = {
-        {"fixed", &s.fixed}, {"start", &s.start}, {"lower", &s.lower}, {"upper", &s.upper}};
-    for (const auto& [what, v] : values) {
-      if (*v && !meaningful(**v) && !(std::string(what) == "lower" && **v == 0.0)) {
-        return name + " " + what + " value " + number(**v) + " is outside the meaningful range (" +
-               range + ")";
-      }
-    }
-    if (s.lower && s.upper && !(*s.lower < *s.upper)) {
-      return name + ": lower bound " + number(*s.lower) + " is not below upper bound " +
-             number(*s.upper);
-    }
-    for (const auto& [what, v] : {values[0], values[1]}) {
-      if (!*v) continue;
-      if ((s.lower && **v < *s.lower) || (s.upper && **v > *s.upper)) {
-        return name + " " + what + " value " + number(**v) + " is outside its bounds";
-      }
     }
   }
   return "";

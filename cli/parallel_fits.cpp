@@ -1,35 +1,14 @@
 #include "cli/parallel_fits.h"
 
-#include <algorithm>
-#include <atomic>
-#include <thread>
-
 namespace dogpop_cli {
 
-int default_jobs() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : static_cast<int>(n);
-}
-
 std::vector<ZoneResult> analyse_zones(const std::vector<ZoneData>& zones,
-                                      const std::vector<ZonePlan>& plans,
-                                      const AnalysisOptions& options, int jobs) {
+                                      const dogpop_settings& settings, int jobs,
+                                      ProgressBar* progress) {
   std::vector<ZoneResult> results(zones.size());
-  if (jobs <= 0) jobs = default_jobs();
-  jobs = static_cast<int>(std::min<size_t>(static_cast<size_t>(jobs), zones.size()));
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < zones.size(); i = next++) {
-      results[i] = analyse_zone(zones[i], plans[i], options);
-    }
-  };
-  if (jobs <= 1) {
-    work();
-    return results;
-  }
-  std::vector<std::thread> threads;
-  for (int j = 0; j < jobs; ++j) threads.emplace_back(work);
-  for (std::thread& t : threads) t.join();
+  run_tasks(
+      zones.size(), jobs, [&](size_t i) { results[i] = analyse_zone(zones[i], settings); },
+      progress);
   return results;
 }
 

@@ -4,15 +4,15 @@
 
 #include <vector>
 
+#include "cli/parallel_tasks.h"
 #include "cli/zone_analysis.h"
 
 namespace dogpop_cli {
 
-// jobs <= 0 means one job per hardware thread.
+// jobs <= 0 means one job per hardware thread. `progress`, when given,
+// advances once per zone.
 std::vector<ZoneResult> analyse_zones(const std::vector<ZoneData>& zones,
-                                      const std::vector<ZonePlan>& plans,
-                                      const AnalysisOptions& options, int jobs);
-
-int default_jobs();
+                                      const dogpop_settings& settings, int jobs,
+                                      ProgressBar* progress = nullptr);
 
 }  // namespace dogpop_cli

@@ -1,22 +1,30 @@
-// The whole analysis of one zone: the fit, standard errors, profile intervals
-// of every estimated parameter and of the derived quantities, and the status
-// in plain words.
+// The command's zones and settings handed to the analysis layer, and its
+// results brought back into the form the reports print.
 #pragma once
 
+#include <string>
+
+#include "analysis/dogpop_analysis.h"
+#include "cli/fit_settings.h"
 #include "cli/zone_data.h"
-#include "cli/zone_plan.h"
 #include "cli/zone_result.h"
 
 namespace dogpop_cli {
 
 struct AnalysisOptions {
   bool intervals = true;
-  bool trace = false;  // let the library trace the first evaluations of the fit
+  bool trace = false;   // let the library trace the first evaluations of the fit
+  bool curves = false;  // profile curves for the HTML report
 };
 
-ZoneResult analyse_zone(const ZoneData& zone, const ZonePlan& plan, const AnalysisOptions& options);
+dogpop_zone analysis_zone(const ZoneData& zone);
+dogpop_settings analysis_settings(const FitSettings& settings, const AnalysisOptions& options);
 
-// The status line for a minimiser outcome (IFAIL on return).
-std::string describe_status(int ifail);
+// "" when the zone can be analysed with these settings, else the first
+// problem found.
+std::string plan_problem(const ZoneData& zone, const dogpop_settings& settings);
+
+// Checked zones only: returns the analysis in the reports' form.
+ZoneResult analyse_zone(const ZoneData& zone, const dogpop_settings& settings);
 
 }  // namespace dogpop_cli

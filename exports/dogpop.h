@@ -64,6 +64,18 @@ DOGPOP_API double DOGPOP_CALL LOGLIK(const double* TDOG, const double* SDOG, con
                                      const int* SUMUCV, const int* SUMUCUV, const double* UOV);
 
 /*
+ * The layout of the blocks FUNCT1 and N_E04JYF read, positions counted
+ * from 1 as below, for hosts that fill them.
+ */
+#define DOGPOP_BLOCK_SIZE 100           /* IUSER and USER alike */
+#define DOGPOP_FIRST_DATA_POSITION 8    /* IUSER(8) MARKED_CONFINED .. IUSER(16) ISURV */
+#define DOGPOP_COUNTER_POSITION 100     /* IUSER(100), the evaluation counter */
+#define DOGPOP_ENTRY_SLOTS 4            /* USER(4p-3) .. USER(4p): parameter p's entry */
+#define DOGPOP_SCALED_SIZE 12           /* the declared size of XC, BL and BU */
+#define DOGPOP_MAX_STREET_SURVEYS 5
+#define DOGPOP_TRACED_BELOW 20          /* a call leaving the counter below this is traced */
+
+/*
  * The objective a fit minimises: FC = -LOGLIK at the scaled point XC.
  *
  * IUSER (100 integers): IUSER(1..6) the model parameter driven by free

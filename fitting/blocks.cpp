@@ -9,7 +9,7 @@ void decode_blocks(const IntegerBlock& iuser, const ParameterBlock& user, Decode
 
   // A running read position, incremented before each read: the first read
   // is position 8, and the M counts follow the last K count.
-  int iind = 7;
+  int iind = kFirstDataPosition - 1;
   out->marked_confined = iuser(++iind);
   out->marked_unconfined = iuser(++iind);
   out->smc = iuser(++iind);

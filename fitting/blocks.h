@@ -9,17 +9,20 @@
 // natural units, its scale factor, and two slots the library ignores.
 #pragma once
 
+#include "exports/dogpop.h"
 #include "likelihood/survey_loglik.h"
 #include "platform/checked_array.h"
 
 namespace dogpop {
 
-constexpr int kBlockSize = 100;               // IUSER and USER alike
-constexpr int kCounterPosition = 100;         // IUSER(100)
+constexpr int kBlockSize = DOGPOP_BLOCK_SIZE;              // IUSER and USER alike
+constexpr int kFirstDataPosition = DOGPOP_FIRST_DATA_POSITION;  // IUSER(8)
+constexpr int kCounterPosition = DOGPOP_COUNTER_POSITION;  // IUSER(100)
 constexpr int kModelParameters = 6;           // TDOG SDOG CUM CM UOV PSEEN
 constexpr int kParameterTableSlots = 11;      // IFREE, PARMS, FACT
-constexpr int kSlotsPerParameterEntry = 4;
-constexpr int kMaxScaledVariables = 12;       // the declared size of XC, BL, BU
+constexpr int kSlotsPerParameterEntry = DOGPOP_ENTRY_SLOTS;
+constexpr int kMaxScaledVariables = DOGPOP_SCALED_SIZE;   // the declared size of XC, BL, BU
+static_assert(kMaxStreetSurveys == DOGPOP_MAX_STREET_SURVEYS, "one limit on street surveys");
 
 using IntegerBlock = CheckedView<int, kBlockSize>;
 using ParameterBlock = CheckedView<const double, kBlockSize>;

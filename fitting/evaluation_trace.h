@@ -3,10 +3,12 @@
 // it reads back to the same value.
 #pragma once
 
+#include "exports/dogpop.h"
+
 namespace dogpop {
 
 // Evaluations whose counter value is below this are traced.
-constexpr int kTracedBelow = 20;
+constexpr int kTracedBelow = DOGPOP_TRACED_BELOW;
 
 // Writes the record with a single call and flushes it, so records of fits on
 // separate threads never interleave within a line. Allocates nothing.

@@ -1,10 +1,11 @@
-// A bound-constrained minimiser that uses function values only, for up to
-// 12 variables, with the argument list of the platform routine E04JYF.
-// It knows nothing of what it minimises: the objective and its two user
-// arrays are the caller's and are handed through untouched.
+// The minimiser with the argument list of the platform routine E04JYF: a
+// thin adapter over minimise() (platform/minimise.h) for hosts that call by
+// address. The objective and its two user arrays are the caller's and are
+// handed through untouched.
 #pragma once
 
 #include "platform/calling_convention.h"
+#include "platform/minimise.h"
 
 namespace dogpop {
 
@@ -13,18 +14,6 @@ namespace dogpop {
 using MinimiserObjective = void(DOGPOP_PLATFORM_CALL*)(const int* n, const double* xc,
                                                        double* fc, int* iuser, double* user);
 
-constexpr int kMinimiserMaxVariables = 12;
-constexpr int kMinimiserEvaluationsPerVariable = 400;  // the budget is 400 * N
-
-// IFAIL on return.
-enum MinimiserStatus : int {
-  kMinimiserConverged = 0,       // projected gradient negligible, last steps moved neither XC nor F
-  kMinimiserBadArguments = 1,    // N, IBOUND, bounds, LIW, LW or the start invalid: nothing evaluated
-  kMinimiserBudgetSpent = 2,     // 400 * N evaluations made: XC, F the best point so far
-  kMinimiserRoundingLimited = 3, // very probably a minimum, but rounding stopped the final test
-  kMinimiserNoFiniteStart = 4,   // FUNCT was not finite at the starting point
-};
-
 }  // namespace dogpop
 
 // Minimises FUNCT over the box given by IBOUND, BL and BU from the start XC.
@@ -32,11 +21,11 @@ enum MinimiserStatus : int {
 // >= 0; 3 BL(1)..BU(1) for all. On return BL, BU hold the bounds used, XC
 // the best point evaluated (always inside them), F the value there,
 // W(1..N) the gradient estimate there and IW(1..N) each variable's state
-// (0 free, 1 on its lower bound, 2 on its upper bound, 3 fixed). Needs
-// LIW >= N + 2 and LW >= max(13, 12N + N(N-1)/2). IUSER(100) counts the
-// evaluations when FUNCT is FUNCT1 (the minimiser itself never touches
-// IUSER or USER). IFAIL on entry: 1 quiet, 0 or -1 one line on standard error
-// when the status on return is not 0.
+// (dogpop::BoundState). Needs LIW >= N + 2 and LW >= max(13, 12N +
+// N(N-1)/2). IUSER(100) counts the evaluations when FUNCT is FUNCT1 (the
+// minimiser itself never touches IUSER or USER). IFAIL on return is
+// dogpop::MinimiseStatus; on entry 1 is quiet, 0 or -1 also writes one line
+// with its status_text to standard error when the status is not 0.
 extern "C" void DOGPOP_PLATFORM_CALL E04JYF(const int* n, const int* ibound,
                                             dogpop::MinimiserObjective funct, double* bl,
                                             double* bu, double* xc, double* f, int* iw,

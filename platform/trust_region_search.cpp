@@ -38,10 +38,51 @@ constexpr double kFarPoint = 3.0;
 constexpr double kNegligibleReach = 10.0;
 constexpr double kNegligibleGain = 1e-10;
 
+// Trust-region steps. A step that achieves under kPoorRatio of the
+// reduction the model predicted shows the model wrong at that length.
+constexpr double kPoorRatio = 0.1;
+// Above kGoodRatio the model is right enough to try steps twice as long.
+constexpr double kGoodRatio = 0.7;
+// The region halves after a poor step or a short one: fast enough to reach
+// a good length in a few tries, slow enough not to overshoot it.
+constexpr double kRadiusShrink = 0.5;
+// After a good step the region may grow to twice the step taken.
+constexpr double kRadiusGrowth = 2.0;
+// A region within this factor of the resolution is set to it: the points
+// are spaced at the resolution, so a slightly larger region tests nothing new.
+constexpr double kSnapToResolution = 1.5;
+// A step shorter than this share of the resolution is not worth an
+// evaluation: the points already lie closer than that.
+constexpr double kShortStep = 0.5;
+// A predicted reduction below this share of max(1, |f|) is rounding.
+constexpr double kNegligiblePrediction = 1e-15;
+// A geometry step's value agrees with the model when its error is within
+// this share of the change the model predicted there.
+constexpr double kModelAgreement = 0.1;
+
+// Refining the resolution: by a tenth while far from the final one (more
+// than kCoarseResolution times it), by the geometric mean of the two within
+// that (two steps, each under 16-fold), and straight to it once within
+// kNearFinalResolution times.
+constexpr double kResolutionShrink = 0.1;
+constexpr double kCoarseResolution = 250.0;
+constexpr double kNearFinalResolution = 16.0;
+
+// Non-finite values: the model is given the worst finite value plus this
+// many times its size, steep enough to steer away, bounded so it stays usable.
+constexpr double kNonFinitePenalty = 1e3;
+// A stencil point with no finite value retreats halfway to its centre up to
+// this many times before its value is taken as it is.
+constexpr int kRetreats = 8;
+constexpr double kRetreatFactor = 0.5;
+// Fresh point sets in a row that still do not determine a quadratic before
+// the search gives up on improving the resolution.
+constexpr int kMaxSetRenewals = 2;
+
 class Search {
  public:
   Search(int m, const double* lower, const double* upper, SearchEvaluator* evaluator,
-         const SearchOptions& options)
+         const MinimiseOptions& options)
       : m_(m), q_(quadratic_terms(m)), evaluator_(evaluator), options_(options) {
     for (int i = 0; i < m; ++i) {
       lower_[i] = lower[i];
@@ -72,7 +113,7 @@ class Search {
       worst_finite_ = larger(worst_finite_, f);
       return f;
     }
-    return worst_finite_ + 1e3 * (1.0 + std::fabs(worst_finite_));
+    return worst_finite_ + kNonFinitePenalty * (1.0 + std::fabs(worst_finite_));
   }
 
   // Evaluates base + step e_i, retreating towards base while the value is
@@ -136,12 +177,20 @@ class Search {
     return far;
   }
   bool geometry_step(int j, bool* agreed);
+  struct TrustStepResult {
+    bool short_step = false;  // too short to evaluate
+    bool poor = true;         // not evaluated, or under kPoorRatio of the prediction
+  };
+  bool renew_set(SearchOutcome* outcome);
+  void update_radius(double ratio, double step);
+  bool trust_step(TrustStepResult* out);
+  void refine_resolution();
   SearchResult finish(SearchOutcome outcome);
 
   const int m_;
   const int q_;
   SearchEvaluator* evaluator_;
-  SearchOptions options_;
+  MinimiseOptions options_;
   double lower_[kV];
   double upper_[kV];
   double y_[kMaxPoints][kV];
@@ -158,16 +207,22 @@ class Search {
   QuadraticModel base_model_;  // around the base point, values less f_ref_
   double f_ref_ = 0.0;
   int refine_tick_ = 0;
+  Next next_ = Next::kTrustStep;
+  int geometry_target_ = -1;
+  int renewals_in_a_row_ = 0;
+  // Whether the latest value the search obtained agreed with the model's
+  // prediction; used up by one refinement of the resolution.
+  bool model_confirmed_ = false;
   double displacement_[kMaxPoints * kV];
 };
 
 bool Search::evaluate_along(const double* base, int i, double step, double* u, double* f) {
-  for (int attempt = 0; attempt < 8; ++attempt) {
+  for (int attempt = 0; attempt < kRetreats; ++attempt) {
     for (int j = 0; j < m_; ++j) u[j] = base[j];
     u[i] += step;
     if (!evaluate(u, f)) return false;
     if (finite(*f)) break;
-    step *= 0.5;
+    step *= kRetreatFactor;
   }
   *f = modelled_value(*f);
   return true;
@@ -190,7 +245,7 @@ bool Search::build_set_around(int centre, double radius) {
   for (int i = 0; i < m_; ++i) {
     const double first = base[i] + radius <= upper_[i] ? radius : -radius;
     const bool other_side_fits = first > 0 ? base[i] - radius >= lower_[i] : false;
-    const double second = other_side_fits ? -radius : 2.0 * first;
+    const double second = other_side_fits ? -radius : 2.0 * first;  // twice as far: a curvature
     double u[kV];
     double f1;
     double f2;
@@ -282,6 +337,8 @@ int Search::choose_replacement(const double* d, bool improves, double* lagrange)
       dist = larger(dist, std::fabs(from_best));
     }
     const double ratio = dist / delta_;
+    // The cube of the distance in radii: far points go first, yet a point
+    // close by whose removal keeps the set well poised can still win.
     const double weight = ratio > 1.0 ? ratio * ratio * ratio : 1.0;
     const double score = std::fabs(lagrange[j]) * weight;
     if (score > best_score) {
@@ -319,7 +376,7 @@ bool Search::geometry_step(int j, bool* agreed) {
   const double predicted_change = model_.value(d) - model_.c;
   const double fk = fy_[k_];
   *agreed = finite(f) &&
-            std::fabs(f - (fk + model_.value(d))) <= 0.1 * std::fabs(predicted_change);
+            std::fabs(f - (fk + model_.value(d))) <= kModelAgreement * std::fabs(predicted_change);
   place(j, u, modelled_value(f));
   return true;
 }
@@ -358,110 +415,135 @@ SearchResult Search::finish(SearchOutcome outcome) {
   return result;
 }
 
+// A fresh set at the current resolution around the best point, when the
+// points no longer determine a quadratic. False when the search must end,
+// *outcome saying why.
+bool Search::renew_set(SearchOutcome* outcome) {
+  if (++renewals_in_a_row_ > kMaxSetRenewals) {
+    *outcome = SearchOutcome::kRoundingLimited;
+    return false;
+  }
+  if (!build_set_around(k_, rho_)) {
+    *outcome = SearchOutcome::kBudgetSpent;
+    return false;
+  }
+  delta_ = rho_;
+  next_ = Next::kTrustStep;
+  return true;
+}
+
+// The region after a step of length `step` that achieved `ratio` of its
+// predicted reduction.
+void Search::update_radius(double ratio, double step) {
+  if (ratio < kPoorRatio) {
+    delta_ = kRadiusShrink * step;
+  } else if (ratio < kGoodRatio) {
+    delta_ = larger(kRadiusShrink * delta_, step);
+  } else {
+    delta_ = larger(kRadiusShrink * delta_, kRadiusGrowth * step);
+  }
+  if (delta_ <= kSnapToResolution * rho_) delta_ = rho_;
+}
+
+// The step to the model's minimum within the trust region, evaluated unless
+// it is too short to test the model; the new point joins the set. False
+// once the budget is spent.
+bool Search::trust_step(TrustStepResult* out) {
+  double lo[kV];
+  double hi[kV];
+  double d[kV];
+  trust_box(delta_, lo, hi);
+  const double fk = fy_[k_];
+  const double predicted = minimise_on_box(model_, lo, hi, d);
+  double step = 0.0;
+  for (int i = 0; i < m_; ++i) step = larger(step, std::fabs(d[i]));
+  out->short_step = step < kShortStep * rho_ ||
+                    !(predicted > kNegligiblePrediction * larger(1.0, std::fabs(fk)));
+  out->poor = true;
+  if (out->short_step) {
+    delta_ = larger(kRadiusShrink * delta_, rho_);
+    return true;
+  }
+  double u[kV];
+  for (int i = 0; i < m_; ++i) u[i] = y_[k_][i] + d[i];
+  double f;
+  if (!evaluate(u, &f)) return false;
+  for (int i = 0; i < m_; ++i) d[i] = u[i] - y_[k_][i];  // the step actually taken
+  const double ratio = finite(f) ? (fk - f) / predicted : -1.0;
+  update_radius(ratio, step);
+  if (finite(f)) {
+    modelled_value(f);
+    double lagrange[kMaxPoints];
+    const int t = choose_replacement(d, f < fk, lagrange);
+    if (t >= 0) place(t, u, f, lagrange);
+  }
+  out->poor = ratio < kPoorRatio;
+  model_confirmed_ = ratio >= options_.trusted_ratio;
+  return true;
+}
+
+// One finer resolution, and the region to go with it.
+void Search::refine_resolution() {
+  const double old_rho = rho_;
+  const double ratio_to_end = rho_ / options_.final_radius;
+  if (ratio_to_end > kCoarseResolution) {
+    rho_ *= kResolutionShrink;
+  } else if (ratio_to_end > kNearFinalResolution) {
+    rho_ = std::sqrt(rho_ * options_.final_radius);
+  } else {
+    rho_ = options_.final_radius;
+  }
+  delta_ = larger(kRadiusShrink * old_rho, rho_);
+  model_confirmed_ = false;
+}
+
+// Each iteration: bring the model up to date (or renew the set), then take
+// either the pending geometry step or a trust-region step. When the model
+// did not deliver, improve it where it is badly determined, else shrink the
+// region, else refine the resolution, else stop. After a short step from a
+// model that predicted its last step well, the resolution is refined at once.
 SearchResult Search::run(const double* u0, double f0) {
   for (int i = 0; i < m_; ++i) y_[0][i] = u0[i];
   fy_[0] = f0;
   if (!build_set_around(0, rho_)) return finish(SearchOutcome::kBudgetSpent);
 
-  Next next = Next::kTrustStep;
-  int geometry_target = -1;
-  int rebuilds_in_a_row = 0;
-  // Whether the latest value the search obtained agreed with the model's
-  // prediction; used up by one refinement of the resolution.
-  bool model_confirmed = false;
   for (;;) {
     if (!factor_model()) {
-      // The points no longer determine a quadratic: start a fresh set at
-      // the current resolution around the best point.
-      if (++rebuilds_in_a_row > 2) return finish(SearchOutcome::kRoundingLimited);
-      if (!build_set_around(k_, rho_)) return finish(SearchOutcome::kBudgetSpent);
-      delta_ = rho_;
-      next = Next::kTrustStep;
+      SearchOutcome outcome;
+      if (!renew_set(&outcome)) return finish(outcome);
       continue;
     }
-    rebuilds_in_a_row = 0;
+    renewals_in_a_row_ = 0;
 
-    if (next == Next::kGeometryStep) {
+    if (next_ == Next::kGeometryStep) {
       bool agreed = false;
-      if (!geometry_step(geometry_target, &agreed)) return finish(SearchOutcome::kBudgetSpent);
-      model_confirmed = agreed;
-      next = Next::kTrustStep;
+      if (!geometry_step(geometry_target_, &agreed)) return finish(SearchOutcome::kBudgetSpent);
+      model_confirmed_ = agreed;
+      next_ = Next::kTrustStep;
       continue;
     }
 
-    double lo[kV];
-    double hi[kV];
-    double d[kV];
-    trust_box(delta_, lo, hi);
-    const double fk = fy_[k_];
-    const double predicted = minimise_on_box(model_, lo, hi, d);
-    double step = 0.0;
-    for (int i = 0; i < m_; ++i) step = larger(step, std::fabs(d[i]));
-    const bool short_step =
-        step < 0.5 * rho_ || !(predicted > 1e-15 * larger(1.0, std::fabs(fk)));
+    TrustStepResult step;
+    if (!trust_step(&step)) return finish(SearchOutcome::kBudgetSpent);
+    if (!step.poor) continue;
 
-    bool poor = true;
-    if (!short_step) {
-      double u[kV];
-      for (int i = 0; i < m_; ++i) u[i] = y_[k_][i] + d[i];
-      double f;
-      if (!evaluate(u, &f)) return finish(SearchOutcome::kBudgetSpent);
-      for (int i = 0; i < m_; ++i) d[i] = u[i] - y_[k_][i];  // the step actually taken
-      const double ratio = finite(f) ? (fk - f) / predicted : -1.0;
-      if (ratio < 0.1) {
-        delta_ = 0.5 * step;
-      } else if (ratio < 0.7) {
-        delta_ = larger(0.5 * delta_, step);
-      } else {
-        delta_ = larger(0.5 * delta_, 2.0 * step);
-      }
-      if (delta_ <= 1.5 * rho_) delta_ = rho_;
-      if (finite(f)) {
-        modelled_value(f);
-        double lagrange[kMaxPoints];
-        const int t = choose_replacement(d, f < fk, lagrange);
-        if (t >= 0) {
-          place(t, u, f, lagrange);
-        }
-      }
-      poor = ratio < 0.1;
-      model_confirmed = ratio >= options_.trusted_ratio;
-    } else {
-      delta_ = larger(0.5 * delta_, rho_);
-    }
-    if (!poor) continue;
-
-    // The model did not deliver: improve it where it is badly determined,
-    // else shrink the region, else refine the resolution, else stop. After
-    // a short step from a model that predicted its last step well, the
-    // resolution is refined at once.
     const int far = farthest_point();
-    const bool trusted = short_step && model_confirmed;
+    const bool trusted = step.short_step && model_confirmed_;
     if (!trusted && distance(far, k_) > kFarPoint * delta_) {
-      next = Next::kGeometryStep;
-      geometry_target = far;
+      next_ = Next::kGeometryStep;
+      geometry_target_ = far;
       continue;
     }
-    if (!short_step && delta_ > rho_) continue;
+    if (!step.short_step && delta_ > rho_) continue;
     if (rho_ <= options_.final_radius) return finish(SearchOutcome::kConverged);
-    const double old_rho = rho_;
-    const double ratio_to_end = rho_ / options_.final_radius;
-    if (ratio_to_end > 250.0) {
-      rho_ *= 0.1;
-    } else if (ratio_to_end > 16.0) {
-      rho_ = std::sqrt(rho_ * options_.final_radius);
-    } else {
-      rho_ = options_.final_radius;
-    }
-    delta_ = larger(0.5 * old_rho, rho_);
-    model_confirmed = false;
+    refine_resolution();
   }
 }
 
 }  // namespace
 
 SearchResult trust_region_search(int m, const double* lower, const double* upper, const double* u0,
-                                 double f0, SearchEvaluator* evaluator, const SearchOptions& options) {
+                                 double f0, SearchEvaluator* evaluator, const MinimiseOptions& options) {
   Search search(m, lower, upper, evaluator, options);
   return search.run(u0, f0);
 }

@@ -6,27 +6,10 @@
 // replaced by ones placed to keep the model well determined.
 #pragma once
 
+#include "platform/minimise.h"
 #include "platform/quadratic_model.h"
 
 namespace dogpop {
-
-struct SearchOptions {
-  // The first trust-region radius and spacing of the first points, in the
-  // search's own coordinates (relative units: the caller scales each
-  // variable to order 1 and gives each at least 4 * initial_radius of room).
-  double initial_radius = 0.1;
-  // The resolution at which the search stops.
-  double final_radius = 1e-6;
-  // After a step too short to test the model, the resolution is refined
-  // without renewing far points when the latest step's actual reduction was
-  // at least this share of the predicted one.
-  double trusted_ratio = 0.5;
-  // The projected model gradient (per relative unit) that counts as
-  // negligible, as a multiple of max(1, |f|); so does one from which the
-  // model expects no gain above rounding level within a few steps of the
-  // final resolution.
-  double gradient_tolerance = 1e-5;
-};
 
 enum class SearchOutcome {
   kConverged,         // final resolution reached with a negligible projected gradient
@@ -51,8 +34,9 @@ struct SearchResult {
   double gradient[kMaxModelVariables];  // model gradient there
 };
 
-// Minimises from u0 (value f0, finite) within lower <= u <= upper.
+// Minimises from u0 (value f0, finite) within lower <= u <= upper, with
+// the radii, ratio and tolerance of `options` (its budget is the evaluator's).
 SearchResult trust_region_search(int m, const double* lower, const double* upper, const double* u0,
-                                 double f0, SearchEvaluator* evaluator, const SearchOptions& options);
+                                 double f0, SearchEvaluator* evaluator, const MinimiseOptions& options);
 
 }  // namespace dogpop

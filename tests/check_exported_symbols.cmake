@@ -1,4 +1,5 @@
-# Fails unless the dynamic symbol table of LIBRARY defines exactly EXPECTED.
+# Fails unless the dynamic symbol table of LIBRARY defines exactly EXPECTED,
+# or, given HEADER, exactly the routines the header declares with API_MACRO.
 execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
   OUTPUT_VARIABLE table RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -13,6 +14,14 @@ foreach(line IN LISTS lines)
 endforeach()
 list(SORT found)
 set(expected ${EXPECTED})
+if(HEADER)
+  file(READ ${HEADER} text)
+  string(REGEX MATCHALL "${API_MACRO}[^(;]*[ *](dogpop_[a-z0-9_]+)\\(" declarations "${text}")
+  foreach(declaration IN LISTS declarations)
+    string(REGEX MATCH "(dogpop_[a-z0-9_]+)\\($" _ "${declaration}")
+    list(APPEND expected ${CMAKE_MATCH_1})
+  endforeach()
+endif()
 list(SORT expected)
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "exported symbols: ${found}\nexpected:         ${expected}")

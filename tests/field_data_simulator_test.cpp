@@ -18,7 +18,8 @@ using dogpop_bench::simulate_field_case;
 constexpr int kCases = 400;
 
 void expect_valid(const FieldCase& c) {
-  SCOPED_TRACE("case " + std::to_string(c.case_index));
+  SCOPED_TRACE("case " + std::to_string(c.case_index) + ", " + dogpop_bench::kind_name(c.kind));
+  const bool ordinary = c.kind == dogpop_bench::CaseKind::kOrdinary;
   ASSERT_GE(c.n, 2);
   ASSERT_LE(c.n, 6);
   EXPECT_EQ(c.ibound, 0);
@@ -61,8 +62,10 @@ void expect_valid(const FieldCase& c) {
     EXPECT_LT(c.bl[i], c.bu[i]);
     EXPECT_GE(c.xc[i], c.bl[i]);
     EXPECT_LE(c.xc[i], c.bu[i]);
-    EXPECT_GT(std::fabs(c.xc[i]), 0.05) << "scaled start of order 1";
-    EXPECT_LT(std::fabs(c.xc[i]), 20.0) << "scaled start of order 1";
+    if (ordinary) {
+      EXPECT_GT(std::fabs(c.xc[i]), 0.05) << "scaled start of order 1";
+      EXPECT_LT(std::fabs(c.xc[i]), 20.0) << "scaled start of order 1";
+    }
     if (p == dogpop_bench::kTdog) {
       EXPECT_GT(c.bl[i] / fact, c.iuser[7] + c.iuser[8]);
     }
@@ -96,6 +99,47 @@ TEST(FieldDataSimulator, EveryCaseIsAValidFitFromAFiniteStart) {
   EXPECT_GT(with_street_survey, kCases / 2);
   EXPECT_LT(with_street_survey, kCases);
   for (int n = 2; n <= 6; ++n) EXPECT_GT(free_count[n], 0) << n << " free";
+}
+
+// Each kind is set up as it says, from valid blocks and a finite start.
+TEST(FieldDataSimulator, EveryKindGivesValidFitsSetUpAsItSays) {
+  using dogpop_bench::CaseKind;
+  for (int k = 1; k < dogpop_bench::kCaseKinds; ++k) {
+    dogpop_bench::SimulationOptions options;
+    options.kind = static_cast<CaseKind>(k);
+    int marked_kind = 0;
+    for (int i = 0; i < kCases / 4; ++i) {
+      const FieldCase c = simulate_field_case(20261222, i, options);
+      expect_valid(c);
+      int on_bound = 0, sdog_below_zero = 0, truth_outside = 0;
+      double smallest_fact = 1.0;
+      for (int v = 0; v < c.n; ++v) {
+        const int p = c.iuser[v];
+        const double fact = c.user[4 * p - 3];
+        on_bound += c.xc[v] == c.bl[v] || c.xc[v] == c.bu[v];
+        sdog_below_zero += p == dogpop_bench::kSdog && c.bl[v] < 0;
+        const double t = c.truth[p - 1] * fact;
+        truth_outside += t < c.bl[v] || t > c.bu[v];
+        smallest_fact = std::fmin(smallest_fact, fact);
+      }
+      switch (options.kind) {
+        case CaseKind::kStartsOnBounds:
+          EXPECT_EQ(c.n, 6);
+          EXPECT_GE(on_bound, 2);
+          EXPECT_LE(on_bound, 4);
+          marked_kind += 1;
+          break;
+        case CaseKind::kMinimumOnBound: marked_kind += truth_outside > 0; break;
+        case CaseKind::kNaNRegion: marked_kind += sdog_below_zero == 1; break;
+        case CaseKind::kBadlyScaled: marked_kind += smallest_fact <= 1e-3; break;
+        case CaseKind::kFewData: marked_kind += c.truth[0] <= 40 && c.isurv <= 2; break;
+        case CaseKind::kOrdinary: break;
+      }
+    }
+    // Badly scaled fits need not all have a tiny factor; the others always show their kind.
+    EXPECT_GE(marked_kind, options.kind == CaseKind::kBadlyScaled ? kCases / 8 : kCases / 4)
+        << dogpop_bench::kind_name(options.kind);
+  }
 }
 
 TEST(FieldDataSimulator, SameSeedAndIndexGiveTheSameCase) {

@@ -348,8 +348,8 @@ TEST(Minimiser, StatusLineOnlyWhenAskedFor) {
   testing::internal::CaptureStderr();
   noisy.run();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "dogpop: E04JYF: IFAIL = 4: the objective is not finite at the starting point; no "
-            "search was possible\n");
+            "dogpop: E04JYF: IFAIL = 4: not converged: the objective is not finite at the start "
+            "values; nothing was searched\n");
 
   Fit converged(kQuadratic, 2, 0.0, -3.0, 3.0);
   converged.ifail = -1;

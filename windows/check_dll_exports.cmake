@@ -2,8 +2,9 @@
 # FORMAT (objdump's name, 32-bit x86 unless told) whose export table names
 # exactly EXPECTED, undecorated, and which imports only DLLs that Windows
 # itself ships. HOST, the Windows host, must not import dogpop.dll: it finds
-# the DLL by name at run time. COMMAND, when given, is dogpop.exe: it may
-# import the DLLs beside it (ours) and otherwise only Windows' own.
+# the DLL by name at run time. COMMAND, when given, is dogpop.exe: it and
+# the other DLLs beside it (ours) may import each other and otherwise only
+# Windows' own.
 cmake_minimum_required(VERSION 3.16)
 if(NOT FORMAT)
   set(FORMAT pei-i386)
@@ -84,6 +85,13 @@ if(COMMAND)
   file(GLOB beside RELATIVE ${command_folder} ${command_folder}/*.dll)
   string(TOLOWER "${beside}" beside)
   check_imports(${COMMAND} "${command_headers}" "${beside}")
+  # And so may the other DLLs of ours it loads.
+  foreach(other IN LISTS beside)
+    if(NOT other STREQUAL "dogpop.dll")
+      read_headers(${command_folder}/${other} other_headers)
+      check_imports(${command_folder}/${other} "${other_headers}" "${beside}")
+    endif()
+  endforeach()
 endif()
 
 read_headers(${HOST} host_headers)

@@ -40,3 +40,7 @@ endforeach()
 if(NOT CMAKE_RUNTIME_OUTPUT_DIRECTORY)
   set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endif()
+
+# Our DLLs under their own names, as dogpop.dll: dogpop_analysis.dll, not
+# MinGW's libdogpop_analysis.dll.
+set(CMAKE_SHARED_LIBRARY_PREFIX "")

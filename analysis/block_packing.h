@@ -5,18 +5,21 @@
 #include <array>
 #include <vector>
 
-#include "cli/parameters.h"
-#include "cli/zone_data.h"
-#include "cli/zone_plan.h"
+#include "analysis/parameters.h"
+#include "dogpop.h"
+#include "analysis/zone_data.h"
+#include "analysis/zone_plan.h"
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 
-constexpr int kBlockSize = 100;
-constexpr int kScaledSize = 12;  // XC, BL and BU as the entry point declares them
-constexpr int kCounterIndex = 99;  // IUSER(100)
+constexpr int kBlockSize = DOGPOP_BLOCK_SIZE;
+constexpr int kScaledSize = DOGPOP_SCALED_SIZE;  // XC, BL and BU as the entry point declares them
+constexpr int kCounterIndex = DOGPOP_COUNTER_POSITION - 1;  // IUSER(100), counted from 0
+constexpr int kFirstDataIndex = DOGPOP_FIRST_DATA_POSITION - 1;
+constexpr int kEntrySlots = DOGPOP_ENTRY_SLOTS;
 // The library writes its evaluation trace while the counter stays below 20;
 // starting at 19 keeps every evaluation untraced.
-constexpr int kUntracedCounterStart = 19;
+constexpr int kUntracedCounterStart = DOGPOP_TRACED_BELOW - 1;
 
 struct FitBlocks {
   int n = 0;
@@ -36,4 +39,4 @@ FitBlocks pack_blocks(const ZoneData& zone, const ZonePlan& plan, const Paramete
 ParameterValues unpack_point(const FitBlocks& blocks, const ParameterValues& values,
                              const std::vector<int>& free_parameters);
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_analysis

@@ -1,10 +1,10 @@
-#include "cli/zone_plan.h"
+#include "analysis/zone_plan.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 namespace {
 
 // Shares stay this far inside (0, 100) percent: at 0 or 100 a category that
@@ -70,7 +70,7 @@ ParameterValues moment_estimates(const ZoneData& z) {
   return v;
 }
 
-std::string plan_zone(const ZoneData& z, const FitSettings& settings, ZonePlan* plan) {
+std::optional<Problem> plan_zone(const ZoneData& z, const FitSettings& settings, ZonePlan* plan) {
   const ParameterValues moment = moment_estimates(z);
   const double marked = z.marked();
   const double seen_unmarked = z.unmarked_in_compounds();
@@ -130,8 +130,10 @@ std::string plan_zone(const ZoneData& z, const FitSettings& settings, ZonePlan* 
     out.upper = s.upper ? (is_percentage(p) ? std::min(hi[p], *s.upper) : *s.upper) : hi[p];
     if (s.fixed) {
       if (p == kTdog && *s.fixed < lo[kTdog]) {
-        return "TDOG fixed at " + number(*s.fixed) + " is below the " + number(lo[kTdog]) +
-               " compound dogs the zone's marked dogs and compound survey already account for";
+        return settings_problem(p, "fixed", "TDOG fixed at " + number(*s.fixed) + " is below the " +
+                                                number(lo[kTdog]) +
+                                                " compound dogs the zone's marked dogs and "
+                                                "compound survey already account for");
       }
       out.role = Role::kFixed;
       out.start = *s.fixed;
@@ -140,8 +142,9 @@ std::string plan_zone(const ZoneData& z, const FitSettings& settings, ZonePlan* 
       continue;
     }
     if (!(out.lower < out.upper)) {
-      return name + ": the bounds leave no room (from " + number(out.lower) + " to " +
-             number(out.upper) + " for this zone)";
+      return settings_problem(p, "lower", name + ": the bounds leave no room (from " +
+                                              number(out.lower) + " to " + number(out.upper) +
+                                              " for this zone)");
     }
     // A start well inside the bounds, unless the user chose one.
     const double width = out.upper - out.lower;
@@ -155,7 +158,13 @@ std::string plan_zone(const ZoneData& z, const FitSettings& settings, ZonePlan* 
     }
     out.start = s.start ? clamp(*s.start, out.lower, out.upper)
                         : clamp(p == kTdog ? tdog0 : moment[p], inner_lo, inner_hi);
-    out.scale = 1.0 / (out.start > 0 ? out.start : 1.0);
+    out.scale = s.scale ? *s.scale : 1.0 / (out.start > 0 ? out.start : 1.0);
+    if (!std::isfinite(out.upper * out.scale) || !(out.lower * out.scale < out.upper * out.scale)) {
+      return settings_problem(p, "scale", name + ": with scale " + number(out.scale) +
+                                              " the bounds " + number(out.lower) + " to " +
+                                              number(out.upper) +
+                                              " are not distinct finite numbers for the minimiser");
+    }
     if (!uninformed[p].empty()) {
       out.role = Role::kNotIdentified;
       out.why_not_identified = uninformed[p];
@@ -163,7 +172,7 @@ std::string plan_zone(const ZoneData& z, const FitSettings& settings, ZonePlan* 
       out.role = Role::kEstimated;
     }
   }
-  return "";
+  return std::nullopt;
 }
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_analysis

@@ -1,11 +1,12 @@
-#include "cli/standard_errors.h"
+#include "analysis/standard_errors.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "cli/zone_fit.h"
+#include "analysis/zone_fit.h"
+#include "platform/dense_linear_algebra.h"
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 
 StandardErrors standard_errors(const ZoneData& z, const ZonePlan& plan,
                                const ParameterValues& optimum, const std::vector<int>& parameters) {
@@ -38,37 +39,34 @@ StandardErrors standard_errors(const ZoneData& z, const ZonePlan& plan,
       hess[i * n + j] = hess[j * n + i] = d / (4.0 * h[i] * h[j]);
     }
   }
-  // Cholesky factor L of the Hessian, then the diagonal of its inverse.
-  std::vector<double> l(n * n, 0.0);
-  for (int j = 0; j < n; ++j) {
-    double d = hess[j * n + j];
-    for (int k = 0; k < j; ++k) d -= l[j * n + k] * l[j * n + k];
-    if (!(d > 1e-12 * std::fabs(hess[j * n + j])) || !std::isfinite(d)) {
-      out.singular = true;
-      return out;
-    }
-    l[j * n + j] = std::sqrt(d);
-    for (int i = j + 1; i < n; ++i) {
-      double s = hess[i * n + j];
-      for (int k = 0; k < j; ++k) s -= l[i * n + k] * l[j * n + k];
-      l[i * n + j] = s / l[j * n + j];
-    }
+  // Cholesky factor L of the Hessian, then the inverse (L^-1)' L^-1.
+  dogpop::CholeskyFactor factor;
+  if (!dogpop::cholesky_factor(n, hess.data(), n, &factor)) {
+    out.singular = true;
+    return out;
   }
-  // Inverse of L column by column; (H^-1)_ii = sum_k (L^-1)_ki^2.
+  constexpr int kL = dogpop::kMaxCholeskySize;
+  const double* l = factor.l;
+  // Inverse of L column by column.
   std::vector<double> inv(n * n, 0.0);
   for (int c = 0; c < n; ++c) {
     for (int i = c; i < n; ++i) {
       double s = i == c ? 1.0 : 0.0;
-      for (int k = c; k < i; ++k) s -= l[i * n + k] * inv[k * n + c];
-      inv[i * n + c] = s / l[i * n + i];
+      for (int k = c; k < i; ++k) s -= l[i * kL + k] * inv[k * n + c];
+      inv[i * n + c] = s / l[i * kL + i];
     }
   }
+  std::array<ParameterValues, kParameterCount> covariance{};
   for (int i = 0; i < n; ++i) {
-    double var = 0;
-    for (int k = i; k < n; ++k) var += inv[k * n + i] * inv[k * n + i];
-    out.se[parameters[i]] = std::sqrt(var);
+    for (int j = 0; j <= i; ++j) {
+      double c = 0;
+      for (int k = i; k < n; ++k) c += inv[k * n + i] * inv[k * n + j];
+      covariance[parameters[i]][parameters[j]] = covariance[parameters[j]][parameters[i]] = c;
+    }
+    out.se[parameters[i]] = std::sqrt(covariance[parameters[i]][parameters[i]]);
   }
+  out.covariance = covariance;
   return out;
 }
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_analysis

@@ -1,11 +1,11 @@
 // The interval search on profiles whose ends are known in closed form.
-#include "cli/profile_interval.h"
+#include "analysis/profile_interval.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 namespace {
 
 const double kZ = std::sqrt(2.0 * kProfileDrop95);  // 1.959964...
@@ -74,4 +74,4 @@ TEST(ProfileInterval, EachSideStartsFromARestart) {
 }
 
 }  // namespace
-}  // namespace dogpop_cli
+}  // namespace dogpop_analysis

@@ -6,11 +6,11 @@
 #include <array>
 #include <vector>
 
-#include "cli/parameters.h"
-#include "cli/zone_data.h"
-#include "cli/zone_plan.h"
+#include "analysis/parameters.h"
+#include "analysis/zone_data.h"
+#include "analysis/zone_plan.h"
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 
 struct FitOutcome {
   ParameterValues values{};
@@ -49,4 +49,4 @@ struct MinimiserUsage {
 };
 MinimiserUsage minimiser_usage();
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_analysis

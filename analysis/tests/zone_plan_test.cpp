@@ -1,21 +1,20 @@
 // Start values, bounds, scales and what the data cannot tell.
-#include "cli/zone_plan.h"
+#include "analysis/zone_plan.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "cli/block_packing.h"
+#include "analysis/block_packing.h"
 #include "dogpop.h"
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 namespace {
 
 // A census whose counts are exactly what TDOG 200, SDOG 40, CUM 30, CM 40,
 // UOV 60, PSEEN 50 lead one to expect, with 50 marked dogs (20 confined).
 ZoneData expected_counts() {
   ZoneData z;
-  z.name = "census";
   z.marked_confined = 20;
   z.marked_unconfined = 30;
   z.smc = 20, z.smucv = 18, z.smucuv = 12, z.sumc = 45, z.sumucv = 63, z.sumucuv = 42;
@@ -33,7 +32,7 @@ TEST(MomentEstimates, RecoverTheValuesBehindExpectedCounts) {
 
 TEST(ZonePlanTest, BoundsKeepEveryValueMeaningfulAndStartsInside) {
   ZonePlan plan;
-  ASSERT_EQ(plan_zone(expected_counts(), FitSettings{}, &plan), "");
+  ASSERT_FALSE(plan_zone(expected_counts(), FitSettings{}, &plan));
   EXPECT_EQ(plan.parameter[kTdog].lower, 50 + 150);  // the marked dogs plus unmarked ones found
   EXPECT_EQ(plan.parameter[kSdog].lower, 0.0);
   for (int p = kCum; p < kParameterCount; ++p) {
@@ -57,7 +56,7 @@ TEST(ZonePlanTest, ParametersTheDataCannotTellAreNamed) {
   z.isurv = 0;
   z.smc = z.smucv = z.smucuv = 0;
   ZonePlan plan;
-  ASSERT_EQ(plan_zone(z, FitSettings{}, &plan), "");
+  ASSERT_FALSE(plan_zone(z, FitSettings{}, &plan));
   for (int p : {kSdog, kPseen, kCm}) {
     EXPECT_EQ(plan.parameter[p].role, Role::kNotIdentified) << parameter_name(p);
     EXPECT_FALSE(plan.parameter[p].why_not_identified.empty());
@@ -67,7 +66,7 @@ TEST(ZonePlanTest, ParametersTheDataCannotTellAreNamed) {
   // Fixed, they are simply held.
   FitSettings s;
   s.parameter[kSdog].fixed = 25;
-  ASSERT_EQ(plan_zone(z, s, &plan), "");
+  ASSERT_FALSE(plan_zone(z, s, &plan));
   EXPECT_EQ(plan.parameter[kSdog].role, Role::kFixed);
   EXPECT_EQ(plan.parameter[kSdog].start, 25);
 }
@@ -78,15 +77,15 @@ TEST(ZonePlanTest, NoMarkedDogOnTheStreetLeavesStreetDogsUndetermined) {
   ZoneData z = expected_counts();
   z.m = {0, 0, 0, 0, 0};
   ZonePlan plan;
-  ASSERT_EQ(plan_zone(z, FitSettings{}, &plan), "");
+  ASSERT_FALSE(plan_zone(z, FitSettings{}, &plan));
   EXPECT_EQ(plan.parameter[kSdog].role, Role::kNotIdentified);
   EXPECT_EQ(plan.parameter[kPseen].role, Role::kNotIdentified);
   FitSettings s;
   s.parameter[kPseen].fixed = 40;
-  ASSERT_EQ(plan_zone(z, s, &plan), "");
+  ASSERT_FALSE(plan_zone(z, s, &plan));
   EXPECT_EQ(plan.parameter[kSdog].role, Role::kEstimated);
   z.m[1] = 1;
-  ASSERT_EQ(plan_zone(z, FitSettings{}, &plan), "");
+  ASSERT_FALSE(plan_zone(z, FitSettings{}, &plan));
   EXPECT_EQ(plan.parameter[kSdog].role, Role::kEstimated);
 }
 
@@ -94,12 +93,12 @@ TEST(ZonePlanTest, SettingsThatDoNotFitTheZoneAreRefused) {
   FitSettings s;
   s.parameter[kTdog].fixed = 120;
   ZonePlan plan;
-  EXPECT_EQ(plan_zone(expected_counts(), s, &plan),
+  EXPECT_EQ(plan_zone(expected_counts(), s, &plan).value().message,
             "TDOG fixed at 120 is below the 200 compound dogs the zone's marked dogs and compound "
             "survey already account for");
   FitSettings narrow;
   narrow.parameter[kTdog].upper = 150;
-  EXPECT_EQ(plan_zone(expected_counts(), narrow, &plan),
+  EXPECT_EQ(plan_zone(expected_counts(), narrow, &plan).value().message,
             "TDOG: the bounds leave no room (from 200 to 150 for this zone)");
 }
 
@@ -109,7 +108,7 @@ TEST(BlockPacking, TheLibrarySeesTheZoneAsLaidOut) {
   z.k = {51, 52, 49, 0, 0};
   z.m = {8, 10, 9, 0, 0};
   ZonePlan plan;
-  ASSERT_EQ(plan_zone(z, FitSettings{}, &plan), "");
+  ASSERT_FALSE(plan_zone(z, FitSettings{}, &plan));
   const ParameterValues v = {230, 35, 28, 41, 57, 52};
   FitBlocks b = pack_blocks(z, plan, v, {kTdog, kUov, kPseen}, kUntracedCounterStart);
   EXPECT_EQ(b.n, 3);
@@ -132,4 +131,4 @@ TEST(BlockPacking, TheLibrarySeesTheZoneAsLaidOut) {
 }
 
 }  // namespace
-}  // namespace dogpop_cli
+}  // namespace dogpop_analysis

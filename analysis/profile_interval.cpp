@@ -1,9 +1,9 @@
-#include "cli/profile_interval.h"
+#include "analysis/profile_interval.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 namespace {
 
 struct End {
@@ -95,4 +95,4 @@ Interval profile_interval(const Profile& profile, double estimate, double max_lo
   return out;
 }
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_analysis

@@ -5,15 +5,17 @@
 #include <optional>
 #include <vector>
 
-#include "cli/parameters.h"
-#include "cli/zone_data.h"
-#include "cli/zone_plan.h"
+#include "analysis/parameters.h"
+#include "analysis/zone_data.h"
+#include "analysis/zone_plan.h"
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 
 struct StandardErrors {
   // For each parameter, in natural units; empty for those not among `parameters`.
   std::array<std::optional<double>, kParameterCount> se;
+  // The inverse information itself; rows and columns of the others are 0.
+  std::optional<std::array<ParameterValues, kParameterCount>> covariance;
   bool singular = false;  // the information matrix is not positive definite
 };
 
@@ -22,4 +24,4 @@ struct StandardErrors {
 StandardErrors standard_errors(const ZoneData& zone, const ZonePlan& plan,
                                const ParameterValues& optimum, const std::vector<int>& parameters);
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_analysis

@@ -4,14 +4,16 @@
 // about 1 at the start.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/fit_settings.h"
-#include "cli/parameters.h"
-#include "cli/zone_data.h"
+#include "analysis/fit_settings.h"
+#include "analysis/input_checks.h"
+#include "analysis/parameters.h"
+#include "analysis/zone_data.h"
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 
 enum class Role { kEstimated, kFixed, kNotIdentified };
 
@@ -32,8 +34,9 @@ struct ZonePlan {
 // The moment estimates alone, before any settings are applied.
 ParameterValues moment_estimates(const ZoneData& zone);
 
-// Fills *plan. Returns "" or what about the settings does not fit this zone
-// (a fixed TDOG below the zone's marked dogs, say).
-std::string plan_zone(const ZoneData& zone, const FitSettings& settings, ZonePlan* plan);
+// Fills *plan from checked counts and settings. Returns nothing, or what
+// about the settings does not fit this zone (a fixed TDOG below the zone's
+// marked dogs, say).
+std::optional<Problem> plan_zone(const ZoneData& zone, const FitSettings& settings, ZonePlan* plan);
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_analysis

@@ -5,10 +5,11 @@
 
 #include <functional>
 
-namespace dogpop_cli {
+#include "analysis/dogpop_analysis.h"
 
-// Half the 95% point of chi-square with one degree of freedom (3.8414588...).
-constexpr double kProfileDrop95 = 1.9207294103470622;
+namespace dogpop_analysis {
+
+constexpr double kProfileDrop95 = DOGPOP_PROFILE_DROP_95;
 
 struct Interval {
   double lower = 0, upper = 0;
@@ -32,4 +33,4 @@ Interval profile_interval(const Profile& profile, double estimate, double max_lo
                           double lower_limit, double upper_limit, double first_step,
                           double tolerance = 1e-4);
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_analysis

@@ -1,8 +1,8 @@
-#include "cli/block_packing.h"
+#include "analysis/block_packing.h"
 
 #include <algorithm>
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 
 FitBlocks pack_blocks(const ZoneData& z, const ZonePlan& plan, const ParameterValues& values,
                       const std::vector<int>& free_parameters, int counter_start) {
@@ -17,7 +17,7 @@ FitBlocks pack_blocks(const ZoneData& z, const ZonePlan& plan, const ParameterVa
       b.iuser[slot++] = p + 1;
     }
   }
-  int pos = 7;  // IUSER(8) onwards, positions counted from 1
+  int pos = kFirstDataIndex;
   for (int v : {z.marked_confined, z.marked_unconfined, z.smc, z.smucv, z.smucuv, z.sumc,
                 z.sumucv, z.sumucuv, z.isurv}) {
     b.iuser[pos++] = v;
@@ -28,10 +28,11 @@ FitBlocks pack_blocks(const ZoneData& z, const ZonePlan& plan, const ParameterVa
 
   for (int p = 0; p < kParameterCount; ++p) {
     const ParameterPlan& pp = plan.parameter[p];
-    b.user[4 * p] = values[p];
-    b.user[4 * p + 1] = pp.scale;
-    b.user[4 * p + 2] = pp.lower;
-    b.user[4 * p + 3] = pp.upper;
+    double* entry = &b.user[kEntrySlots * p];
+    entry[0] = values[p];
+    entry[1] = pp.scale;
+    entry[2] = pp.lower;  // the two slots the library ignores
+    entry[3] = pp.upper;
   }
   for (int i = 0; i < b.n; ++i) {
     const int p = free_parameters[i];
@@ -48,9 +49,9 @@ ParameterValues unpack_point(const FitBlocks& b, const ParameterValues& values,
   ParameterValues out = values;
   for (int i = 0; i < b.n; ++i) {
     const int p = free_parameters[i];
-    out[p] = b.xc[i] / b.user[4 * p + 1];
+    out[p] = b.xc[i] / b.user[kEntrySlots * p + 1];
   }
   return out;
 }
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_analysis

@@ -1,0 +1,307 @@
+/*
+ * dogpop analysis: everything a front end needs to analyse one zone, behind
+ * plain C structs. A zone's counts and the user's settings go in; the checks,
+ * the plan of starts, bounds and scales, the fit, standard errors, profile
+ * intervals and the derived quantities come out.
+ *
+ * Every struct is the caller's, of fixed size, filled completely by the call
+ * that takes it as output; nothing is allocated for the caller to free.
+ * Texts are NUL-terminated UTF-8 in fixed buffers. Parameters are numbered
+ * from 0 here (DOGPOP_TDOG .. DOGPOP_PSEEN), in the library's order.
+ * Every routine is re-entrant: zones may be analysed on several threads at
+ * once, each with its own structs.
+ */
+#ifndef DOGPOP_ANALYSIS_H
+#define DOGPOP_ANALYSIS_H
+
+#if defined(_WIN32)
+#if defined(DOGPOP_BUILDING_ANALYSIS)
+#define DOGPOP_ANALYSIS_API __declspec(dllexport)
+#else
+#define DOGPOP_ANALYSIS_API __declspec(dllimport)
+#endif
+#elif defined(DOGPOP_BUILDING_ANALYSIS) && (defined(__GNUC__) || defined(__clang__))
+#define DOGPOP_ANALYSIS_API __attribute__((visibility("default")))
+#else
+#define DOGPOP_ANALYSIS_API
+#endif
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Raised whenever a struct below changes its layout. */
+#define DOGPOP_ANALYSIS_ABI_VERSION 1
+
+enum dogpop_parameter {
+  DOGPOP_TDOG,   /* dogs kept by compounds, dogs */
+  DOGPOP_SDOG,   /* street dogs that belong to no compound, dogs */
+  DOGPOP_CUM,    /* unmarked compound dogs that are confined, percent */
+  DOGPOP_CM,     /* marked dogs that are confined, percent */
+  DOGPOP_UOV,    /* unconfined compound dogs out on the street, percent */
+  DOGPOP_PSEEN,  /* chance a dog on the street is counted in one survey, percent */
+  DOGPOP_PARAMETER_COUNT
+};
+
+enum dogpop_derived {
+  DOGPOP_TOTAL_DOGS,                    /* TDOG + SDOG */
+  DOGPOP_STREET_DOGS_PER_COMPOUND_DOG,  /* SDOG / TDOG */
+  DOGPOP_COVERAGE_ALL_DOGS,             /* marked / (TDOG + SDOG), percent */
+  DOGPOP_COVERAGE_COMPOUND_DOGS,        /* marked / TDOG, percent */
+  DOGPOP_DERIVED_COUNT
+};
+
+#define DOGPOP_MAX_SURVEYS 5
+#define DOGPOP_TEXT_SIZE 512
+#define DOGPOP_MAX_PROBLEMS 16
+#define DOGPOP_MAX_WARNINGS 16
+#define DOGPOP_MAX_CURVE_POINTS 96
+
+/* Half the 95% point of chi-square with one degree of freedom: a 95% profile
+   interval holds the values whose profile lies at most this far below the
+   maximum log-likelihood. */
+#define DOGPOP_PROFILE_DROP_95 1.9207294103470622
+
+/* "TDOG" .. "PSEEN"; "total_dogs" .. "coverage_compound_dogs"; "dogs" or
+   "percent". NULL for a number out of range. */
+DOGPOP_ANALYSIS_API const char* dogpop_parameter_name(int parameter);
+DOGPOP_ANALYSIS_API const char* dogpop_parameter_unit(int parameter);
+DOGPOP_ANALYSIS_API const char* dogpop_derived_name(int derived);
+/* A parameter by name, whatever the case; -1 for anything else. */
+DOGPOP_ANALYSIS_API int dogpop_parameter_by_name(const char* name);
+
+/* One zone's field data, all counts of dogs. */
+typedef struct dogpop_zone {
+  int marked_confined;    /* marked dogs known to be confined */
+  int marked_unconfined;  /* marked dogs known to be unconfined */
+  /* The compound survey: marked or unmarked, confined or not, and for
+     unconfined dogs out on the street (v) or not (uv). */
+  int smc, smucv, smucuv, sumc, sumucv, sumucuv;
+  int surveys;                  /* street surveys, 0..5 */
+  int k[DOGPOP_MAX_SURVEYS];    /* unmarked dogs counted in street survey s+1 */
+  int m[DOGPOP_MAX_SURVEYS];    /* marked dogs counted in street survey s+1 */
+} dogpop_zone;
+
+/* What the user says of one parameter; each value counts only with its flag. */
+typedef struct dogpop_parameter_setting {
+  int has_fixed, has_start, has_lower, has_upper, has_scale;
+  double fixed;  /* hold the parameter at this value */
+  double start;  /* start the fit here */
+  double lower, upper;  /* narrow the range the data allow */
+  double scale;  /* the minimiser works on value * scale */
+} dogpop_parameter_setting;
+
+typedef struct dogpop_settings {
+  dogpop_parameter_setting parameter[DOGPOP_PARAMETER_COUNT];
+  int intervals;  /* 1 (default): profile intervals; 0: estimates and errors only */
+  int curves;     /* 1: profile curves of TDOG, SDOG and total dogs; default 0 */
+  int trace;      /* 1: the library traces the fit's first evaluations on stdout */
+} dogpop_settings;
+
+/* No parameter held, intervals on, curves and trace off. */
+DOGPOP_ANALYSIS_API void dogpop_default_settings(dogpop_settings* settings);
+
+/* A problem with the input: which value (the zone's field, or a parameter's
+   setting) and what is wrong with it. */
+enum dogpop_problem_subject {
+  DOGPOP_SUBJECT_ZONE,      /* field names the count: "marked_unconfined", "m3", ... */
+  DOGPOP_SUBJECT_SETTINGS   /* field names the setting: "TDOG fixed", "CUM lower", ... */
+};
+
+typedef struct dogpop_problem {
+  int subject;     /* enum dogpop_problem_subject */
+  int parameter;   /* for a setting: its parameter; otherwise -1 */
+  int survey;      /* for a street count: its survey, 1..5; otherwise 0 */
+  char field[64];
+  char message[DOGPOP_TEXT_SIZE];
+} dogpop_problem;
+
+typedef struct dogpop_problems {
+  int count;  /* problems found; only the first DOGPOP_MAX_PROBLEMS are kept */
+  dogpop_problem problem[DOGPOP_MAX_PROBLEMS];
+} dogpop_problems;
+
+/* Checks the settings alone: every value inside the model's domain, bounds
+   in order, fixed and start values inside them, scales normal positive
+   numbers. Returns the number of problems. */
+DOGPOP_ANALYSIS_API int dogpop_check_settings(const dogpop_settings* settings,
+                                              dogpop_problems* problems);
+
+/* Checks that the zone's counts are counts and agree with each other, that
+   the settings make sense, and that the settings fit this zone. Returns the
+   number of problems (0: the zone can be analysed). */
+DOGPOP_ANALYSIS_API int dogpop_check(const dogpop_zone* zone, const dogpop_settings* settings,
+                                     dogpop_problems* problems);
+
+enum dogpop_role {
+  DOGPOP_ESTIMATED,
+  DOGPOP_FIXED,           /* held by the user */
+  DOGPOP_NOT_IDENTIFIED   /* the data say nothing about it: held at its start */
+};
+
+/* How one zone will be fitted: every parameter's role, start, bounds and
+   scale in natural units. */
+typedef struct dogpop_parameter_plan {
+  int role;  /* enum dogpop_role */
+  double start, lower, upper, scale;
+  char why_not_identified[DOGPOP_TEXT_SIZE];
+} dogpop_parameter_plan;
+
+typedef struct dogpop_plan {
+  dogpop_parameter_plan parameter[DOGPOP_PARAMETER_COUNT];
+} dogpop_plan;
+
+/* Returns 0 and fills *plan, or the number of problems found by
+   dogpop_check (then *plan is not meaningful). `problems` may be NULL. */
+DOGPOP_ANALYSIS_API int dogpop_plan_zone(const dogpop_zone* zone, const dogpop_settings* settings,
+                                         dogpop_plan* plan, dogpop_problems* problems);
+
+typedef struct dogpop_interval {
+  int found;
+  double lower, upper;
+  /* The end is the bound, where the profile had not dropped far enough yet:
+     the interval is open on that side. */
+  int lower_at_bound, upper_at_bound;
+} dogpop_interval;
+
+enum dogpop_on_bound { DOGPOP_INSIDE, DOGPOP_ON_LOWER, DOGPOP_ON_UPPER };
+
+typedef struct dogpop_parameter_result {
+  int role;            /* enum dogpop_role */
+  double value;        /* estimate, or the value it was held at */
+  int has_se;
+  double se;           /* from the observed information */
+  dogpop_interval interval;  /* 95% profile-likelihood interval */
+  int on_bound;        /* enum dogpop_on_bound */
+  double lower_bound, upper_bound;
+  char note[DOGPOP_TEXT_SIZE];
+} dogpop_parameter_result;
+
+typedef struct dogpop_derived_result {
+  int has_value;  /* 0 when it depends on what the data cannot tell */
+  double value;
+  dogpop_interval interval;
+  char note[DOGPOP_TEXT_SIZE];
+} dogpop_derived_result;
+
+enum dogpop_curve_kind { DOGPOP_CURVE_TDOG, DOGPOP_CURVE_SDOG, DOGPOP_CURVE_TOTAL_DOGS,
+                         DOGPOP_CURVE_COUNT };
+
+/* A profile log-likelihood: at each value held, how far the maximised
+   log-likelihood lies below the overall maximum. Sorted by value. */
+typedef struct dogpop_curve {
+  int count;
+  double value[DOGPOP_MAX_CURVE_POINTS];
+  double drop[DOGPOP_MAX_CURVE_POINTS];
+} dogpop_curve;
+
+/* One street survey's counts against what the fitted model expects. */
+typedef struct dogpop_street_fit {
+  int unmarked, marked;
+  double unmarked_expected, unmarked_sd;
+  double marked_expected, marked_sd;
+} dogpop_street_fit;
+
+typedef struct dogpop_result {
+  int fitted;       /* something was estimated */
+  int converged;
+  int ifail;        /* the minimiser's status */
+  char status[DOGPOP_TEXT_SIZE];
+  int warning_count;  /* only the first DOGPOP_MAX_WARNINGS are kept */
+  char warning[DOGPOP_MAX_WARNINGS][DOGPOP_TEXT_SIZE];
+  double log_likelihood;
+  double aic;
+  int estimated;               /* parameters estimated */
+  int evaluations;             /* of the fit itself */
+  int interval_evaluations;    /* of the profiles */
+  dogpop_parameter_result parameter[DOGPOP_PARAMETER_COUNT];
+  dogpop_derived_result derived[DOGPOP_DERIVED_COUNT];
+  /* Inverse observed information over the estimated parameters inside their
+     bounds, natural units; rows and columns of the others are 0. */
+  int has_covariance;
+  double covariance[DOGPOP_PARAMETER_COUNT][DOGPOP_PARAMETER_COUNT];
+  dogpop_curve curve[DOGPOP_CURVE_COUNT];  /* filled when settings.curves */
+  int street_count;
+  dogpop_street_fit street[DOGPOP_MAX_SURVEYS];
+} dogpop_result;
+
+/* Checks, plans and analyses one zone. Returns 0 with *result filled, or
+   the number of problems found (then *result says nothing; `problems`, which
+   may be NULL, holds them). */
+DOGPOP_ANALYSIS_API int dogpop_analyse_zone(const dogpop_zone* zone,
+                                            const dogpop_settings* settings,
+                                            dogpop_result* result, dogpop_problems* problems);
+
+/* The log-likelihood of the zone's counts at natural values (dogs, percent).
+   Values outside the model's domain give infinity or NaN, and so do counts
+   that dogpop_check refuses. */
+DOGPOP_ANALYSIS_API double dogpop_log_likelihood(const dogpop_zone* zone,
+                                                 const double values[DOGPOP_PARAMETER_COUNT]);
+
+/* The minimiser's status in plain words. */
+DOGPOP_ANALYSIS_API const char* dogpop_status_text(int ifail);
+
+/* True when the status counts as converged. */
+DOGPOP_ANALYSIS_API int dogpop_status_converged(int ifail);
+
+DOGPOP_ANALYSIS_API int dogpop_analysis_abi_version(void);
+
+/* For measurements: what every fit in this process has spent inside the
+   minimiser so far (its objective included), on every thread. */
+typedef struct dogpop_minimiser_usage {
+  long long nanoseconds, evaluations, calls;
+} dogpop_minimiser_usage;
+DOGPOP_ANALYSIS_API void dogpop_usage(dogpop_minimiser_usage* usage);
+
+
+/* ---- Simulation: a zone's field data drawn from the model ----
+ *
+ * For planning surveys before any data exist (and for measuring fits on
+ * data whose truth is known). Seeded: the same seed and replicate give the
+ * same counts on every platform and compiler, and replicate r does not
+ * depend on which other replicates are drawn or on which thread, so work
+ * shared out by replicate gives the same results for any number of jobs.
+ * Replicate r holds the same dogs whatever the design, so designs simulated
+ * with one seed are compared on the same zones. */
+
+/* What the zone holds. Shares in percent, 0 to 100. */
+typedef struct dogpop_population {
+  int tdog;               /* dogs kept by compounds, at least 1 */
+  int sdog;               /* street dogs, 0 or more */
+  double marked_percent;  /* share of compound dogs marked before the surveys */
+  double cum, cm, uov, pseen;
+} dogpop_population;
+
+/* How the unconfined compound dogs out on the street behave from one street
+   survey to the next. */
+enum dogpop_roaming {
+  DOGPOP_ROAMING_ANEW,  /* every day each is out with chance UOV afresh: the model's assumption */
+  DOGPOP_ROAMING_SAME   /* the dogs out on the compound survey's day are out every day */
+};
+
+/* Largest TDOG and SDOG a simulation accepts: it draws dog by dog. */
+#define DOGPOP_MAX_SIMULATED_DOGS 1000000
+
+/* The marked dogs of a population: marked_percent of TDOG, rounded to the
+   nearest whole dog (halves away from zero). -1 for a population
+   dogpop_simulate_zone refuses. */
+DOGPOP_ANALYSIS_API int dogpop_marked_dogs(const dogpop_population* population);
+
+/* Fills *out with replicate number `replicate` of the series `seed`: the
+   marking records, a compound survey seeing compound_survey_percent of the
+   compound dogs (0..100) and `street_surveys` street surveys (0..5), with
+   `roaming` one of enum dogpop_roaming. Returns 0, or 1 with *out untouched
+   when an argument is outside those ranges (a TDOG or SDOG outside
+   0..DOGPOP_MAX_SIMULATED_DOGS or TDOG 0, a share outside 0..100). */
+DOGPOP_ANALYSIS_API int dogpop_simulate_zone(const dogpop_population* population,
+                                             int street_surveys, double compound_survey_percent,
+                                             int roaming, uint64_t seed, uint64_t replicate,
+                                             dogpop_zone* out);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,210 @@
+// The C interface: plain structs in, the analysis's C++ types inside.
+#include <cmath>
+#include <cstring>
+
+#include "analysis/c_text.h"
+#include "analysis/dogpop_analysis.h"
+#include "analysis/input_checks.h"
+#include "analysis/status_text.h"
+#include "analysis/zone_analysis.h"
+#include "analysis/zone_fit.h"
+
+using namespace dogpop_analysis;
+
+namespace {
+
+bool known_parameter(int p) { return p >= 0 && p < kParameterCount; }
+
+// Every check before a fit; fills *plan when all pass.
+std::vector<Problem> checked_plan(const dogpop_zone& zone, const dogpop_settings& settings,
+                                  ZonePlan* plan) {
+  std::vector<Problem> problems = check_zone(zone);
+  const FitSettings fit = fit_settings(settings);
+  const std::vector<Problem> more = check_settings(fit);
+  problems.insert(problems.end(), more.begin(), more.end());
+  if (problems.empty()) {
+    if (const std::optional<Problem> p = plan_zone(zone_data(zone), fit, plan)) {
+      problems.push_back(*p);
+    }
+  }
+  return problems;
+}
+
+dogpop_interval c_interval(const std::optional<Interval>& in) {
+  dogpop_interval out{};
+  if (!in) return out;
+  out.found = in->found;
+  out.lower = in->lower;
+  out.upper = in->upper;
+  out.lower_at_bound = in->lower_at_bound;
+  out.upper_at_bound = in->upper_at_bound;
+  return out;
+}
+
+int c_role(Role role) {
+  switch (role) {
+    case Role::kEstimated: return DOGPOP_ESTIMATED;
+    case Role::kFixed: return DOGPOP_FIXED;
+    case Role::kNotIdentified: return DOGPOP_NOT_IDENTIFIED;
+  }
+  return DOGPOP_ESTIMATED;
+}
+
+void fill_result(const ZoneResult& r, dogpop_result* out) {
+  std::memset(out, 0, sizeof *out);
+  out->fitted = r.fitted;
+  out->converged = r.converged;
+  out->ifail = r.ifail;
+  copy_text(r.status, out->status);
+  out->warning_count = static_cast<int>(r.warnings.size());
+  for (size_t i = 0; i < r.warnings.size() && i < DOGPOP_MAX_WARNINGS; ++i) {
+    copy_text(r.warnings[i], out->warning[i]);
+  }
+  out->log_likelihood = r.loglik;
+  out->aic = r.aic;
+  out->estimated = r.estimated;
+  out->evaluations = r.evaluations;
+  out->interval_evaluations = r.interval_evaluations;
+  for (int p = 0; p < kParameterCount; ++p) {
+    const ParameterResult& in = r.parameter[p];
+    dogpop_parameter_result& o = out->parameter[p];
+    o.role = c_role(in.role);
+    o.value = in.value;
+    o.has_se = in.se.has_value();
+    o.se = in.se.value_or(0.0);
+    o.interval = c_interval(in.interval);
+    o.on_bound = in.bound == Bound::kLower   ? DOGPOP_ON_LOWER
+                 : in.bound == Bound::kUpper ? DOGPOP_ON_UPPER
+                                             : DOGPOP_INSIDE;
+    o.lower_bound = in.lower_bound;
+    o.upper_bound = in.upper_bound;
+    copy_text(in.note, o.note);
+  }
+  for (int d = 0; d < kDerivedCount; ++d) {
+    const DerivedResult& in = r.derived[d];
+    dogpop_derived_result& o = out->derived[d];
+    o.has_value = in.value.has_value();
+    o.value = in.value.value_or(0.0);
+    o.interval = c_interval(in.interval);
+    copy_text(in.note, o.note);
+  }
+  if (r.covariance) {
+    out->has_covariance = 1;
+    for (int i = 0; i < kParameterCount; ++i) {
+      for (int j = 0; j < kParameterCount; ++j) out->covariance[i][j] = (*r.covariance)[i][j];
+    }
+  }
+  for (int c = 0; c < kCurveCount; ++c) {
+    const std::vector<CurvePoint>& points = r.curves[c];
+    // A curve with more points than fit keeps an even spread of them.
+    const size_t n = points.size();
+    const size_t kept = n < DOGPOP_MAX_CURVE_POINTS ? n : DOGPOP_MAX_CURVE_POINTS;
+    out->curve[c].count = static_cast<int>(kept);
+    for (size_t i = 0; i < kept; ++i) {
+      const size_t from = kept < 2 ? i : i * (n - 1) / (kept - 1);
+      out->curve[c].value[i] = points[from].value;
+      out->curve[c].drop[i] = points[from].drop;
+    }
+  }
+  out->street_count = static_cast<int>(r.street.size());
+  for (size_t s = 0; s < r.street.size() && s < DOGPOP_MAX_SURVEYS; ++s) {
+    const StreetSurveyFit& in = r.street[s];
+    out->street[s] = {in.unmarked,          in.marked,         in.unmarked_expected,
+                      in.unmarked_sd,       in.marked_expected, in.marked_sd};
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* dogpop_parameter_name(int p) { return known_parameter(p) ? parameter_name(p) : nullptr; }
+
+const char* dogpop_parameter_unit(int p) {
+  if (!known_parameter(p)) return nullptr;
+  return is_percentage(p) ? "percent" : "dogs";
+}
+
+const char* dogpop_derived_name(int d) {
+  return d >= 0 && d < kDerivedCount ? derived_name(d) : nullptr;
+}
+
+int dogpop_parameter_by_name(const char* name) {
+  if (!name) return -1;
+  return parameter_by_name(name).value_or(-1);
+}
+
+void dogpop_default_settings(dogpop_settings* settings) {
+  std::memset(settings, 0, sizeof *settings);
+  settings->intervals = 1;
+}
+
+int dogpop_check_settings(const dogpop_settings* settings, dogpop_problems* problems) {
+  return report_problems(check_settings(fit_settings(*settings)), problems);
+}
+
+int dogpop_check(const dogpop_zone* zone, const dogpop_settings* settings,
+                 dogpop_problems* problems) {
+  ZonePlan plan;
+  return report_problems(checked_plan(*zone, *settings, &plan), problems);
+}
+
+int dogpop_plan_zone(const dogpop_zone* zone, const dogpop_settings* settings, dogpop_plan* out,
+                     dogpop_problems* problems) {
+  std::memset(out, 0, sizeof *out);
+  ZonePlan plan;
+  const std::vector<Problem> found = checked_plan(*zone, *settings, &plan);
+  if (!found.empty()) return report_problems(found, problems);
+  report_problems({}, problems);
+  for (int p = 0; p < kParameterCount; ++p) {
+    const ParameterPlan& in = plan.parameter[p];
+    dogpop_parameter_plan& o = out->parameter[p];
+    o.role = c_role(in.role);
+    o.start = in.start;
+    o.lower = in.lower;
+    o.upper = in.upper;
+    o.scale = in.scale;
+    copy_text(in.why_not_identified, o.why_not_identified);
+  }
+  return 0;
+}
+
+int dogpop_analyse_zone(const dogpop_zone* zone, const dogpop_settings* settings,
+                        dogpop_result* result, dogpop_problems* problems) {
+  ZonePlan plan;
+  const std::vector<Problem> found = checked_plan(*zone, *settings, &plan);
+  if (!found.empty()) {
+    std::memset(result, 0, sizeof *result);
+    return report_problems(found, problems);
+  }
+  report_problems({}, problems);
+  AnalysisOptions options;
+  options.intervals = settings->intervals != 0;
+  options.curves = settings->curves != 0;
+  options.trace = settings->trace != 0;
+  fill_result(analyse_zone(zone_data(*zone), plan, options), result);
+  return 0;
+}
+
+double dogpop_log_likelihood(const dogpop_zone* zone, const double values[DOGPOP_PARAMETER_COUNT]) {
+  // Counts the library cannot take (a seventh survey, say) have no likelihood.
+  if (!check_zone(*zone).empty()) return NAN;
+  ParameterValues v{};
+  for (int p = 0; p < kParameterCount; ++p) v[p] = values[p];
+  return zone_loglik(zone_data(*zone), v);
+}
+
+const char* dogpop_status_text(int ifail) { return status_text(ifail); }
+
+int dogpop_status_converged(int ifail) { return status_converged(ifail); }
+
+int dogpop_analysis_abi_version(void) { return DOGPOP_ANALYSIS_ABI_VERSION; }
+
+void dogpop_usage(dogpop_minimiser_usage* usage) {
+  const MinimiserUsage u = minimiser_usage();
+  usage->nanoseconds = u.nanoseconds;
+  usage->evaluations = u.evaluations;
+  usage->calls = u.calls;
+}
+
+}  // extern "C"

@@ -1,0 +1,22 @@
+// What the user may say about each parameter: a value to hold it at, a start
+// value, bounds that narrow the range the data allow, and a scale factor.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "analysis/parameters.h"
+
+namespace dogpop_analysis {
+
+struct ParameterSetting {
+  std::optional<double> fixed, start, lower, upper, scale;
+};
+
+struct FitSettings {
+  std::array<ParameterSetting, kParameterCount> parameter;
+};
+
+FitSettings fit_settings(const dogpop_settings& settings);
+
+}  // namespace dogpop_analysis

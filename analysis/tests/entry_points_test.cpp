@@ -1,0 +1,224 @@
+// The analysis layer's C interface as a host sees it: what it refuses and
+// why, and that what it returns is the maximum it claims to be.
+#include "dogpop_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "dogpop.h"
+
+namespace {
+
+// Kibera North of the bundled example: five street surveys.
+dogpop_zone kibera_north() {
+  dogpop_zone z{};
+  z.marked_confined = 88;
+  z.marked_unconfined = 143;
+  z.smc = 27, z.smucv = 23, z.smucuv = 26, z.sumc = 14, z.sumucv = 27, z.sumucuv = 22;
+  z.surveys = 5;
+  const int k[] = {64, 50, 57, 43, 66}, m[] = {28, 29, 42, 30, 35};
+  for (int s = 0; s < 5; ++s) z.k[s] = k[s], z.m[s] = m[s];
+  return z;
+}
+
+dogpop_settings defaults() {
+  dogpop_settings s;
+  dogpop_default_settings(&s);
+  return s;
+}
+
+struct Refusal {
+  const char* what;
+  std::function<void(dogpop_zone*, dogpop_settings*)> change;
+  const char* field;
+  const char* message;
+};
+
+class Refused : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(Refused, NamesTheValueAndSaysWhy) {
+  const Refusal& c = GetParam();
+  dogpop_zone z = kibera_north();
+  dogpop_settings s = defaults();
+  c.change(&z, &s);
+  dogpop_problems problems;
+  ASSERT_GE(dogpop_check(&z, &s, &problems), 1);
+  EXPECT_STREQ(problems.problem[0].field, c.field);
+  EXPECT_STREQ(problems.problem[0].message, c.message);
+  // The analysis refuses the same, and fits nothing.
+  dogpop_result r;
+  EXPECT_EQ(dogpop_analyse_zone(&z, &s, &r, nullptr), problems.count);
+  EXPECT_EQ(r.fitted, 0);
+}
+
+void fix(dogpop_settings* s, int p, double v) {
+  s->parameter[p].has_fixed = 1;
+  s->parameter[p].fixed = v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Refused,
+    ::testing::Values(
+        Refusal{"negative TDOG", [](dogpop_zone*, dogpop_settings* s) { fix(s, DOGPOP_TDOG, -5); },
+                "TDOG fixed",
+                "TDOG fixed value -5 is outside the meaningful range (above 0 dogs)"},
+        Refusal{"fewer compound dogs than the marked ones",
+                [](dogpop_zone*, dogpop_settings* s) { fix(s, DOGPOP_TDOG, 25); }, "TDOG fixed",
+                "TDOG fixed at 25 is below the 294 compound dogs the zone's marked dogs and "
+                "compound survey already account for"},
+        Refusal{"negative share", [](dogpop_zone*, dogpop_settings* s) { fix(s, DOGPOP_CUM, -20); },
+                "CUM fixed",
+                "CUM fixed value -20 is outside the meaningful range (strictly between 0 and 100 "
+                "percent)"},
+        Refusal{"start not a number",
+                [](dogpop_zone*, dogpop_settings* s) {
+                  s->parameter[DOGPOP_PSEEN].has_start = 1;
+                  s->parameter[DOGPOP_PSEEN].start = NAN;
+                },
+                "PSEEN start", "PSEEN start value nan is not a finite number"},
+        Refusal{"subnormal scale",
+                [](dogpop_zone*, dogpop_settings* s) {
+                  s->parameter[DOGPOP_TDOG].has_scale = 1;
+                  s->parameter[DOGPOP_TDOG].scale = 5e-324;
+                },
+                "TDOG scale", "TDOG scale 4.94066e-324 is not a normal positive number"},
+        Refusal{"bounds the wrong way round",
+                [](dogpop_zone*, dogpop_settings* s) {
+                  s->parameter[DOGPOP_SDOG].has_lower = s->parameter[DOGPOP_SDOG].has_upper = 1;
+                  s->parameter[DOGPOP_SDOG].lower = 50;
+                  s->parameter[DOGPOP_SDOG].upper = 20;
+                },
+                "SDOG lower", "SDOG: lower bound 50 is not below upper bound 20"},
+        Refusal{"more marked dogs on the street than are unconfined",
+                [](dogpop_zone* z, dogpop_settings*) { z->m[2] = 144; }, "m3",
+                "m3 = 144 marked dogs counted on the street but only 143 marked dogs are "
+                "unconfined (marked_unconfined)"},
+        Refusal{"more marked dogs in compounds than are marked",
+                [](dogpop_zone* z, dogpop_settings*) { z->smc = 300; }, "smc",
+                "the compound survey found 349 marked dogs (smc + smucv + smucuv) but only 231 "
+                "dogs are marked (marked_confined + marked_unconfined)"},
+        Refusal{"negative count", [](dogpop_zone* z, dogpop_settings*) { z->sumucv = -1; },
+                "sumucv", "sumucv is negative (-1)"},
+        Refusal{"the lowest int, as R's NA", [](dogpop_zone* z, dogpop_settings*) { z->k[0] = -2147483647 - 1; },
+                "k1", "k1 is negative (-2147483648)"},
+        Refusal{"a sixth street survey", [](dogpop_zone* z, dogpop_settings*) { z->surveys = 6; },
+                "surveys", "surveys is 6: a zone has 0 to 5 street surveys"}),
+    [](const ::testing::TestParamInfo<Refusal>& case_info) {
+      std::string name;
+      for (const char* c = case_info.param.what; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+      return name;
+    });
+
+TEST(Refused, AZoneTheCheckRefusesHasNoLikelihood) {
+  dogpop_zone z = kibera_north();
+  z.surveys = 7;
+  const double v[] = {400, 50, 20, 35, 50, 45};
+  EXPECT_TRUE(std::isnan(dogpop_log_likelihood(&z, v)));
+}
+
+class Analysed : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const dogpop_zone z = kibera_north();
+    dogpop_settings s = defaults();
+    s.curves = 1;
+    ASSERT_EQ(dogpop_analyse_zone(&z, &s, &result_, nullptr), 0);
+  }
+  static dogpop_result result_;
+};
+dogpop_result Analysed::result_;
+
+TEST_F(Analysed, TheEstimatesGiveTheLikelihoodReported) {
+  const dogpop_result& r = result_;
+  ASSERT_TRUE(r.converged) << r.status;
+  EXPECT_STREQ(r.status, "converged");
+  double v[DOGPOP_PARAMETER_COUNT];
+  for (int p = 0; p < DOGPOP_PARAMETER_COUNT; ++p) v[p] = r.parameter[p].value;
+  const dogpop_zone z = kibera_north();
+  EXPECT_EQ(dogpop_log_likelihood(&z, v), r.log_likelihood);
+  EXPECT_DOUBLE_EQ(r.aic, 2.0 * 6 - 2.0 * r.log_likelihood);
+}
+
+TEST_F(Analysed, CovarianceIsSymmetricWithTheSquaredErrorsOnItsDiagonal) {
+  const dogpop_result& r = result_;
+  ASSERT_TRUE(r.has_covariance);
+  for (int i = 0; i < DOGPOP_PARAMETER_COUNT; ++i) {
+    ASSERT_TRUE(r.parameter[i].has_se);
+    EXPECT_NEAR(r.covariance[i][i], r.parameter[i].se * r.parameter[i].se,
+                1e-12 * r.covariance[i][i]);
+    for (int j = 0; j < i; ++j) {
+      EXPECT_EQ(r.covariance[i][j], r.covariance[j][i]);
+      // A correlation, so at most 1 in size.
+      EXPECT_LE(std::fabs(r.covariance[i][j]), r.parameter[i].se * r.parameter[j].se);
+    }
+  }
+}
+
+TEST_F(Analysed, CurvesRunThroughTheEstimateAndTheIntervalEnds) {
+  const dogpop_result& r = result_;
+  const dogpop_interval* ends[] = {&r.parameter[DOGPOP_TDOG].interval,
+                                   &r.parameter[DOGPOP_SDOG].interval,
+                                   &r.derived[DOGPOP_TOTAL_DOGS].interval};
+  const double estimates[] = {r.parameter[DOGPOP_TDOG].value, r.parameter[DOGPOP_SDOG].value,
+                              r.derived[DOGPOP_TOTAL_DOGS].value};
+  for (int c = 0; c < DOGPOP_CURVE_COUNT; ++c) {
+    const dogpop_curve& curve = r.curve[c];
+    ASSERT_GE(curve.count, 25) << "curve " << c;
+    bool estimate_seen = false, lower_seen = false, upper_seen = false;
+    for (int i = 0; i < curve.count; ++i) {
+      if (i > 0) {
+        EXPECT_LE(curve.value[i - 1], curve.value[i]);
+      }
+      EXPECT_GE(curve.drop[i], -1e-6) << "nothing above the maximum";
+      estimate_seen |= curve.value[i] == estimates[c] && curve.drop[i] == 0.0;
+      const bool at_drop = std::fabs(curve.drop[i] - DOGPOP_PROFILE_DROP_95) < 1e-3;
+      lower_seen |= at_drop && curve.value[i] == ends[c]->lower;
+      upper_seen |= at_drop && curve.value[i] == ends[c]->upper;
+    }
+    EXPECT_TRUE(estimate_seen && lower_seen && upper_seen) << "curve " << c;
+    // The curve reaches past both ends.
+    EXPECT_LT(curve.value[0], ends[c]->lower);
+    EXPECT_GT(curve.value[curve.count - 1], ends[c]->upper);
+  }
+}
+
+// With no compound survey the log-likelihood is the street counts' normal
+// terms alone, so the expectations reported must rebuild it exactly.
+TEST(StreetFit, ExpectationsRebuildTheStreetLikelihood) {
+  dogpop_zone z = kibera_north();
+  z.smc = z.smucv = z.smucuv = z.sumc = z.sumucv = z.sumucuv = 0;
+  dogpop_settings s = defaults();
+  s.intervals = 0;
+  dogpop_result r;
+  ASSERT_EQ(dogpop_analyse_zone(&z, &s, &r, nullptr), 0);
+  ASSERT_EQ(r.street_count, 5);
+  const double half_ln_two_pi = 0.5 * std::log(2.0 * static_cast<double>(3.14159f));
+  auto normal = [&](double x, double mean, double sd) {
+    return -(half_ln_two_pi + std::log(sd) + (x - mean) * (x - mean) / (2.0 * sd * sd));
+  };
+  double rebuilt = 0;
+  for (int i = 0; i < r.street_count; ++i) {
+    const dogpop_street_fit& f = r.street[i];
+    EXPECT_EQ(f.unmarked, z.k[i]);
+    EXPECT_EQ(f.marked, z.m[i]);
+    rebuilt += normal(f.unmarked, f.unmarked_expected, f.unmarked_sd) +
+               normal(f.marked, f.marked_expected, f.marked_sd);
+  }
+  EXPECT_NEAR(rebuilt, r.log_likelihood, 1e-9 * std::fabs(r.log_likelihood));
+}
+
+TEST(Names, ComeFromOnePlace) {
+  EXPECT_STREQ(dogpop_parameter_name(DOGPOP_PSEEN), "PSEEN");
+  EXPECT_STREQ(dogpop_parameter_unit(DOGPOP_SDOG), "dogs");
+  EXPECT_STREQ(dogpop_parameter_unit(DOGPOP_UOV), "percent");
+  EXPECT_STREQ(dogpop_derived_name(DOGPOP_COVERAGE_ALL_DOGS), "coverage_all_dogs");
+  EXPECT_EQ(dogpop_parameter_by_name("pSeEn"), DOGPOP_PSEEN);
+  EXPECT_EQ(dogpop_parameter_by_name("PSEENX"), -1);
+  EXPECT_EQ(dogpop_parameter_name(6), nullptr);
+  EXPECT_EQ(dogpop_analysis_abi_version(), DOGPOP_ANALYSIS_ABI_VERSION);
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+#include "analysis/zone_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "analysis/standard_errors.h"
+#include "analysis/status_text.h"
+#include "analysis/zone_fit.h"
+
+namespace dogpop_analysis {
+namespace {
+
+std::string number(double v) {
+  std::ostringstream s;
+  s.precision(6);
+  s << v;
+  return s.str();
+}
+
+// A profile found a higher maximum than the fit by more than this: refit.
+constexpr double kBetterMaximum = 1e-6;
+
+// A drawn profile curve: evenly spaced points across the interval and this
+// share of its width beyond each end, besides those the interval search
+// evaluated; 25 points make the parabola-like curve look smooth.
+constexpr double kCurveMargin = 0.25;
+constexpr int kCurveGridPoints = 25;
+
+// An interval of f(x) from one of x, for f monotone; `decreasing` swaps the ends.
+Interval mapped(const Interval& in, double (*f)(double, double), double c, bool decreasing) {
+  Interval out = in;
+  out.lower = f(in.lower, c);
+  out.upper = f(in.upper, c);
+  if (decreasing) {
+    std::swap(out.lower, out.upper);
+    std::swap(out.lower_at_bound, out.upper_at_bound);
+  }
+  return out;
+}
+
+double plus(double x, double c) { return x + c; }
+double over(double x, double c) { return x / c; }        // x / c
+double into(double x, double c) { return c / x; }        // c / x
+double percent_of(double x, double c) { return 100.0 * c / x; }
+
+struct Attempt {
+  ZoneResult result;
+  bool better_found = false;
+  ParameterValues better{};
+};
+
+class ZoneAnalysis {
+ public:
+  ZoneAnalysis(const ZoneData& z, const ZonePlan& plan, const AnalysisOptions& options)
+      : z_(z), plan_(plan), options_(options) {}
+
+  ZoneResult run() {
+    Attempt a = attempt(plan_.starts(), options_.trace);
+    if (a.better_found) {
+      // A profile went higher than the fit: the fit had stopped short of the
+      // maximum. Start again from the best point seen.
+      const int spent = a.result.evaluations + a.result.interval_evaluations;
+      Attempt again = attempt(a.better, false);
+      again.result.interval_evaluations += spent;
+      if (again.better_found) {
+        again.result.warnings.push_back(
+            "a profile reached a higher likelihood than the fit twice: the maximum is not well "
+            "determined; fix a parameter or give start values");
+      }
+      return again.result;
+    }
+    return a.result;
+  }
+
+ private:
+  Attempt attempt(const ParameterValues& start, bool trace) {
+    Attempt a;
+    best_seen_ = -INFINITY;
+    ZoneResult& r = a.result;
+    const std::vector<int> est = plan_.estimated();
+    r.estimated = static_cast<int>(est.size());
+    const FitOutcome fit = fit_parameters(z_, plan_, start, est, trace);
+    r.fitted = !est.empty();
+    r.ifail = fit.ifail;
+    r.converged = !r.fitted || status_converged(fit.ifail);
+    r.status = r.fitted ? status_text(fit.ifail)
+                        : "nothing estimated: every parameter is fixed or not identified";
+    r.loglik = fit.loglik;
+    r.aic = 2.0 * r.estimated - 2.0 * fit.loglik;
+    r.evaluations = fit.evaluations;
+    best_seen_ = fit.loglik;
+
+    std::vector<int> interior;
+    for (int p = 0; p < kParameterCount; ++p) {
+      const ParameterPlan& pp = plan_.parameter[p];
+      ParameterResult& out = r.parameter[p];
+      out.role = pp.role;
+      out.value = fit.values[p];
+      out.lower_bound = pp.lower;
+      out.upper_bound = pp.upper;
+      if (pp.role == Role::kNotIdentified) {
+        out.note = pp.why_not_identified;
+        r.warnings.push_back(std::string(parameter_name(p)) + " cannot be estimated (" +
+                             pp.why_not_identified + "): fix it with --fix " + parameter_name(p) +
+                             "=VALUE or in a settings file");
+        continue;
+      }
+      if (pp.role != Role::kEstimated) continue;
+      const double tol = 1e-9 * std::max(std::fabs(pp.upper), 1.0);
+      if (fit.bound_state[p] == 1 || out.value - pp.lower <= tol) out.bound = Bound::kLower;
+      if (fit.bound_state[p] == 2 || pp.upper - out.value <= tol) out.bound = Bound::kUpper;
+      if (out.bound == Bound::kNone) {
+        interior.push_back(p);
+      } else {
+        const bool lower = out.bound == Bound::kLower;
+        out.note = std::string("on its ") + (lower ? "lower" : "upper") + " bound";
+        r.warnings.push_back(std::string(parameter_name(p)) + " is on its " +
+                             (lower ? "lower" : "upper") + " bound (" +
+                             number(lower ? pp.lower : pp.upper) + " " + parameter_unit(p) +
+                             "): its interval is one-sided");
+      }
+    }
+    if (r.fitted) {
+      const StandardErrors se = standard_errors(z_, plan_, fit.values, interior);
+      for (int p : interior) r.parameter[p].se = se.se[p];
+      r.covariance = se.covariance;
+      if (se.singular) {
+        r.warnings.push_back(
+            "the observed information is singular: the data do not pin down the estimated "
+            "parameters together; fix one of them");
+      }
+    }
+    fill_derived_values(&r);
+    r.street = street_fits(z_, fit.values);
+    if (options_.intervals && r.fitted && r.converged) {
+      for (int p : est) r.parameter[p].interval = parameter_interval(fit, p, est, &r);
+      derived_intervals(fit, &r);
+      for (int p : est) note_open_end(p, r.parameter[p], &r);
+    }
+    if (best_seen_ > fit.loglik + kBetterMaximum) {
+      a.better_found = true;
+      a.better = best_point_;
+    }
+    return a;
+  }
+
+  void note_open_end(int p, const ParameterResult& pr, ZoneResult* r) {
+    if (!pr.interval || pr.bound != Bound::kNone) return;
+    for (const bool upper : {false, true}) {
+      if (!(upper ? pr.interval->upper_at_bound : pr.interval->lower_at_bound)) continue;
+      r->warnings.push_back(std::string(parameter_name(p)) + ": the interval reaches the " +
+                            (upper ? "upper" : "lower") + " bound (" +
+                            number(upper ? pr.upper_bound : pr.lower_bound) + " " +
+                            parameter_unit(p) + "): the data cannot rule out values up to it");
+    }
+  }
+
+  double profile_fit_loglik(const FitOutcome& o, ZoneResult* r) {
+    r->interval_evaluations += o.evaluations;
+    if (o.loglik > best_seen_) {
+      best_seen_ = o.loglik;
+      best_point_ = o.values;
+    }
+    return o.loglik;
+  }
+
+  Interval parameter_interval(const FitOutcome& fit, int p, const std::vector<int>& est,
+                              ZoneResult* r) {
+    std::vector<int> rest;
+    for (int q : est) {
+      if (q != p) rest.push_back(q);
+    }
+    ParameterValues warm = fit.values;
+    Profile profile;
+    profile.restart = [&] { warm = fit.values; };
+    profile.at = [&](double v) {
+      ParameterValues start = warm;
+      start[p] = v;
+      const FitOutcome o = fit_parameters(z_, plan_, start, rest);
+      warm = o.values;
+      return profile_fit_loglik(o, r);
+    };
+    const ParameterResult& pr = r->parameter[p];
+    const double step = pr.se ? 1.96 * *pr.se : 0.1 * std::max(std::fabs(pr.value), 1.0);
+    const int curve = p == kTdog ? kCurveTdog : p == kSdog ? kCurveSdog : kCurveCount;
+    return traced_interval(profile, curve, pr.value, fit.loglik, plan_.parameter[p].lower,
+                           plan_.parameter[p].upper, step, r);
+  }
+
+  // The interval of one profile; for a quantity whose curve is wanted, every
+  // point the search evaluates is kept, and more are added until the curve
+  // is smooth across the interval and a little beyond.
+  Interval traced_interval(Profile& profile, int curve, double estimate, double max_loglik,
+                           double lo, double hi, double step, ZoneResult* r) {
+    if (!options_.curves || curve == kCurveCount) {
+      return profile_interval(profile, estimate, max_loglik, lo, hi, step);
+    }
+    std::vector<CurvePoint>& points = r->curves[curve];
+    points.push_back({estimate, 0.0});
+    const auto untraced = profile.at;
+    profile.at = [&, untraced](double v) {
+      const double loglik = untraced(v);
+      points.push_back({v, max_loglik - loglik});
+      return loglik;
+    };
+    const Interval in = profile_interval(profile, estimate, max_loglik, lo, hi, step);
+    fill_curve(profile, in, estimate, lo, hi);
+    std::sort(points.begin(), points.end(),
+              [](const CurvePoint& a, const CurvePoint& b) { return a.value < b.value; });
+    return in;
+  }
+
+  // Profiles a grid that reaches a quarter of the interval's width past each
+  // end, walking outward from the estimate so each fit starts warm.
+  void fill_curve(Profile& profile, const Interval& in, double estimate, double lo, double hi) {
+    const double margin = kCurveMargin * (in.upper - in.lower);
+    const double from = std::max(lo, in.lower - margin), to = std::min(hi, in.upper + margin);
+    if (!(to > from)) return;
+    const double spacing = (to - from) / (kCurveGridPoints - 1);
+    for (const double direction : {-1.0, 1.0}) {
+      profile.restart();
+      for (double v = estimate + direction * spacing; v >= from && v <= to; v += direction * spacing) {
+        profile.at(v);
+      }
+    }
+  }
+
+  Interval held_interval(const FitOutcome& fit, HeldQuantity q, double value, double lo, double hi,
+                         double step, ZoneResult* r) {
+    ParameterValues warm = fit.values;
+    Profile profile;
+    profile.restart = [&] { warm = fit.values; };
+    profile.at = [&](double v) {
+      const FitOutcome o = fit_with_held_quantity(z_, plan_, warm, q, v);
+      if (std::isfinite(o.loglik)) warm = o.values;
+      return profile_fit_loglik(o, r);
+    };
+    const int curve = q == HeldQuantity::kTotalDogs ? kCurveTotalDogs : kCurveCount;
+    return traced_interval(profile, curve, value, fit.loglik, lo, hi, step, r);
+  }
+
+  void fill_derived_values(ZoneResult* r) {
+    const double t = r->parameter[kTdog].value, s = r->parameter[kSdog].value;
+    const double marked = z_.marked();
+    const bool s_known = r->parameter[kSdog].role != Role::kNotIdentified;
+    const bool t_known = r->parameter[kTdog].role != Role::kNotIdentified;
+    auto& d = r->derived;
+    const std::string needs_s = "needs SDOG, which the data cannot tell";
+    const std::string needs_t = "needs TDOG, which the data cannot tell";
+    if (t_known && s_known) {
+      d[kTotalDogs].value = t + s;
+      d[kStreetPerCompound].value = s / t;
+      d[kCoverageAll].value = 100.0 * marked / (t + s);
+    } else {
+      for (int k : {kTotalDogs, kStreetPerCompound, kCoverageAll}) d[k].note = s_known ? needs_t : needs_s;
+    }
+    if (t_known) {
+      d[kCoverageOwned].value = 100.0 * marked / t;
+    } else {
+      d[kCoverageOwned].note = needs_t;
+    }
+  }
+
+  void derived_intervals(const FitOutcome& fit, ZoneResult* r) {
+    auto& d = r->derived;
+    const ParameterResult& tr = r->parameter[kTdog];
+    const ParameterResult& sr = r->parameter[kSdog];
+    const bool t_est = tr.role == Role::kEstimated, s_est = sr.role == Role::kEstimated;
+    const double t = tr.value, s = sr.value, marked = z_.marked();
+    const ParameterPlan& tp = plan_.parameter[kTdog];
+    const ParameterPlan& sp = plan_.parameter[kSdog];
+    if (!d[kTotalDogs].value) {
+      if (d[kCoverageOwned].value && t_est) {
+        d[kCoverageOwned].interval = mapped(*tr.interval, percent_of, marked, true);
+      }
+      return;
+    }
+    // Total dogs and street dogs per compound dog: a profile of their own when
+    // both TDOG and SDOG are estimated; otherwise a map of the one estimated.
+    if (t_est && s_est) {
+      const double se = std::sqrt(std::pow(tr.se.value_or(0.1 * t), 2) + std::pow(sr.se.value_or(0.1 * s + 1), 2));
+      d[kTotalDogs].interval = held_interval(fit, HeldQuantity::kTotalDogs, t + s,
+                                             tp.lower + sp.lower, tp.upper + sp.upper, 1.96 * se, r);
+      const double ratio = s / t;
+      d[kStreetPerCompound].interval =
+          held_interval(fit, HeldQuantity::kStreetPerCompoundDog, ratio, sp.lower / tp.upper,
+                        sp.upper / tp.lower, 1.96 * ratio * 0.2 + 1e-3, r);
+    } else if (t_est) {
+      d[kTotalDogs].interval = mapped(*tr.interval, plus, s, false);
+      d[kStreetPerCompound].interval = mapped(*tr.interval, into, s, true);
+    } else if (s_est) {
+      d[kTotalDogs].interval = mapped(*sr.interval, plus, t, false);
+      d[kStreetPerCompound].interval = mapped(*sr.interval, over, t, false);
+    }
+    if (d[kTotalDogs].interval) {
+      d[kCoverageAll].interval = mapped(*d[kTotalDogs].interval, percent_of, marked, true);
+    }
+    if (t_est) d[kCoverageOwned].interval = mapped(*tr.interval, percent_of, marked, true);
+  }
+
+  const ZoneData& z_;
+  const ZonePlan& plan_;
+  AnalysisOptions options_;
+  double best_seen_ = 0;
+  ParameterValues best_point_{};
+};
+
+}  // namespace
+
+ZoneResult analyse_zone(const ZoneData& zone, const ZonePlan& plan, const AnalysisOptions& options) {
+  return ZoneAnalysis(zone, plan, options).run();
+}
+
+}  // namespace dogpop_analysis

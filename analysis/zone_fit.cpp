@@ -1,0 +1,204 @@
+#include "analysis/zone_fit.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "analysis/block_packing.h"
+#include "dogpop.h"
+#include "platform/minimise.h"
+
+namespace dogpop_analysis {
+namespace {
+
+constexpr int kIntegerWorkspace = 20;
+constexpr int kRealWorkspace = 500;
+// A run that still improves on the one before is followed by another from
+// its result, up to this many: a restart renews the minimiser's model where
+// the last one had grown stale.
+constexpr int kMaxRuns = 4;
+constexpr int kBoundsEachVariable = 0;  // IBOUND: BL(i)..BU(i) for each variable
+constexpr int kQuiet = 1;               // IFAIL on entry: no message from the minimiser
+
+std::atomic<long long> g_minimiser_ns{0}, g_evaluations{0}, g_calls{0};
+
+// Times one minimiser call and counts its evaluations.
+class UsageTimer {
+ public:
+  UsageTimer() : start_(std::chrono::steady_clock::now()) {}
+  void stop(int evaluations) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now() - start_)
+                        .count();
+    g_minimiser_ns.fetch_add(ns, std::memory_order_relaxed);
+    g_evaluations.fetch_add(evaluations, std::memory_order_relaxed);
+    g_calls.fetch_add(1, std::memory_order_relaxed);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
+
+// A restart counts as better only beyond rounding of the minimum.
+bool improved(double before, double after) {
+  return after < before - 1e-10 * (1.0 + std::fabs(before));
+}
+
+// One minimiser run from `start`.
+struct Run {
+  ParameterValues values{};  // the start with the free parameters replaced by the result
+  double minimum = 0;        // the negative log-likelihood there
+  int ifail = 0;
+  int evaluations = 0;
+  std::array<int, kParameterCount> bound_state{};  // of the free parameters
+};
+
+// Runs from out->values, and again from each better point a run returns,
+// while a run still improves on the last. run_once(start) makes one run.
+// Returns the best minimum.
+template <class RunOnce>
+double fit_with_restarts(const std::vector<int>& free_parameters, FitOutcome* out,
+                         RunOnce run_once) {
+  double best = std::numeric_limits<double>::infinity();
+  for (int run = 0; run < kMaxRuns; ++run) {
+    UsageTimer timer;
+    const Run r = run_once(run, out->values);
+    timer.stop(r.evaluations);
+    out->evaluations += r.evaluations;
+    if (run == 0 || improved(best, r.minimum)) {
+      best = r.minimum;
+      out->values = r.values;
+      for (int p : free_parameters) out->bound_state[p] = r.bound_state[p];
+      out->ifail = r.ifail;
+    } else {
+      // A converged run from the last point that finds nothing better
+      // confirms that point.
+      if (r.ifail == 0) out->ifail = 0;
+      break;
+    }
+    // Converged, or nothing a restart can mend (bad arguments, no finite start).
+    if (r.ifail == 0 || r.ifail == 1 || r.ifail == 4) break;
+  }
+  return best;
+}
+
+}  // namespace
+
+double zone_loglik(const ZoneData& z, const ParameterValues& v) {
+  const double cum = v[kCum] / 100.0, cm = v[kCm] / 100.0, uov = v[kUov] / 100.0,
+               pseen = v[kPseen] / 100.0;
+  return LOGLIK(&v[kTdog], &v[kSdog], &cum, &cm, &pseen, &z.isurv, z.k.data(), z.m.data(),
+                &z.marked_confined, &z.marked_unconfined, &z.smc, &z.smucv, &z.smucuv, &z.sumc,
+                &z.sumucv, &z.sumucuv, &uov);
+}
+
+FitOutcome fit_parameters(const ZoneData& z, const ZonePlan& plan, const ParameterValues& start,
+                          const std::vector<int>& free_parameters, bool trace) {
+  FitOutcome out;
+  out.values = start;
+  out.bound_state.fill(3);
+  if (free_parameters.empty()) {
+    out.loglik = zone_loglik(z, start);
+    return out;
+  }
+  // The library's own entry point, from the blocks a host packs.
+  const double best = fit_with_restarts(free_parameters, &out, [&](int run, const ParameterValues& from) {
+    const int counter = trace && run == 0 ? 0 : kUntracedCounterStart;
+    FitBlocks b = pack_blocks(z, plan, from, free_parameters, counter);
+    const int ibound = kBoundsEachVariable, liw = kIntegerWorkspace, lw = kRealWorkspace;
+    int iw[kIntegerWorkspace] = {0};
+    double w[kRealWorkspace] = {0};
+    int ifail = kQuiet;
+    Run r;
+    N_E04JYF(&b.n, &ibound, b.bl.data(), b.bu.data(), b.xc.data(), &r.minimum, iw, &liw, w, &lw,
+             b.iuser.data(), b.user.data(), &ifail);
+    r.ifail = ifail;
+    r.evaluations = b.iuser[kCounterIndex] - counter;  // the counter's rise
+    r.values = unpack_point(b, from, free_parameters);
+    for (size_t i = 0; i < free_parameters.size(); ++i) r.bound_state[free_parameters[i]] = iw[i];
+    return r;
+  });
+  out.loglik = -best;
+  return out;
+}
+
+FitOutcome fit_with_held_quantity(const ZoneData& z, const ZonePlan& plan,
+                                  const ParameterValues& start, HeldQuantity quantity,
+                                  double value) {
+  std::vector<int> free_parameters;
+  for (int p : plan.estimated()) {
+    if (p != kSdog) free_parameters.push_back(p);
+  }
+  // TDOG's range follows from SDOG's.
+  const ParameterPlan& t = plan.parameter[kTdog];
+  const ParameterPlan& s = plan.parameter[kSdog];
+  double lo = t.lower, hi = t.upper;
+  if (quantity == HeldQuantity::kTotalDogs) {
+    lo = std::max(lo, value - s.upper);
+    hi = std::min(hi, value - s.lower);
+  } else {
+    if (value > 0) lo = std::max(lo, s.lower / value);
+    if (value > 0) hi = std::min(hi, s.upper / value);
+  }
+  FitOutcome out;
+  out.bound_state.fill(3);
+  if (!(lo <= hi)) {
+    out.values = start;
+    out.loglik = -std::numeric_limits<double>::infinity();
+    return out;
+  }
+  ZonePlan held = plan;
+  held.parameter[kTdog].lower = lo;
+  held.parameter[kTdog].upper = hi;
+  auto sdog_of = [&](double tdog) {
+    const double sdog = quantity == HeldQuantity::kTotalDogs ? value - tdog : value * tdog;
+    // SDOG outside its bounds: no such point (the bounds on TDOG keep it out
+    // except for rounding at their ends).
+    return std::min(std::max(sdog, s.lower), s.upper);
+  };
+  out.values = start;
+  out.values[kTdog] = std::min(std::max(start[kTdog], lo), hi);
+
+  // Our minimiser over an objective of our own: the free parameters but
+  // SDOG, scaled as in the plan, with SDOG following from TDOG.
+  const int n = static_cast<int>(free_parameters.size());
+  const double best = fit_with_restarts(free_parameters, &out, [&](int, const ParameterValues& from) {
+    double lower[dogpop::kMinimiseMaxVariables], upper[dogpop::kMinimiseMaxVariables],
+        x0[dogpop::kMinimiseMaxVariables];
+    for (int i = 0; i < n; ++i) {
+      const ParameterPlan& pp = held.parameter[free_parameters[i]];
+      x0[i] = std::min(std::max(from[free_parameters[i]], pp.lower), pp.upper) * pp.scale;
+      lower[i] = pp.lower * pp.scale;
+      upper[i] = pp.upper * pp.scale;
+    }
+    auto point = [&](const double* x) {
+      ParameterValues v = from;
+      for (int i = 0; i < n; ++i) v[free_parameters[i]] = x[i] / held.parameter[free_parameters[i]].scale;
+      v[kSdog] = sdog_of(v[kTdog]);
+      return v;
+    };
+    const dogpop::MinimiseResult m = dogpop::minimise(
+        n, [&](const double* x) { return -zone_loglik(z, point(x)); }, lower, upper, x0);
+    Run r;
+    r.minimum = m.f;
+    r.ifail = static_cast<int>(m.status);
+    r.evaluations = m.evaluations;
+    r.values = point(m.x);
+    for (int i = 0; i < n; ++i) r.bound_state[free_parameters[i]] = static_cast<int>(m.bound_state[i]);
+    return r;
+  });
+  out.loglik = -best;
+  return out;
+}
+
+MinimiserUsage minimiser_usage() {
+  MinimiserUsage u;
+  u.nanoseconds = g_minimiser_ns.load();
+  u.evaluations = g_evaluations.load();
+  u.calls = g_calls.load();
+  return u;
+}
+
+}  // namespace dogpop_analysis

@@ -1,0 +1,162 @@
+// `dogpop plan` run as a user runs it: the same report for any number of
+// jobs, the JSON and CSV forms read back, options that override the file,
+// bad files named by line, and the progress bar seen only on a terminal.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "cli/csv_reader.h"
+#include "run_command.h"
+
+namespace dogpop_cli_test {
+namespace {
+
+using nlohmann::json;
+
+const std::string kSmallDesign =
+    "[population]\nTDOG = 200\nSDOG = 40\nmarked_percent = 50\nCUM = 40\nCM = 30\nUOV = 60\n"
+    "PSEEN = 50\n"
+    "[design]\nstreet_surveys = [3, 1]\ncompound_survey_percent = [30]\n"
+    "[simulation]\nreplicates = 24\nseed = 3\n"
+    "[target]\ntotal_dogs_width_percent = 40\n"
+    "[cost]\nstreet_survey = 12\ncompound_survey_percent = 8\n";
+
+std::set<std::string> keys_of(const json& j) {
+  std::set<std::string> out;
+  for (auto it = j.begin(); it != j.end(); ++it) out.insert(it.key());
+  return out;
+}
+
+TEST(PlanCommand, TheSameReportForAnyNumberOfJobs) {
+  const std::string design = temp_file("jobs.toml", kSmallDesign);
+  for (const char* form : {"--json", "--csv"}) {
+    const CommandResult one = run_dogpop({"plan", design, form, "--jobs", "1"});
+    const CommandResult many = run_dogpop({"plan", design, form, "--jobs", "7"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(many.status, 0) << many.err;
+    EXPECT_EQ(one.out, many.out) << form;
+  }
+}
+
+TEST(PlanCommand, JsonHasTheDocumentedShape) {
+  const CommandResult r = run_dogpop({"plan", temp_file("shape.toml", kSmallDesign), "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "") << "no progress bar when standard error is not a terminal";
+  const json doc = json::parse(r.out);
+  EXPECT_EQ(keys_of(doc), (std::set<std::string>{"designs", "recommended", "closest"}));
+  ASSERT_EQ(doc["designs"].size(), 2u);
+  const json& first = doc["designs"][0];
+  EXPECT_EQ(keys_of(first),
+            (std::set<std::string>{"street_surveys", "compound_survey_percent", "replicates",
+                                   "usable", "unusable", "quantities", "cost", "meets_target",
+                                   "coverage_flag"}));
+  EXPECT_EQ(first["street_surveys"], 1) << "fewest street surveys first";
+  EXPECT_EQ(doc["designs"][1]["street_surveys"], 3);
+  EXPECT_EQ(first["compound_survey_percent"].dump(), "30");
+  EXPECT_EQ(first["cost"].dump(), std::to_string(12 + 30 * 8));
+  EXPECT_EQ(first["replicates"], 24);
+  EXPECT_EQ(keys_of(first["unusable"]), (std::set<std::string>{"not_identified", "not_converged"}));
+  EXPECT_EQ(first["usable"].get<int>() + first["unusable"]["not_identified"].get<int>() +
+                first["unusable"]["not_converged"].get<int>(),
+            24);
+  EXPECT_EQ(keys_of(first["quantities"]),
+            (std::set<std::string>{"TDOG", "SDOG", "total_dogs", "coverage_all_dogs"}));
+  const json& total = first["quantities"]["total_dogs"];
+  EXPECT_EQ(keys_of(total),
+            (std::set<std::string>{"truth", "median_estimate", "bias_percent",
+                                   "median_width_percent", "coverage_percent",
+                                   "coverage_se_percent"}));
+  EXPECT_EQ(total["truth"], 240);
+  EXPECT_NEAR(first["quantities"]["coverage_all_dogs"]["truth"].get<double>(), 100.0 * 100 / 240,
+              1e-12);
+  EXPECT_GT(total["median_estimate"].get<double>(), 150);
+  EXPECT_LT(total["median_estimate"].get<double>(), 350);
+  // A recommendation names a design that meets the target; else the closest is named.
+  if (!doc["recommended"].is_null()) {
+    EXPECT_EQ(keys_of(doc["recommended"]),
+              (std::set<std::string>{"street_surveys", "compound_survey_percent"}));
+    EXPECT_TRUE(doc["closest"].is_null());
+  } else {
+    EXPECT_FALSE(doc["closest"].is_null());
+  }
+}
+
+TEST(PlanCommand, CsvHasOneRowPerDesign) {
+  const CommandResult r = run_dogpop({"plan", temp_file("rows.toml", kSmallDesign), "--csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  dogpop_cli::CsvTable table;
+  dogpop_cli::CsvError error;
+  ASSERT_TRUE(dogpop_cli::read_csv(r.out, &table, &error)) << error.message;
+  ASSERT_EQ(table.rows.size(), 3u);
+  EXPECT_EQ(table.rows[0].fields[0].text, "street_surveys");
+  EXPECT_EQ(table.rows[1].fields[0].text, "1");
+  EXPECT_EQ(table.rows[2].fields[0].text, "3");
+  for (const auto& row : table.rows) EXPECT_EQ(row.fields.size(), table.rows[0].fields.size());
+}
+
+TEST(PlanCommand, OptionsOverrideTheFileAndOutputGoesToAFile) {
+  const std::string design = temp_file("override.toml", kSmallDesign);
+  const std::string out = temp_file("plan.json", "old");
+  const CommandResult r =
+      run_dogpop({"plan", design, "--json", "--replicates", "6", "--seed", "11", "-o", out});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const json doc = json::parse(read_file(out));
+  EXPECT_EQ(doc["designs"][0]["replicates"], 6);
+  const CommandResult other_seed = run_dogpop({"plan", design, "--json", "--replicates", "6"});
+  EXPECT_NE(json::parse(other_seed.out), doc);
+  // The table is the default form.
+  const CommandResult table = run_dogpop({"plan", design, "--replicates", "6"});
+  ASSERT_EQ(table.status, 0);
+  EXPECT_NE(table.out.find("Plan: 2 designs x 6 replicates (seed 3)"), std::string::npos)
+      << table.out;
+}
+
+TEST(PlanCommand, BadFilesAndOptionsExitWithStatusTwo) {
+  std::string bad = kSmallDesign;
+  bad.replace(bad.find("PSEEN = 50"), 10, "PSEEN = 150");
+  const std::string path = temp_file("bad.toml", bad);
+  const CommandResult r = run_dogpop({"plan", path});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, path + ":8: PSEEN must be a percentage from 0 to 100, not 150\n");
+  EXPECT_EQ(run_dogpop({"plan", temp_file("ok.toml", kSmallDesign), "--replicates", "0"}).status, 2);
+  EXPECT_EQ(run_dogpop({"plan", temp_file("none.toml", kSmallDesign) + ".missing"}).status, 2);
+}
+
+TEST(PlanCommand, TheExampleDesignIsAcceptedWhole) {
+  const CommandResult r =
+      run_dogpop({"plan", DOGPOP_EXAMPLES "/plan_design.toml", "--json", "--replicates", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(json::parse(r.out)["designs"].size(), 12u);
+}
+
+// Through a pseudo-terminal (script(1)), as a person at a terminal sees it.
+std::string run_on_terminal(const std::string& command_line) {
+  const std::string log = temp_file("terminal.txt", "");
+  const std::string shell = "script -qec '" + command_line + " >/dev/null' " + log + " >/dev/null";
+  if (std::system(shell.c_str()) != 0) return "(failed)";
+  return read_file(log);
+}
+
+TEST(ProgressOnATerminal, PlanAndFitShowTheTimeLeft) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
+  // Each run takes a second or two at one job: long enough to pass the
+  // bar's quiet first half second.
+  const std::string design = temp_file("long.toml", kSmallDesign);
+  const std::string plan_screen =
+      run_on_terminal(std::string(DOGPOP_COMMAND) + " plan " + design + " --jobs 1 --replicates 80");
+  EXPECT_NE(plan_screen.find("simulated zones"), std::string::npos) << plan_screen;
+  EXPECT_NE(plan_screen.find(" left"), std::string::npos) << plan_screen;
+
+  std::string survey = "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,k1,m1,k2,m2\n";
+  for (int z = 0; z < 120; ++z) survey += "z" + std::to_string(z) + ",20,30,20,18,12,45,63,42,51,8,52,10\n";
+  const std::string fit_screen = run_on_terminal(std::string(DOGPOP_COMMAND) + " fit " +
+                                                 temp_file("many.csv", survey) + " --jobs 1");
+  EXPECT_NE(fit_screen.find("/120 zones"), std::string::npos) << fit_screen;
+  EXPECT_NE(fit_screen.find(" left"), std::string::npos) << fit_screen;
+}
+
+}  // namespace
+}  // namespace dogpop_cli_test

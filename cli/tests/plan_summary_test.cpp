@@ -1,0 +1,213 @@
+// The summaries of a plan on a hand-made table of replicate results, and the
+// recommendation rule on a small table of designs with and without costs.
+#include "cli/plan_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dogpop_cli {
+namespace {
+
+struct Row {
+  ReplicateStatus status;
+  double estimate;
+  bool has_interval;
+  double lower, upper;
+};
+
+// Replicates whose only filled quantity is q.
+std::vector<ReplicateOutcome> table_of(int q, const std::vector<Row>& rows) {
+  std::vector<ReplicateOutcome> out;
+  for (const Row& r : rows) {
+    ReplicateOutcome o;
+    o.status = r.status;
+    o.quantity[q] = {r.estimate, r.has_interval, r.lower, r.upper};
+    out.push_back(o);
+  }
+  return out;
+}
+
+constexpr auto kUsable = ReplicateStatus::kUsable;
+constexpr auto kNotIdentified = ReplicateStatus::kNotIdentified;
+constexpr auto kNotConverged = ReplicateStatus::kNotConverged;
+const PlanTruths kTruth = {100, 20, 120, 50};
+
+TEST(PlanSummary, TruthsOfThePopulation) {
+  dogpop_population p{};
+  p.tdog = 600;
+  p.sdog = 100;
+  p.marked_percent = 60;
+  const PlanTruths t = plan_truths(p);
+  EXPECT_EQ(t[kPlanTdog], 600);
+  EXPECT_EQ(t[kPlanSdog], 100);
+  EXPECT_EQ(t[kPlanTotalDogs], 700);
+  EXPECT_DOUBLE_EQ(t[kPlanCoverageAll], 100.0 * 360 / 700);
+}
+
+TEST(PlanSummary, HandMadeResults) {
+  // Unusable replicates carry wild values that must not reach any summary.
+  const std::vector<Row> rows = {
+      {kUsable, 110, true, 100, 130},   // holds the truth 120, width 30
+      {kNotIdentified, 1e6, true, 0, 1},
+      {kUsable, 120, true, 110, 125},   // holds, 15
+      {kUsable, 130, true, 125, 140},   // misses, 15
+      {kNotConverged, -1e6, true, 0, 1e9},
+      {kUsable, 125, true, 115, 135},   // holds, 20
+      {kUsable, 140, true, 121, 160},   // misses, 39
+  };
+  std::vector<ReplicateOutcome> reps = table_of(kPlanTotalDogs, rows);
+  const DesignSummary d = summarise_design(3, 20, kTruth, reps);
+  EXPECT_EQ(d.street_surveys, 3);
+  EXPECT_EQ(d.compound_survey_percent, 20);
+  EXPECT_EQ(d.replicates, 7);
+  EXPECT_EQ(d.usable, 5);
+  EXPECT_EQ(d.not_identified, 1);
+  EXPECT_EQ(d.not_converged, 1);
+  const QuantitySummary& s = d.quantity[kPlanTotalDogs];
+  EXPECT_EQ(s.truth, 120);
+  EXPECT_EQ(*s.median_estimate, 125);
+  EXPECT_NEAR(*s.bias_percent, 100.0 * (125.0 / 120 - 1), 1e-12);
+  EXPECT_NEAR(*s.median_width_percent, 100.0 * 20 / 120, 1e-12);
+  EXPECT_NEAR(*s.coverage_percent, 60, 1e-12);
+  EXPECT_NEAR(*s.coverage_se_percent, 100 * std::sqrt(0.6 * 0.4 / 5), 1e-12);
+
+  // The same replicates in another order: the same summary to the last bit.
+  std::reverse(reps.begin(), reps.end());
+  const QuantitySummary r = summarise_design(3, 20, kTruth, reps).quantity[kPlanTotalDogs];
+  EXPECT_EQ(*r.bias_percent, *s.bias_percent);
+  EXPECT_EQ(*r.median_width_percent, *s.median_width_percent);
+}
+
+TEST(PlanSummary, EvenCountsAndReplicatesWithoutAnInterval) {
+  const std::vector<Row> rows = {
+      {kUsable, 90, true, 80, 100},   // holds the truth 100 at its upper end, width 20
+      {kUsable, 100, true, 90, 105},  // holds, 15
+      {kUsable, 110, true, 101, 130}, // misses, 29
+      {kUsable, 120, true, 95, 140},  // holds, 45
+      {kUsable, 95, false, 0, 0},     // an estimate, no interval
+  };
+  const QuantitySummary s = summarise_design(1, 10, kTruth, table_of(kPlanTdog, rows)).quantity[kPlanTdog];
+  EXPECT_EQ(*s.median_estimate, 100);
+  EXPECT_NEAR(*s.bias_percent, 3, 1e-12);
+  EXPECT_NEAR(*s.median_width_percent, 24.5, 1e-12);  // the middle two of four
+  EXPECT_NEAR(*s.coverage_percent, 75, 1e-12);
+  EXPECT_NEAR(*s.coverage_se_percent, 100 * std::sqrt(0.75 * 0.25 / 4), 1e-12);
+}
+
+TEST(PlanSummary, NoStreetDogsAndNoUsableReplicates) {
+  PlanTruths no_street_dogs = kTruth;
+  no_street_dogs[kPlanSdog] = 0;
+  const QuantitySummary s =
+      summarise_design(1, 10, no_street_dogs,
+                       table_of(kPlanSdog, {{kUsable, 3, true, 0, 8}, {kUsable, 1, true, 0.5, 4}}))
+          .quantity[kPlanSdog];
+  EXPECT_EQ(*s.median_estimate, 2);
+  EXPECT_FALSE(s.bias_percent) << "relative to a truth of 0";
+  EXPECT_FALSE(s.median_width_percent);
+  EXPECT_EQ(*s.coverage_percent, 50);
+
+  const DesignSummary none =
+      summarise_design(1, 10, kTruth, table_of(kPlanTdog, {{kNotIdentified, 5, true, 0, 9}}));
+  EXPECT_EQ(none.usable, 0);
+  for (const QuantitySummary& q : none.quantity) {
+    EXPECT_FALSE(q.median_estimate);
+    EXPECT_FALSE(q.coverage_percent);
+  }
+}
+
+DesignSummary design(int streets, double compound, double width, double coverage) {
+  DesignSummary d;
+  d.street_surveys = streets;
+  d.compound_survey_percent = compound;
+  d.replicates = d.usable = 500;
+  for (QuantitySummary& q : d.quantity) {
+    q.median_width_percent = width;
+    q.coverage_percent = 97;
+    q.coverage_se_percent = 1;
+  }
+  d.quantity[kPlanTotalDogs].coverage_percent = coverage;
+  return d;
+}
+
+// Design names in the table below.
+std::string name_of(const std::optional<size_t>& i) {
+  if (!i) return "none";
+  const char* const names[] = {"A", "B", "C", "D", "E"};
+  return names[*i];
+}
+
+TEST(PlanRecommendation, CheapestDesignThatMeetsTheTarget) {
+  const std::vector<DesignSummary> designs = {
+      design(1, 10, 35, 95),  // A: too wide for 30
+      design(1, 20, 25, 91),  // B: narrow but its intervals miss too often
+      design(2, 10, 28, 94),  // C
+      design(3, 5, 24, 96),   // D: more street surveys, a smaller compound survey
+      design(2, 40, 18, 95),  // E: the narrowest
+  };
+  const DesignCosts streets_cheap{2, 10};  // A 102, B 202, C 104, D 56, E 404
+  struct Case {
+    const char* what;
+    std::optional<double> target;
+    std::optional<DesignCosts> costs;
+    std::string recommended, closest;
+  } cases[] = {
+      {"fewest street surveys, then smallest compound survey", 30, std::nullopt, "C", "none"},
+      {"by cost", 30, streets_cheap, "D", "none"},
+      {"only one is narrow enough", 20, streets_cheap, "E", "none"},
+      {"none: the narrowest of those that hold the truth", 10, std::nullopt, "none", "E"},
+      {"no target: coverage alone", std::nullopt, std::nullopt, "A", "none"},
+      {"no target, by cost", std::nullopt, streets_cheap, "D", "none"},
+  };
+  for (const Case& c : cases) {
+    PlanDesign plan;
+    plan.target_width_percent = c.target;
+    plan.costs = c.costs;
+    std::vector<DesignSummary> judged = designs;
+    judge_designs(plan, &judged);
+    const Recommendation r = recommend(judged);
+    EXPECT_EQ(name_of(r.recommended), c.recommended) << c.what;
+    EXPECT_EQ(name_of(r.closest), c.closest) << c.what;
+    EXPECT_EQ(judged[3].cost.has_value(), c.costs.has_value()) << c.what;
+  }
+}
+
+TEST(PlanRecommendation, CostsAndFlagsInWords) {
+  std::vector<DesignSummary> designs = {design(3, 20, 25, 91), design(1, 10, 35, 95)};
+  designs[1].quantity[kPlanSdog].coverage_percent = 88.25;
+  PlanDesign plan;
+  plan.target_width_percent = 30;
+  plan.costs = DesignCosts{12, 8};
+  judge_designs(plan, &designs);
+  EXPECT_EQ(*designs[0].cost, 3 * 12 + 20 * 8);
+  EXPECT_FALSE(designs[0].meets_target);
+  EXPECT_EQ(designs[0].coverage_flag,
+            "intervals too narrow: total_dogs 91.0% of them held the truth, below 93.0%; do not "
+            "trust this design's intervals");
+  EXPECT_EQ(designs[1].coverage_flag,
+            "intervals too narrow: SDOG 88.2% of them held the truth, below 93.0%; do not trust "
+            "this design's intervals");
+  // Neither meets the target and neither's total-dogs intervals hold the
+  // truth often enough: the closest is the one that holds it most often.
+  designs[1].quantity[kPlanTotalDogs].coverage_percent = 92;
+  judge_designs(plan, &designs);
+  const Recommendation r = recommend(designs);
+  EXPECT_FALSE(r.recommended);
+  EXPECT_EQ(r.closest, 1u);
+}
+
+TEST(PlanRecommendation, ADesignWithNoUsableReplicateMeetsNothing) {
+  std::vector<DesignSummary> designs = {design(1, 10, 20, 95)};
+  designs[0].usable = 0;
+  for (QuantitySummary& q : designs[0].quantity) q = QuantitySummary{};
+  judge_designs(PlanDesign{}, &designs);
+  EXPECT_FALSE(designs[0].meets_target);
+  EXPECT_EQ(designs[0].coverage_flag, "");
+  const Recommendation r = recommend(designs);
+  EXPECT_FALSE(r.recommended);
+  EXPECT_FALSE(r.closest);
+}
+
+}  // namespace
+}  // namespace dogpop_cli

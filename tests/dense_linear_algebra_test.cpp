@@ -1,0 +1,140 @@
+// The dense linear algebra under the minimiser, on matrices of known kind:
+// positive definite, indefinite, singular and badly scaled.
+#include "platform/dense_linear_algebra.h"
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dogpop::CholeskyFactor;
+using dogpop::kMaxCholeskySize;
+using dogpop::kMaxSystemSize;
+using dogpop::LuFactors;
+
+constexpr int kS = kMaxSystemSize;
+constexpr int kC = kMaxCholeskySize;
+
+struct Matrix {
+  const char* name;
+  int n;
+  std::vector<double> a;  // row-major, n x n
+  bool positive_definite;
+  bool singular;
+};
+
+// Symmetric matrices of the kinds the minimiser meets as a model's
+// curvature on a face or an interpolation system.
+std::vector<Matrix> matrices() {
+  return {
+      {"identity 1x1", 1, {2.0}, true, false},
+      {"positive definite 3x3", 3, {4, 1, 0.5, 1, 3, 0.2, 0.5, 0.2, 2}, true, false},
+      {"badly scaled diagonal", 3, {1e6, 0, 0, 0, 1, 0, 0, 0, 1e-4}, true, false},
+      {"indefinite 2x2", 2, {1, 2, 2, 1}, false, false},
+      {"negative definite", 2, {-1, 0, 0, -3}, false, false},
+      {"indefinite at the third pivot", 3, {2, 0, 0, 0, 1, 0, 0, 0, -1}, false, false},
+      {"singular: third row the sum of the others", 3, {1, 2, 3, 2, 5, 7, 3, 7, 10}, false, true},
+      {"singular: zero matrix", 2, {0, 0, 0, 0}, false, true},
+      {"positive semidefinite, singular", 2, {1, 1, 1, 1}, false, true},
+  };
+}
+
+void product(const Matrix& m, const double* x, double* out) {
+  for (int i = 0; i < m.n; ++i) {
+    out[i] = 0.0;
+    for (int j = 0; j < m.n; ++j) out[i] += m.a[i * m.n + j] * x[j];
+  }
+}
+
+double largest_entry(const Matrix& m) {
+  double big = 0.0;
+  for (double v : m.a) big = std::fmax(big, std::fabs(v));
+  return big;
+}
+
+TEST(LuFactors, InverseOfRegularMatricesAndRefusalOfSingularOnes) {
+  for (const Matrix& m : matrices()) {
+    LuFactors lu;
+    lu.size = m.n;
+    for (int i = 0; i < m.n; ++i) {
+      for (int j = 0; j < m.n; ++j) lu.a[i * kS + j] = m.a[i * m.n + j];
+    }
+    const bool factored = dogpop::lu_factor(&lu, 1e-11);
+    EXPECT_EQ(factored, !m.singular) << m.name;
+    if (!factored) continue;
+    static double inverse[kS * kS];
+    dogpop::lu_invert(lu, inverse);
+    // A times each column of the inverse is the unit vector, to rounding
+    // relative to the matrix's own scale.
+    for (int j = 0; j < m.n; ++j) {
+      double column[kS], back[kS];
+      for (int i = 0; i < m.n; ++i) column[i] = inverse[i * kS + j];
+      product(m, column, back);
+      double column_size = 0.0;
+      for (int i = 0; i < m.n; ++i) column_size = std::fmax(column_size, std::fabs(column[i]));
+      const double tol = 1e-13 * largest_entry(m) * column_size;
+      for (int i = 0; i < m.n; ++i) EXPECT_NEAR(back[i], i == j ? 1.0 : 0.0, tol) << m.name;
+    }
+  }
+}
+
+TEST(LuFactors, PivotingHandlesAZeroLeadingEntry) {
+  LuFactors lu;
+  lu.size = 2;
+  lu.a[0] = 0.0, lu.a[1] = 1.0, lu.a[kS] = 1.0, lu.a[kS + 1] = 0.0;
+  ASSERT_TRUE(dogpop::lu_factor(&lu, 1e-11));
+  static double inverse[kS * kS];
+  dogpop::lu_invert(lu, inverse);
+  EXPECT_EQ(inverse[0], 0.0);
+  EXPECT_EQ(inverse[1], 1.0);
+  EXPECT_EQ(inverse[kS], 1.0);
+  EXPECT_EQ(inverse[kS + 1], 0.0);
+}
+
+TEST(Cholesky, SolvesPositiveDefiniteSystemsAndFindsANonConvexDirectionOtherwise) {
+  for (const Matrix& m : matrices()) {
+    double a[kC * kC];
+    for (int i = 0; i < m.n; ++i) {
+      for (int j = 0; j < m.n; ++j) a[i * kC + j] = m.a[i * m.n + j];
+    }
+    CholeskyFactor factor;
+    const bool ok = dogpop::cholesky_factor(m.n, a, kC, &factor);
+    EXPECT_EQ(ok, m.positive_definite) << m.name;
+    if (ok) {
+      double b[kC], x[kC], back[kC];
+      for (int i = 0; i < m.n; ++i) b[i] = 1.0 + i;
+      dogpop::cholesky_solve(factor, b, x);
+      product(m, x, back);
+      for (int i = 0; i < m.n; ++i) EXPECT_NEAR(back[i], b[i], 1e-12 * (1.0 + i)) << m.name;
+      continue;
+    }
+    if (largest_entry(m) == 0.0) continue;  // nothing to factor: no direction either
+    // v'Av is the pivot that failed: not positive beyond rounding.
+    double v[kC], av[kC];
+    dogpop::non_convex_direction(factor, v);
+    product(m, v, av);
+    double curvature = 0.0, size = 0.0;
+    for (int i = 0; i < m.n; ++i) {
+      curvature += v[i] * av[i];
+      size = std::fmax(size, std::fabs(v[i]));
+    }
+    EXPECT_GT(size, 0.0) << m.name;
+    EXPECT_LE(curvature, 1e-12 * largest_entry(m) * size * size) << m.name;
+  }
+}
+
+TEST(Cholesky, ReadsTheMatrixThroughItsStride) {
+  // The minimiser factors a face of its 12-wide Hessian in place.
+  double a[3 * 12] = {};
+  a[0] = 4.0, a[1] = 2.0, a[12] = 2.0, a[13] = 5.0;
+  a[2] = a[14] = a[24] = a[25] = a[26] = 99.0;  // outside the 2x2 face
+  CholeskyFactor factor;
+  ASSERT_TRUE(dogpop::cholesky_factor(2, a, 12, &factor));
+  EXPECT_DOUBLE_EQ(factor.l[0], 2.0);
+  EXPECT_DOUBLE_EQ(factor.l[kC], 1.0);
+  EXPECT_DOUBLE_EQ(factor.l[kC + 1], 2.0);
+}
+
+}  // namespace
