@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,6 +22,7 @@
 #include "cli/plan_run.h"
 #include "cli/progress_bar.h"
 #include "cli/report_formats.h"
+#include "cli/report_html.h"
 #include "cli/survey_file.h"
 #include "cli/version.h"
 #include "cli/zone_analysis.h"
@@ -32,7 +35,8 @@ struct Options {
   std::string output;
   std::string settings_file;
   std::vector<std::string> fixes;
-  bool json = false, csv = false;
+  bool json = false, csv = false, html = false;
+  double coverage_target = kDefaultCoverageTarget;
   bool no_intervals = false;
   bool trace = false;
   int jobs = 0;
@@ -130,6 +134,20 @@ int run_check(const Options& o) {
   return kExitOk;
 }
 
+// The date shown in the HTML report: now, or SOURCE_DATE_EPOCH when set, so
+// that a rebuilt report can be the same bytes.
+std::string report_date() {
+  std::time_t t = std::time(nullptr);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+    t = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+  }
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char buf[40];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &utc);
+  return buf;
+}
+
 // The report to -o FILE (atomically) or standard output.
 int deliver(const Options& o, const std::string& report) {
   if (!o.output.empty()) {
@@ -152,6 +170,7 @@ int run_fit(const Options& o) {
   AnalysisOptions analysis;
   analysis.intervals = !o.no_intervals;
   analysis.trace = o.trace;
+  analysis.curves = o.html;  // only the page draws them
   std::vector<ZoneData> zones;
   dogpop_settings settings;
   if (const int status = prepare(o, analysis, &zones, &settings); status != kExitOk) {
@@ -163,9 +182,10 @@ int run_fit(const Options& o) {
     ProgressBar progress(zones.size(), "zones", standard_error_is_terminal() && !o.trace);
     results = analyse_zones(zones, settings, o.jobs, &progress);
   }
-  const std::string report = o.json  ? format_json(results)
-                             : o.csv ? format_csv(results)
-                                     : format_table(results);
+  const std::string report = o.json   ? format_json(results, o.coverage_target)
+                             : o.csv  ? format_csv(results, o.coverage_target)
+                             : o.html ? format_html(results, {o.input, report_date(), o.coverage_target})
+                                      : format_table(results);
   if (const int status = deliver(o, report); status != kExitOk) return status;
   for (const ZoneResult& r : results) {
     if (!r.converged) return kExitNotConverged;
@@ -227,7 +247,15 @@ int run_command_line(int argc, char** argv) {
   fit->add_option("FILE", o.input, "Survey data: CSV, one row per zone")->required();
   CLI::Option* json = fit->add_flag("--json", o.json, "One JSON document for all zones");
   CLI::Option* csv = fit->add_flag("--csv", o.csv, "One CSV row per zone");
+  CLI::Option* html = fit->add_flag(
+      "--html", o.html, "One self-contained HTML page with charts (open it in any browser)");
   json->excludes(csv);
+  html->excludes(json)->excludes(csv);
+  fit->add_option("--coverage-target", o.coverage_target,
+                  "Coverage of all dogs the campaign aims at, in percent (default 70): each zone "
+                  "is below target, above target, or cannot tell")
+      ->type_name("PERCENT")
+      ->check(CLI::Range(0.0, 100.0));
   fit->add_option("-o,--output", o.output, "Write the report to FILE (atomically) instead of "
                                            "standard output")
       ->type_name("FILE");

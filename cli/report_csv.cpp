@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/coverage_target.h"
 #include "cli/report_formats.h"
 
 namespace dogpop_cli {
@@ -40,7 +41,7 @@ std::string interval_flag(const std::optional<Interval>& in) {
 
 }  // namespace
 
-std::string format_csv(const std::vector<ZoneResult>& zones) {
+std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_target) {
   std::string out = "zone,line,converged,status,log_likelihood,aic,estimated,evaluations,"
                     "interval_evaluations";
   for (int p = 0; p < kParameterCount; ++p) {
@@ -51,6 +52,7 @@ std::string format_csv(const std::vector<ZoneResult>& zones) {
     const std::string n = derived_name(d);
     out += "," + n + "," + n + "_lower," + n + "_upper," + n + "_flag";
   }
+  out += ",coverage_target_percent,coverage_against_target";
   out += "\n";
   for (const ZoneResult& r : zones) {
     out += cell(r.zone) + "," + std::to_string(r.line) + "," + (r.converged ? "yes" : "no") + "," +
@@ -74,6 +76,7 @@ std::string format_csv(const std::vector<ZoneResult>& zones) {
              (dr.interval ? num(dr.interval->upper) : "") + "," +
              cell(dr.value ? interval_flag(dr.interval) : dr.note);
     }
+    out += "," + num(coverage_target) + "," + verdict_words(zone_verdict(r, coverage_target));
     out += "\n";
   }
   return out;

@@ -14,7 +14,9 @@ namespace dogpop_cli {
 constexpr int kJsonFormatVersion = 1;
 
 std::string format_table(const std::vector<ZoneResult>& zones);
-std::string format_json(const std::vector<ZoneResult>& zones);
-std::string format_csv(const std::vector<ZoneResult>& zones);
+// Each zone's coverage of all dogs is also judged against `coverage_target`
+// (percent): "below target", "above target" or "cannot tell".
+std::string format_json(const std::vector<ZoneResult>& zones, double coverage_target);
+std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_target);
 
 }  // namespace dogpop_cli

@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "cli/coverage_target.h"
 #include "cli/report_formats.h"
 #include "cli/version.h"
 
@@ -25,7 +26,7 @@ const char* role_name(Role r) {
   return "";
 }
 
-json zone_json(const ZoneResult& r) {
+json zone_json(const ZoneResult& r, double coverage_target) {
   json params = json::object();
   for (int p = 0; p < kParameterCount; ++p) {
     const ParameterResult& pr = r.parameter[p];
@@ -60,20 +61,22 @@ json zone_json(const ZoneResult& r) {
           {"evaluations", {{"fit", r.evaluations}, {"intervals", r.interval_evaluations}}},
           {"parameters", params},
           {"derived", derived},
+          {"coverage_against_target", verdict_words(zone_verdict(r, coverage_target))},
           {"warnings", r.warnings}};
 }
 
 }  // namespace
 
-std::string format_json(const std::vector<ZoneResult>& zones) {
+std::string format_json(const std::vector<ZoneResult>& zones, double coverage_target) {
   json doc;
   doc["format"] = "dogpop fit";
   doc["version"] = kJsonFormatVersion;
   doc["dogpop_version"] = kDogpopVersion;
   doc["confidence_level"] = 0.95;
   doc["profile_drop"] = kProfileDrop95;
+  doc["coverage_target_percent"] = coverage_target;
   doc["zones"] = json::array();
-  for (const ZoneResult& r : zones) doc["zones"].push_back(zone_json(r));
+  for (const ZoneResult& r : zones) doc["zones"].push_back(zone_json(r, coverage_target));
   return doc.dump(2) + "\n";
 }
 

@@ -1,0 +1,325 @@
+#!/usr/bin/python3
+"""The HTML report as a reader sees it: loaded in headless Chromium, driven
+over the DevTools protocol.
+
+For the bundled example: the page loads with no console error and no request
+beyond its own file, every zone has its section with its plots (or a notice
+saying why not), the overview links land on the sections, and every number
+shown equals the JSON report's for the same file at the decimals shown. A
+screenshot of the overview and a PDF print are kept in the output folder.
+For the hand-made results: a zone name full of markup shows as text, and
+zones not identified, not converged or fixed say so instead of drawing.
+
+Exit status 77 (shown by CTest as not run) when Chromium or Debian's
+python3-websocket is missing.
+"""
+import argparse
+import base64
+import json
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import urllib.request
+
+SKIP = 77
+STARTUP_SECONDS = 60   # a cold Chromium on a busy machine
+CALL_SECONDS = 60      # one DevTools call, a page load included
+VIEWPORT = {"width": 900, "height": 1300, "deviceScaleFactor": 1, "mobile": False}
+
+# What a page may read in the browser: the DOM facts the checks need.
+PAGE_FACTS = r"""
+(() => {
+  const text = e => e ? e.textContent.replace(/\s+/g, ' ').trim() : '';
+  const rendered = s => { const r = s.getBoundingClientRect(); return r.width > 100 && r.height > 50; };
+  const zones = [...document.querySelectorAll('section.zone')].map(s => ({
+    id: s.id,
+    index: Number(s.dataset.zone),
+    heading: text(s.querySelector('h2')),
+    heading_elements: s.querySelector('h2').children.length,
+    notices: [...s.querySelectorAll(':scope > .notice')].map(text),
+    curves: [...s.querySelectorAll('figure.curve')].map(f => ({
+      drawn: !!f.querySelector('svg.profile') && rendered(f.querySelector('svg.profile')),
+      points: f.querySelectorAll('svg.profile polyline').length,
+      notice: text(f.querySelector('.notice'))})),
+    street: [...s.querySelectorAll('figure.street')].map(f => ({
+      drawn: !!f.querySelector('svg.street') && rendered(f.querySelector('svg.street')),
+      notice: text(f.querySelector('.notice'))})),
+    svgs: s.querySelectorAll('svg').length,
+  }));
+  const chart_rows = cls => [...document.querySelectorAll('svg.' + cls + ' text.category')].map(text);
+  const rect = e => { const r = e.getBoundingClientRect();
+                      return {x: r.x + scrollX, y: r.y + scrollY, width: r.width, height: r.height}; };
+  return JSON.stringify({
+    title: document.title,
+    scripts: document.scripts.length,
+    zones,
+    numbers: [...document.querySelectorAll('[data-json]')].map(e => ({
+      zone: Number(e.closest('[data-zone]').dataset.zone), path: e.dataset.json,
+      value: e.dataset.value, decimals: Number(e.dataset.decimals), text: e.textContent})),
+    verdicts: [...document.querySelectorAll('table.overview tbody tr')].map(tr => text(tr.children[3])),
+    links: [...document.querySelectorAll('main a[href^="#"]')].map(a => a.getAttribute('href').slice(1)),
+    ids: [...document.querySelectorAll('[id]')].map(e => e.id),
+    charts: {coverage: chart_rows('coverage'), total: chart_rows('total-dogs'),
+             split: chart_rows('owned-street')},
+    all_charts_rendered: [...document.querySelectorAll('svg')].every(rendered),
+    first_zone: document.querySelector('section.zone') ? rect(document.querySelector('section.zone')) : null,
+  });
+})()
+"""
+
+
+class Failures:
+    def __init__(self):
+        self.lines = []
+
+    def check(self, ok, what):
+        if not ok:
+            self.lines.append(what)
+        return ok
+
+
+class Browser:
+    """One headless Chromium with a fresh profile, and its first page over DevTools."""
+
+    def __init__(self, chromium, profile, log_path):
+        import websocket  # Debian's python3-websocket
+        shutil.rmtree(profile, ignore_errors=True)
+        profile.mkdir(parents=True)
+        self.log = open(log_path, "wb")
+        self.process = subprocess.Popen(
+            [chromium, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
+             "--no-default-browser-check", "--disable-extensions", "--disable-sync",
+             "--disable-background-networking", "--disable-component-update",
+             "--remote-debugging-port=0", f"--user-data-dir={profile}", "about:blank"],
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
+        port_file = profile / "DevToolsActivePort"
+        deadline = time.monotonic() + STARTUP_SECONDS
+        while not (port_file.exists() and port_file.read_text().count("\n") >= 1):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError(f"Chromium did not start; its log is {log_path}")
+            time.sleep(0.1)
+        port = int(port_file.read_text().split("\n")[0])
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=CALL_SECONDS) as r:
+            pages = [t for t in json.load(r) if t["type"] == "page"]
+        self.socket = websocket.create_connection(pages[0]["webSocketDebuggerUrl"],
+                                                  timeout=CALL_SECONDS, suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message.get("result", {})
+            if "method" in message:
+                self.events.append(message)
+
+    def wait_for(self, event):
+        deadline = time.monotonic() + CALL_SECONDS
+        while time.monotonic() < deadline:
+            if any(e["method"] == event for e in self.events):
+                return
+            message = json.loads(self.socket.recv())
+            if "method" in message:
+                self.events.append(message)
+        raise RuntimeError(f"no {event} within {CALL_SECONDS} s")
+
+    def load(self, url):
+        """Opens url; returns the console errors and the requests for anything else."""
+        self.events = []
+        for domain in ("Page", "Runtime", "Log", "Network"):
+            self.call(domain + ".enable")
+        self.call("Emulation.setDeviceMetricsOverride", **VIEWPORT)
+        self.call("Page.navigate", url=url)
+        self.wait_for("Page.loadEventFired")
+        self.call("Runtime.evaluate", expression="1")  # lets late console messages arrive
+        errors, requests = [], []
+        for e in self.events:
+            p = e["params"]
+            if e["method"] == "Runtime.consoleAPICalled" and p["type"] in ("error", "assert", "warning"):
+                errors.append(" ".join(str(a.get("value", a.get("description", ""))) for a in p["args"]))
+            elif e["method"] == "Runtime.exceptionThrown":
+                errors.append(p["exceptionDetails"].get("text", "exception"))
+            elif e["method"] == "Log.entryAdded" and p["entry"]["level"] in ("error", "warning"):
+                errors.append(p["entry"]["text"])
+            elif e["method"] == "Network.requestWillBeSent" and p["request"]["url"] != url:
+                requests.append(p["request"]["url"])
+        return errors, requests
+
+    def facts(self):
+        result = self.call("Runtime.evaluate", expression=PAGE_FACTS, returnByValue=True)
+        return json.loads(result["result"]["value"])
+
+    def screenshot(self, path, clip=None):
+        params = {"format": "png"}
+        if clip:
+            params.update(clip={**clip, "scale": 1}, captureBeyondViewport=True)
+        path.write_bytes(base64.b64decode(self.call("Page.captureScreenshot", **params)["data"]))
+
+    def print_pdf(self, path):
+        pdf = self.call("Page.printToPDF", paperWidth=8.27, paperHeight=11.69, printBackground=True)
+        path.write_bytes(base64.b64decode(pdf["data"]))
+
+    def close(self):
+        try:
+            self.socket.close()
+        finally:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+            self.log.close()
+
+
+def shown(value, decimals):
+    """A number as the report writes it: printf's rounding, a true minus sign, no "-0"."""
+    s = "%.*f" % (decimals, value)
+    if s.startswith("-") and set(s[1:]) <= set("0."):
+        s = s[1:]
+    return s.replace("-", "\u2212")
+
+
+def json_value(zone, path):
+    node = zone
+    for key in path.split("."):
+        node = node[key]
+    return node
+
+
+def check_page_basics(f, name, facts, errors, requests):
+    f.check(not errors, f"{name}: console errors: {errors}")
+    f.check(not requests, f"{name}: requests beyond the page itself: {requests}")
+    f.check(facts["scripts"] == 0, f"{name}: the page has {facts['scripts']} scripts")
+    f.check(facts["all_charts_rendered"], f"{name}: a chart has no size on the page")
+    missing = sorted(set(facts["links"]) - set(facts["ids"]))
+    f.check(not missing, f"{name}: links to nowhere: {missing}")
+
+
+def check_example(f, facts, report, require_curves):
+    zones = report["zones"]
+    names = [z["zone"] for z in zones]
+    f.check([z["heading"] for z in facts["zones"]] == ["Zone " + n for n in names],
+            f"example: zone sections {[z['heading'] for z in facts['zones']]} for zones {names}")
+    for section in facts["zones"]:
+        zone = zones[section["index"]]
+        where = f"example: zone {zone['zone']}"
+        f.check(len(section["curves"]) == 3, f"{where}: {len(section['curves'])} profile figures")
+        for c, curve in enumerate(section["curves"]):
+            f.check(curve["drawn"] or curve["notice"], f"{where}: curve {c} neither drawn nor explained")
+            if require_curves and zone["converged"] and c < 2:
+                estimated = zone["parameters"][["TDOG", "SDOG"][c]]["role"] == "estimated"
+                f.check(curve["drawn"] == estimated, f"{where}: curve {c} drawn {curve['drawn']}")
+        f.check(len(section["street"]) == 1 and (section["street"][0]["drawn"] or section["street"][0]["notice"]),
+                f"{where}: street surveys neither drawn nor explained")
+    for chart, rows in facts["charts"].items():
+        f.check(sorted(rows) == sorted(names), f"example: {chart} chart rows {rows}")
+    f.check(facts["verdicts"] == [z["coverage_against_target"] for z in zones],
+            f"example: table verdicts {facts['verdicts']}")
+    f.check(len(facts["numbers"]) > 20 * len(zones), f"example: only {len(facts['numbers'])} numbers")
+    for n in facts["numbers"]:
+        want = json_value(zones[n["zone"]], n["path"])
+        where = f"example: zone {names[n['zone']]} {n['path']}"
+        f.check(float(n["value"]) == want, f"{where}: page holds {n['value']}, JSON {want}")
+        f.check(n["text"] == shown(want, n["decimals"]), f"{where}: page shows {n['text']!r}, JSON {want}")
+
+
+def check_hand_made(f, facts, markup_name):
+    z = facts["zones"]
+    if not f.check(len(z) == 4, f"hand-made: {len(z)} zone sections"):
+        return
+    f.check(z[0]["heading"] == "Zone " + markup_name and z[0]["heading_elements"] == 0,
+            f"hand-made: the markup name reads {z[0]['heading']!r}")
+    f.check(facts["title"] == "Dog population by zone: hand-made results", f"hand-made: title {facts['title']!r}")
+    f.check([c["drawn"] for c in z[0]["curves"]] == [True] * 3 and z[0]["street"][0]["drawn"],
+            "hand-made: the estimated zone lacks a curve or its street surveys")
+    f.check(all(c["points"] == 1 for c in z[0]["curves"]), "hand-made: a curve without its line")
+    f.check([c["drawn"] for c in z[1]["curves"]] == [True, False, False]
+            and "SDOG is not identified" in z[1]["curves"][1]["notice"],
+            f"hand-made: the zone without SDOG shows {z[1]['curves']}")
+    f.check(z[2]["svgs"] == 0 and any("did not converge" in n for n in z[2]["notices"]),
+            f"hand-made: the zone that did not converge shows {z[2]['svgs']} charts, {z[2]['notices']}")
+    f.check("SDOG is fixed" in z[3]["curves"][1]["notice"]
+            and any("Held fixed by the user" in n for n in z[3]["notices"]),
+            f"hand-made: the zone with SDOG fixed shows {z[3]['curves'][1]}, {z[3]['notices']}")
+
+
+def run(command):
+    result = subprocess.run(command, capture_output=True, timeout=600)
+    if result.returncode != 0:
+        raise RuntimeError(f"{command} exited {result.returncode}: {result.stderr.decode()}")
+    return result.stdout.decode()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--dogpop", required=True)
+    parser.add_argument("--fixture", required=True,
+                        help="writes the hand-made page and prints its zone name with markup")
+    parser.add_argument("--example", required=True)
+    parser.add_argument("--out", required=True, help="folder for the pages, screenshots, PDF")
+    parser.add_argument("--require-curves", action="store_true",
+                        help="every estimated TDOG and SDOG of the example must have its curve")
+    args = parser.parse_args()
+
+    chromium = shutil.which("chromium")
+    if not chromium:
+        print("chromium is not installed (scripts/install-deps.sh installs it): not run")
+        return SKIP
+    try:
+        import websocket  # noqa: F401
+    except ImportError:
+        print("python3-websocket is not installed (scripts/install-deps.sh installs it): not run")
+        return SKIP
+
+    out = pathlib.Path(args.out).resolve()
+    out.mkdir(parents=True, exist_ok=True)
+    for old in ("example.html", "example.json", "hand_made.html", "overview.png", "example.pdf",
+                "example_zone.png", "hand_made_zone.png"):
+        (out / old).unlink(missing_ok=True)
+    started = time.monotonic()
+    run([args.dogpop, "fit", args.example, "--html", "-o", str(out / "example.html")])
+    run([args.dogpop, "fit", args.example, "--json", "-o", str(out / "example.json")])
+    markup_name = run([args.fixture, str(out / "hand_made.html")]).rstrip("\n")
+    report = json.loads((out / "example.json").read_text())
+
+    f = Failures()
+    browser = Browser(chromium, out / "chromium-profile", out / "chromium.log")
+    try:
+        url = (out / "example.html").as_uri()
+        errors, requests = browser.load(url)
+        facts = browser.facts()
+        check_page_basics(f, "example", facts, errors, requests)
+        check_example(f, facts, report, args.require_curves)
+        browser.screenshot(out / "overview.png")
+        if facts["first_zone"]:
+            browser.screenshot(out / "example_zone.png", facts["first_zone"])
+        browser.print_pdf(out / "example.pdf")
+        f.check((out / "example.pdf").read_bytes().startswith(b"%PDF"), "example: no PDF print")
+
+        errors, requests = browser.load((out / "hand_made.html").as_uri())
+        facts = browser.facts()
+        check_page_basics(f, "hand-made", facts, errors, requests)
+        check_hand_made(f, facts, markup_name)
+        if facts["first_zone"]:
+            browser.screenshot(out / "hand_made_zone.png", facts["first_zone"])
+    finally:
+        browser.close()
+
+    for line in f.lines:
+        print("FAILED: " + line)
+    print(f"screenshot of the overview: {out / 'overview.png'}; took {time.monotonic() - started:.1f} s")
+    return 1 if f.lines else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

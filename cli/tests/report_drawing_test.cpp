@@ -1,0 +1,117 @@
+// The drawing module under the HTML report: round-number ticks, scales,
+// escaping, and charts that keep outside text as text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cli/report/charts.h"
+#include "cli/report/html_text.h"
+#include "cli/report/scale.h"
+
+namespace dogpop_cli::report {
+namespace {
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+struct TickCase {
+  double lo, hi;
+  std::vector<double> ticks;
+  int decimals;
+};
+
+TEST(NiceTicks, RoundNumbersAroundTheData) {
+  const TickCase cases[] = {
+      {0, 100, {0, 20, 40, 60, 80, 100}, 0},
+      {0.3, 9.7, {0, 2, 4, 6, 8, 10}, 0},
+      {-4.2, 0, {-5, -4, -3, -2, -1, 0}, 0},
+      {0.012, 0.048, {0.01, 0.02, 0.03, 0.04, 0.05}, 2},
+      {169, 670, {0, 200, 400, 600, 800}, 0},
+      {-8, 0, {-8, -6, -4, -2, 0}, 0},
+  };
+  for (const TickCase& c : cases) {
+    const Ticks t = nice_ticks(c.lo, c.hi, 6);
+    ASSERT_EQ(t.values.size(), c.ticks.size()) << c.lo << " .. " << c.hi;
+    for (size_t i = 0; i < c.ticks.size(); ++i) EXPECT_NEAR(t.values[i], c.ticks[i], 1e-12);
+    EXPECT_EQ(t.decimals, c.decimals) << c.lo << " .. " << c.hi;
+  }
+}
+
+TEST(NiceTicks, AlwaysCoverTheRangeWithFewRoundSteps) {
+  const double ranges[][2] = {{0, 1},      {1e-7, 3e-7}, {432, 526},  {-1.92, 0},   {0.5, 99.99},
+                              {1e6, 1.7e6}, {-300, 250},  {13, 13.01}, {7, 7},       {0, 0},
+                              {99, 101},   {2.4e-3, 9e4}};
+  for (const auto& r : ranges) {
+    const Ticks t = nice_ticks(r[0], r[1], 6);
+    SCOPED_TRACE(std::to_string(r[0]) + " .. " + std::to_string(r[1]));
+    ASSERT_GE(t.values.size(), 2u);
+    EXPECT_LE(t.values.size(), 7u);
+    EXPECT_LE(t.lo, r[0]);
+    EXPECT_GE(t.hi, r[1]);
+    const double mantissa = t.step / std::pow(10.0, std::floor(std::log10(t.step)));
+    EXPECT_TRUE(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
+                std::abs(mantissa - 5) < 1e-9) << t.step;
+    for (double v : t.values) EXPECT_NEAR(v / t.step, std::round(v / t.step), 1e-6);
+    // Neighbouring ticks must not read the same at the decimals given.
+    EXPECT_NE(fixed_text(t.values[0], t.decimals), fixed_text(t.values[1], t.decimals));
+  }
+}
+
+TEST(LinearScale, MapsAndFlips) {
+  const LinearScale x{0, 100, 50, 650};
+  EXPECT_DOUBLE_EQ(x(0), 50);
+  EXPECT_DOUBLE_EQ(x(70), 470);
+  const LinearScale y{-4, 0, 200, 20};  // screen y grows downwards
+  EXPECT_DOUBLE_EQ(y(0), 20);
+  EXPECT_DOUBLE_EQ(y(-4), 200);
+  EXPECT_DOUBLE_EQ(LinearScale({5, 5, 0, 10})(5), 5);
+}
+
+TEST(HtmlText, EscapesEverythingThatCouldBeMarkup) {
+  EXPECT_EQ(escape_html("Zone <b>\"A\" & 'B'</b>"),
+            "Zone &lt;b&gt;&quot;A&quot; &amp; &#39;B&#39;&lt;/b&gt;");
+  EXPECT_EQ(escape_html("Kibéra"), "Kibéra");
+  EXPECT_EQ(fixed_text(-0.04, 1), "0.0");
+  EXPECT_EQ(fixed_text(-1.92, 2), "\u22121.92");
+  EXPECT_EQ(fixed_text(69.95, 0), "70");
+  EXPECT_EQ(std::stod(exact_text(0.1 + 0.2)), 0.1 + 0.2);
+}
+
+TEST(Charts, OutsideTextStaysText) {
+  DotPlot plot;
+  plot.title = "a <title>";
+  plot.x_label = "dogs & more";
+  plot.categories = {"<script>alert(1)</script>", "a zone whose name goes on and on beyond any width"};
+  plot.series = {{"series \"one\"", {}, {PointInterval{10, 5, 15}, std::nullopt}}};
+  plot.row_notes = {"below target", ""};
+  plot.references = {{70, "target 70%"}};
+  const std::string svg = draw_dot_plot(plot);
+  EXPECT_EQ(svg.find("<script"), std::string::npos);
+  EXPECT_NE(svg.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(svg.find("dogs &amp; more"), std::string::npos);
+  EXPECT_NE(svg.find("series &quot;one&quot;"), std::string::npos);
+  // A long name is cut on the chart and kept whole in its tooltip.
+  EXPECT_NE(svg.find("<title>a zone whose name goes on and on beyond any width</title>"), std::string::npos);
+  EXPECT_NE(svg.find(">a zone whose name goes on a\u2026<"), std::string::npos);
+  EXPECT_EQ(count_of(svg, "<g class=\"row\">"), 2u);
+  EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
+}
+
+TEST(Charts, LineChartDrawsOnlyFinitePoints) {
+  LineChart chart;
+  chart.title = "profile";
+  chart.series = {{"curve", {}, {{1, -2}, {2, 0}, {3, NAN}, {4, -1}}, false}};
+  chart.horizontal = {{-1.92, "95% limit"}};
+  const std::string svg = draw_line_chart(chart);
+  const size_t at = svg.find("<polyline points=\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::string points = svg.substr(at, svg.find('"', at + 18) - at);
+  EXPECT_EQ(count_of(points, ","), 3u);
+  EXPECT_EQ(svg.find("nan"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dogpop_cli::report
