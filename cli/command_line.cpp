@@ -142,7 +142,11 @@ std::string report_date() {
     t = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
   }
   std::tm utc{};
+#ifdef _WIN32
+  gmtime_s(&utc, &t);  // the Windows C runtime's reentrant form
+#else
   gmtime_r(&t, &utc);
+#endif
   char buf[40];
   std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &utc);
   return buf;

@@ -18,8 +18,20 @@ else()
   set(kit_system win32)
 endif()
 
-# The programs and DLLs alone: import libraries stay out of the zip.
-install(TARGETS ${DOGPOP_WINDOWS_KIT_BINARIES} RUNTIME DESTINATION . COMPONENT windows_kit)
+# The programs, the DLLs and their headers: import libraries stay out.
+# Each target names its headers relative to its own folder; an install rule
+# from here would look for them in this one.
+foreach(target ${DOGPOP_WINDOWS_KIT_BINARIES})
+  get_target_property(headers ${target} PUBLIC_HEADER)
+  get_target_property(folder ${target} SOURCE_DIR)
+  if(headers)
+    list(TRANSFORM headers PREPEND ${folder}/ REGEX "^[^/]")
+    set_target_properties(${target} PROPERTIES PUBLIC_HEADER "${headers}")
+  endif()
+endforeach()
+install(TARGETS ${DOGPOP_WINDOWS_KIT_BINARIES}
+  RUNTIME DESTINATION . COMPONENT windows_kit
+  PUBLIC_HEADER DESTINATION . COMPONENT windows_kit)
 
 # The text files with Windows line ends: the VBA editor imports a module
 # only with CRLF, and older Notepads show LF files as one line.
@@ -28,10 +40,14 @@ foreach(text_file dogpop.bas README-windows.txt)
                  ${CMAKE_CURRENT_BINARY_DIR}/kit/${text_file} @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kit/${text_file} DESTINATION . COMPONENT windows_kit)
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/exports/dogpop.h DESTINATION . COMPONENT windows_kit)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/survey_zones.csv
               ${PROJECT_SOURCE_DIR}/examples/survey_template.csv
         DESTINATION examples COMPONENT windows_kit)
+if(TARGET dogpop_command)
+  # What `dogpop plan` reads: a complete design file.
+  install(FILES ${PROJECT_SOURCE_DIR}/examples/plan_design.toml
+          DESTINATION examples COMPONENT windows_kit)
+endif()
 
 set(CPACK_PACKAGE_NAME dogpop)
 set(CPACK_PACKAGE_VENDOR dogpop)
