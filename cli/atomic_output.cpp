@@ -1,5 +1,97 @@
 #include "cli/atomic_output.h"
 
+#ifdef _WIN32
+// Windows: the temporary file is moved over the target with MoveFileExW,
+// which replaces an existing file in one step; write-through makes the move
+// itself reach the disk before we report success.
+#include <windows.h>
+
+#include <string>
+
+namespace dogpop_cli {
+namespace {
+
+// The command's paths arrive in the ANSI code page, as the C runtime's
+// narrow file functions that read the input take them.
+std::wstring wide(const std::string& path) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()),
+                                    nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  if (n > 0) {
+    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &out[0], n);
+  }
+  return out;
+}
+
+std::string last_error_text() {
+  const DWORD code = GetLastError();
+  char* text = nullptr;
+  const DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string why = n ? std::string(text, n) : "error " + std::to_string(code);
+  if (text) LocalFree(text);
+  while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == '.'))
+    why.pop_back();
+  return why;
+}
+
+// Names tried for the temporary file before giving up: each is the target's
+// name with this process's id and a counter, so only a stale file left by an
+// earlier process of the same id collides.
+constexpr int kTemporaryNameAttempts = 100;
+
+std::string write_file_atomically_windows(const std::string& path, const std::string& text) {
+  std::string tmp;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    tmp = path + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
+    file = CreateFileW(wide(tmp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (file == INVALID_HANDLE_VALUE)
+    return "cannot create a file beside " + path + ": " + last_error_text();
+  auto fail = [&](const char* what) {
+    const std::string why = std::string(what) + " " + tmp + ": " + last_error_text();
+    CloseHandle(file);
+    DeleteFileW(wide(tmp).c_str());
+    return why;
+  };
+  size_t written = 0;
+  while (written < text.size()) {
+    // WriteFile takes at most a DWORD at a time.
+    const size_t left = text.size() - written;
+    const DWORD chunk = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
+    DWORD n = 0;
+    if (!WriteFile(file, text.data() + written, chunk, &n, nullptr)) return fail("cannot write");
+    written += n;
+  }
+  if (!FlushFileBuffers(file)) return fail("cannot flush");
+  if (!CloseHandle(file)) {
+    const std::string why = "cannot close " + tmp + ": " + last_error_text();
+    DeleteFileW(wide(tmp).c_str());
+    return why;
+  }
+  if (!MoveFileExW(wide(tmp).c_str(), wide(path).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const std::string why = "cannot rename " + tmp + " to " + path + ": " + last_error_text();
+    DeleteFileW(wide(tmp).c_str());
+    return why;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string write_file_atomically(const std::string& path, const std::string& text) {
+  return write_file_atomically_windows(path, text);
+}
+
+}  // namespace dogpop_cli
+
+#else  // POSIX
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -71,3 +163,5 @@ std::string write_file_atomically(const std::string& path, const std::string& te
 }
 
 }  // namespace dogpop_cli
+
+#endif  // _WIN32

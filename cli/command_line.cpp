@@ -137,7 +137,11 @@ std::string report_date() {
     t = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
   }
   std::tm utc{};
+#ifdef _WIN32
+  gmtime_s(&utc, &t);  // the Windows C runtime's reentrant form
+#else
   gmtime_r(&t, &utc);
+#endif
   char buf[40];
   std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &utc);
   return buf;
@@ -229,6 +233,9 @@ int run_command_line(int argc, char** argv) {
       "dogpop: maximum-likelihood estimates of the size and make-up of a dog population, zone "
       "by zone, from marking records, street surveys and a compound survey.",
       "dogpop"};
+  // The same options on Windows: "/json" is no option there either, and a
+  // file named "/surveys/zones.csv" stays a file.
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", std::string("dogpop ") + kDogpopVersion);
   app.require_subcommand(1);
   Options o;
