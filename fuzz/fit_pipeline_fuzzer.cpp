@@ -1,5 +1,5 @@
 // Any bytes through everything `dogpop fit` does: read, plan, fit, report in
-// all three formats. The reports must be UTF-8 and the JSON must read back.
+// all four formats. The reports must be UTF-8 and the JSON must read back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "cli/parallel_fits.h"
 #include "cli/report_formats.h"
+#include "cli/report_html.h"
 #include "cli/survey_file.h"
 #include "cli/zone_analysis.h"
 #include "fuzz/fuzz_checks.h"
@@ -23,7 +24,7 @@ constexpr size_t kZonesFitted = 2;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  // The first byte chooses whether profile intervals are run.
+  // The first byte chooses whether profile intervals (and their curves) are run.
   const bool intervals = (data[0] & 1) != 0;
   dogpop_cli::SurveyFile file = dogpop_cli::parse_survey_file(
       std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   dogpop_cli::AnalysisOptions options;
   options.intervals = intervals;
+  options.curves = intervals && (data[0] & 2) != 0;  // as for the HTML report
   const dogpop_settings settings = dogpop_cli::analysis_settings(dogpop_cli::FitSettings{}, options);
   std::vector<dogpop_cli::ZoneData> zones;
   for (const dogpop_cli::ZoneData& z : file.zones) {
@@ -42,11 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dogpop_fuzz::require(results.size() == zones.size(), "one result per zone");
 
   dogpop_fuzz::require_utf8(dogpop_cli::format_table(results), "the table is UTF-8");
-  dogpop_fuzz::require_utf8(dogpop_cli::format_csv(results), "the CSV is UTF-8");
-  const std::string json = dogpop_cli::format_json(results);
+  dogpop_fuzz::require_utf8(dogpop_cli::format_csv(results, dogpop_cli::kDefaultCoverageTarget), "the CSV is UTF-8");
+  const std::string json = dogpop_cli::format_json(results, dogpop_cli::kDefaultCoverageTarget);
   dogpop_fuzz::require_utf8(json, "the JSON is UTF-8");
   const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
   dogpop_fuzz::require(!doc.is_discarded() && doc["zones"].size() == results.size(),
                        "the JSON reads back with every zone");
+  dogpop_cli::HtmlReportInfo info;
+  info.input_name = "fuzz.csv";
+  dogpop_fuzz::require_utf8(dogpop_cli::format_html(results, info), "the HTML page is UTF-8");
   return 0;
 }
