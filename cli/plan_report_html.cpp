@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "cli/parameters.h"
 #include "cli/plan_report.h"
@@ -26,6 +27,7 @@ constexpr const char* kStyle = R"(
 tr.recommended th, tr.recommended td { background: #eef8f4; font-weight: bold; }
 tr.closest th, tr.closest td { background: #fff3ea; }
 td.flag { font-size: .85em; }
+td.num .reasons { white-space: normal; }
 .warnings li { margin-bottom: .2em; }
 @media print {
   .verdict, tr.recommended th, tr.recommended td, tr.closest th, tr.closest td {
@@ -41,6 +43,8 @@ constexpr double kBarStandardErrors = 2;
 // Pixels between the compound-survey shares at one street-survey count on
 // the coverage chart, whose points and bars often coincide.
 constexpr double kCoverageDodge = 9;
+// A point the chart leaves out, breaking its series' line.
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 // Few points per series: markers large enough to tell the shapes apart.
 constexpr double kMarkerSize = 4;
 
@@ -116,9 +120,8 @@ std::string recommendation_section(const PlanReport& r) {
     }
   }
   if (!flags.empty()) {
-    out += "<div class=\"notice\"><b>Intervals too narrow to trust</b> (they held the truth less "
-           "often than " + plain(kCoverageFloorPercent) + "% of the time):\n<ul class=\"warnings\">\n" +
-           flags + "</ul>\n</div>\n";
+    out += "<div class=\"notice\"><b>Do not trust the intervals of these designs:</b>\n"
+           "<ul class=\"warnings\">\n" + flags + "</ul>\n</div>\n";
   }
   return out + "</section>\n";
 }
@@ -165,8 +168,8 @@ std::string designs_section(const PlanReport& r) {
       "<section id=\"designs\">\n<h2>Designs</h2>\n<table class=\"designs\">\n"
       "<thead><tr><th>street surveys</th><th>compound survey (%)</th>" +
       std::string(costs ? "<th>cost</th>" : "") +
-      "<th>usable replicates</th><th>total dogs: median width (% of truth)</th>"
-      "<th>total dogs: intervals holding the truth (% \u00b1 MC s.e.)</th><th>meets the target</th>"
+      "<th>usable replicates</th><th>median width of total dogs (% of truth)</th>"
+      "<th>intervals holding the truth (% \u00b1 MC s.e.)</th><th>meets the target</th>"
       "<th>note</th></tr></thead>\n<tbody>\n";
   const Recommendation& rec = r.recommendation;
   for (size_t i = 0; i < r.designs.size(); ++i) {
@@ -181,11 +184,13 @@ std::string designs_section(const PlanReport& r) {
                        "compound_survey_percent") + "</td>";
     if (costs) out += number_cell(d.cost, decimals_of(d.cost.value_or(0)), "cost");
     out += "<td class=\"num\">" + number_span(d.usable, 0, "usable") + " of " + std::to_string(d.replicates);
-    if (d.not_identified > 0 || d.not_converged > 0) {
-      out += "<span class=\"iv\">" + number_span(d.not_identified, 0, "unusable.not_identified") +
-             " not identified, " + number_span(d.not_converged, 0, "unusable.not_converged") +
-             " not converged</span>";
+    std::string reasons;
+    if (d.not_identified > 0) reasons = number_span(d.not_identified, 0, "unusable.not_identified") + " not identified";
+    if (d.not_converged > 0) {
+      reasons += (reasons.empty() ? "" : ", ") + number_span(d.not_converged, 0, "unusable.not_converged") +
+                 " not converged";
     }
+    if (!reasons.empty()) out += "<span class=\"iv reasons\">" + reasons + "</span>";
     out += "</td>";
     out += number_cell(t.median_width_percent, kPercentDecimals, "quantities.total_dogs.median_width_percent");
     out += "<td class=\"num\">";
@@ -230,13 +235,14 @@ std::vector<double> compound_levels(const PlanReport& r) {
 }
 
 // One series per compound-survey share, points in street-survey order (the
-// designs' own order), skipping designs where `value` has nothing.
+// designs' own order); a design with nothing to show breaks the line.
 template <typename Value>
 std::vector<LineSeries> share_series(const PlanReport& r, Value value) {
   std::vector<LineSeries> out;
   const std::vector<double> shares = compound_levels(r);
   for (size_t j = 0; j < shares.size(); ++j) {
-    LineSeries s{"compound survey " + plain(shares[j]) + "%", series_style(j), {}, true, {}, kMarkerSize};
+    LineSeries s{"compound survey " + plain(shares[j]) + "%", series_style(j), {}, true, {},
+                 kMarkerSize, true};
     for (const DesignSummary& d : r.designs) {
       if (d.compound_survey_percent != shares[j]) continue;
       value(d, &s);
@@ -255,8 +261,7 @@ std::string width_figure(const PlanReport& r) {
   c.x_ticks = street_levels(r);
   c.y_min = 0;
   c.series = share_series(r, [](const DesignSummary& d, LineSeries* s) {
-    const auto& w = total_dogs(d).median_width_percent;
-    if (w) s->points.emplace_back(d.street_surveys, *w);
+    s->points.emplace_back(d.street_surveys, total_dogs(d).median_width_percent.value_or(kNoValue));
   });
   std::string target;
   if (r.plan.target_width_percent) {
@@ -285,7 +290,11 @@ std::string coverage_figure(const PlanReport& r) {
   c.dodge = kCoverageDodge;
   c.series = share_series(r, [](const DesignSummary& d, LineSeries* s) {
     const QuantitySummary& t = total_dogs(d);
-    if (!t.coverage_percent) return;
+    if (!t.coverage_percent) {
+      s->points.emplace_back(d.street_surveys, kNoValue);
+      s->bars.emplace_back(std::nullopt);
+      return;
+    }
     const double spread = kBarStandardErrors * t.coverage_se_percent.value_or(0);
     s->points.emplace_back(d.street_surveys, *t.coverage_percent);
     s->bars.emplace_back(std::make_pair(std::max(0.0, *t.coverage_percent - spread),

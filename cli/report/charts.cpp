@@ -274,11 +274,16 @@ std::string draw_line_chart(const LineChart& chart) {
     const LineSeries& s = chart.series[i];
     const double shift = chart.dodge * (static_cast<double>(i) - (series_count - 1) / 2);
     std::vector<std::pair<double, double>> points;
+    std::vector<std::vector<std::pair<double, double>>> pieces(1);
     svg.begin_group("series", s.name);
     for (size_t k = 0; k < s.points.size(); ++k) {
       const auto& [px, py] = s.points[k];
-      if (!std::isfinite(px) || !std::isfinite(py)) continue;
+      if (!std::isfinite(px) || !std::isfinite(py)) {
+        if (s.break_at_gaps && !pieces.back().empty()) pieces.emplace_back();
+        continue;
+      }
       points.emplace_back(x(px) + shift, y(py));
+      pieces.back().push_back(points.back());
       if (k < s.bars.size() && s.bars[k]) {
         const double bx = x(px) + shift, lo = y(s.bars[k]->first), hi = y(s.bars[k]->second);
         svg.line(bx, lo, bx, hi, s.style.colour, 1.5);
@@ -286,7 +291,9 @@ std::string draw_line_chart(const LineChart& chart) {
         svg.line(bx - kBarCap, hi, bx + kBarCap, hi, s.style.colour, 1.5);
       }
     }
-    svg.polyline(points, s.style, 2);
+    for (const auto& piece : pieces) {
+      if (piece.size() > 1 || pieces.size() == 1) svg.polyline(piece, s.style, 2);
+    }
     if (s.markers) {
       for (const auto& [px, py] : points) svg.marker(px, py, s.style, s.marker_size);
     }

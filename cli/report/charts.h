@@ -55,6 +55,10 @@ struct LineSeries {
   // Half the marker's size in pixels: small on dense curves, larger where
   // the shape is what tells a few points' series apart.
   double marker_size = 2.5;
+  // A point with a non-finite y (a design with nothing to show) breaks the
+  // line there instead of being passed over, so no line suggests a value
+  // that is not there.
+  bool break_at_gaps = false;
 };
 
 // The i-th of several series on one chart: colour, marker, fill and dash

@@ -110,10 +110,14 @@ TEST_F(PlanHtml, TheTableShowsEveryDesignAndWhatWentWrong) {
   EXPECT_NE(row(page, 0).find(">intervals too narrow to trust</td>"), std::string::npos);
   EXPECT_NE(row(page, 0).find("<td>no</td>"), std::string::npos);
   // Unusable replicates are counted by reason; with none usable, no numbers.
-  EXPECT_NE(row(page, 1).find(">195</span> of 200<span class=\"iv\">"), std::string::npos);
-  EXPECT_NE(row(page, 1).find(">4</span> not identified, "), std::string::npos);
+  EXPECT_NE(row(page, 1).find(">195</span> of 200<span class=\"iv reasons\">"), std::string::npos);
+  EXPECT_NE(row(page, 1).find(">4</span> not identified, <span"), std::string::npos);
+  EXPECT_NE(row(page, 1).find(">1</span> not converged</span>"), std::string::npos);
   const std::string lost = row(page, 3);
-  EXPECT_NE(lost.find(">0</span> of 200"), std::string::npos);
+  EXPECT_NE(lost.find(">0</span> of 200<span class=\"iv reasons\"><span"), std::string::npos);
+  EXPECT_NE(lost.find(">200</span> not identified</span>"), std::string::npos);
+  EXPECT_EQ(lost.find("not converged"), std::string::npos) << "no reason with no replicates";
+  EXPECT_EQ(row(page, 2).find("reasons"), std::string::npos);
   EXPECT_EQ(count_of(lost, "<td class=\"num\">\u2013</td>"), 2u);  // width and coverage
   // Numbers keep their exact value and the JSON field they come from.
   EXPECT_NE(row(page, 2).find("data-json=\"quantities.total_dogs.median_width_percent\" data-value=\"" +
@@ -128,15 +132,16 @@ TEST_F(PlanHtml, BothChartsHaveASeriesPerCompoundSurvey) {
   for (const std::string* c : {&width, &coverage}) {
     EXPECT_EQ(count_of(*c, "<g class=\"series\"><title>compound survey 10%</title>"), 1u);
     EXPECT_EQ(count_of(*c, "<g class=\"series\"><title>compound survey 40%</title>"), 1u);
-    EXPECT_EQ(count_of(*c, "<polyline"), 2u);
+    // The 40% survey with 2 street surveys had nothing usable: its line
+    // breaks there, leaving its two other designs as points.
+    EXPECT_EQ(count_of(between(*c, "<title>compound survey 10%</title>", "</g>"), "<polyline"), 1u);
+    EXPECT_EQ(count_of(between(*c, "<title>compound survey 40%</title>", "</g>"), "<polyline"), 0u);
   }
   EXPECT_NE(width.find(">target 30%<"), std::string::npos);
   EXPECT_NE(coverage.find(">93%: trusted from here up<"), std::string::npos);
   EXPECT_NE(coverage.find(">95% nominal<"), std::string::npos);
-  // The 40% survey with 2 street surveys had nothing usable: two points, not three.
-  const std::string forty = between(coverage, "<title>compound survey 40%</title>", "</g>");
-  EXPECT_EQ(count_of(between(forty, "<polyline points=\"", "\" fill"), ","), 2u);
   // Each coverage has its bar (three lines); widths have none.
+  const std::string forty = between(coverage, "<title>compound survey 40%</title>", "</g>");
   EXPECT_EQ(count_of(forty, "<line "), 6u);
   EXPECT_EQ(count_of(between(width, "<title>compound survey 40%</title>", "</g>"), "<line "), 0u);
   // Without a target width there is no target line, and the caption says so.

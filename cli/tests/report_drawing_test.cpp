@@ -163,6 +163,17 @@ TEST(Charts, LineChartWithBarsAtGivenLevelsOfEffort) {
   EXPECT_NEAR(b[1] - a[1], 10, 0.11);
 }
 
+TEST(Charts, AGapBreaksTheLineWhenAsked) {
+  LineChart chart;
+  chart.series = {{"gappy", {}, {{1, 1}, {2, NAN}, {3, 2}, {4, 3}}, true, {}, 4, true}};
+  const std::string svg = draw_line_chart(chart);
+  // The lone point before the gap is a marker only; the two after it a line.
+  ASSERT_EQ(count_of(svg, "<polyline"), 1u);
+  const size_t at = svg.find("<polyline points=\"");
+  EXPECT_EQ(count_of(svg.substr(at, svg.find('"', at + 18) - at), ","), 2u);
+  EXPECT_EQ(count_of(svg, "<circle"), 3u + 1u);  // and one in the legend
+}
+
 TEST(Charts, SeriesStylesApartWithoutColour) {
   // Six series, each with its own colour and its own marker and fill, so
   // a grey-scale print or a colour-blind reader still tells them apart.
