@@ -21,6 +21,8 @@ import shutil
 import sys
 import time
 
+# The fit report's test drives the browser; nothing of it is written into the sources.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from html_report_in_browser import (SKIP, VIEWPORT, Browser, Failures,  # noqa: E402
                                     check_page_basics, json_value, run, shown)
