@@ -99,6 +99,20 @@ void widen(double v, double* lo, double* hi) {
   *hi = std::max(*hi, v);
 }
 
+// The ends of an axis from its data range [*lo, *hi] (empty when there is
+// no data) and its fixed ends. Without data an axis still spans a unit from
+// whichever end is fixed, or 0 to 1.
+void fix_ends(const std::optional<double>& min, const std::optional<double>& max, double* lo,
+              double* hi) {
+  const bool empty = !(*lo <= *hi);
+  if (min) *lo = *min;
+  if (max) *hi = *max;
+  if (!empty) return;
+  if (min && !max) *hi = *lo + 1;
+  else if (max && !min) *lo = *hi - 1;
+  else if (!min && !max) *lo = 0, *hi = 1;
+}
+
 // Most decimals a given tick is written with; levels of effort are whole
 // numbers or simple fractions.
 constexpr int kMostTickDecimals = 3;
@@ -176,9 +190,7 @@ std::string draw_dot_plot(const DotPlot& plot) {
     }
   }
   for (const ReferenceLine& r : plot.references) widen(r.at, &lo, &hi);
-  if (plot.x_min) lo = *plot.x_min;
-  if (plot.x_max) hi = *plot.x_max;
-  if (!std::isfinite(lo)) lo = 0, hi = 1;
+  fix_ends(plot.x_min, plot.x_max, &lo, &hi);
   const Ticks ticks = nice_ticks(lo, hi);
   const LinearScale x{ticks.lo, ticks.hi, left, right};
 
@@ -248,9 +260,7 @@ std::string draw_line_chart(const LineChart& chart) {
   for (const PointMark& p : chart.points) widen(p.x, &xlo, &xhi), widen(p.y, &ylo, &yhi);
   for (const ReferenceLine& r : chart.vertical) widen(r.at, &xlo, &xhi);
   for (const ReferenceLine& r : chart.horizontal) widen(r.at, &ylo, &yhi);
-  if (chart.y_min) ylo = *chart.y_min;
-  if (chart.y_max) yhi = *chart.y_max;
-  if (!std::isfinite(ylo)) ylo = 0, yhi = 1;
+  fix_ends(chart.y_min, chart.y_max, &ylo, &yhi);
   const Ticks xt = !chart.x_ticks.empty() ? given_ticks(chart.x_ticks, xlo, xhi)
                    : std::isfinite(xlo)   ? nice_ticks(xlo, xhi, 7)
                                           : nice_ticks(0, 1, 7);

@@ -93,10 +93,19 @@ TEST_F(PlanHtml, NoDesignMeetsTheTargetAndTheClosestIsNamed) {
   // Nothing usable at all: nothing to be close to either.
   PlanReport empty = hand_made_plan(10);
   empty.designs = {empty.designs[3]};
+  empty.plan.target_width_percent.reset();
   empty.recommendation = recommend(empty.designs);
-  EXPECT_NE(format_plan_html(empty, {"e.toml", ""})
-                .find("<b>No design meets the target</b>, and no design gave usable estimates to compare."),
+  const std::string empty_page = format_plan_html(empty, {"e.toml", ""});
+  EXPECT_NE(empty_page.find("<b>No design meets the target</b>, and no design gave usable estimates to compare."),
             std::string::npos);
+  // Its charts have axes but nothing on them.
+  EXPECT_EQ(count_of(empty_page, "<svg"), 2u);
+  for (const char* kind : {"plan-width", "plan-coverage"}) {
+    const std::string svg = chart(empty_page, kind);
+    EXPECT_NE(svg.find("class=\"tick\""), std::string::npos) << kind;
+    EXPECT_EQ(svg.find("nan"), std::string::npos) << kind;
+    EXPECT_EQ(svg.find("inf"), std::string::npos) << kind;
+  }
 }
 
 TEST_F(PlanHtml, TheTableShowsEveryDesignAndWhatWentWrong) {

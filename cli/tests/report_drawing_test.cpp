@@ -174,6 +174,22 @@ TEST(Charts, AGapBreaksTheLineWhenAsked) {
   EXPECT_EQ(count_of(svg, "<circle"), 3u + 1u);  // and one in the legend
 }
 
+TEST(Charts, AxesWithoutDataStillHaveRoundEnds) {
+  // Nothing to draw but a fixed end: the axis spans a unit from it.
+  DotPlot plot;
+  plot.x_min = 0;
+  plot.categories = {"nothing"};
+  plot.series = {{"", {}, {std::nullopt}}};
+  EXPECT_NE(draw_dot_plot(plot).find(">0.0<"), std::string::npos);
+  LineChart chart;
+  chart.y_max = 100;
+  chart.series = {{"empty", {}, {{1, NAN}}, true, {}, 4, true}};
+  const std::string svg = draw_line_chart(chart);
+  EXPECT_NE(svg.find("text-anchor=\"end\" class=\"tick\">100.0<"), std::string::npos);
+  EXPECT_EQ(svg.find("nan"), std::string::npos);
+  EXPECT_EQ(svg.find("inf"), std::string::npos);
+}
+
 TEST(Charts, SeriesStylesApartWithoutColour) {
   // Six series, each with its own colour and its own marker and fill, so
   // a grey-scale print or a colour-blind reader still tells them apart.
