@@ -129,6 +129,11 @@ typedef struct dogpop_problems {
 DOGPOP_ANALYSIS_API int dogpop_check_settings(const dogpop_settings* settings,
                                               dogpop_problems* problems);
 
+/* Checks the zone's counts alone: each a count, and consistent with each
+   other (no more marked dogs found than are marked, no more marked dogs on
+   the street than are unconfined, ...). Returns the number of problems. */
+DOGPOP_ANALYSIS_API int dogpop_check_zone(const dogpop_zone* zone, dogpop_problems* problems);
+
 /* Checks that the zone's counts are counts and agree with each other, that
    the settings make sense, and that the settings fit this zone. Returns the
    number of problems (0: the zone can be analysed). */

@@ -143,6 +143,10 @@ int dogpop_check_settings(const dogpop_settings* settings, dogpop_problems* prob
   return report_problems(check_settings(fit_settings(*settings)), problems);
 }
 
+int dogpop_check_zone(const dogpop_zone* zone, dogpop_problems* problems) {
+  return report_problems(check_zone(*zone), problems);
+}
+
 int dogpop_check(const dogpop_zone* zone, const dogpop_settings* settings,
                  dogpop_problems* problems) {
   ZonePlan plan;

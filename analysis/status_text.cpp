@@ -10,14 +10,14 @@ namespace {
 
 using dogpop::MinimiseStatus;
 
-// What a user of a zone's fit can do about each outcome; the minimiser says
-// what happened.
+// What a user of a zone's fit can do about each outcome, in words every
+// front end can use; the minimiser says what happened.
 const char* advice(MinimiseStatus status) {
   switch (status) {
     case MinimiseStatus::kBudgetSpent:
-      return "; give start values in a settings file or fix a parameter";
+      return "; give start values or fix a parameter";
     case MinimiseStatus::kNoFiniteStart:
-      return "; give other start values in a settings file";
+      return "; give other start values";
     case MinimiseStatus::kBadArguments:
       return "; check the settings";
     default:

@@ -100,10 +100,8 @@ class ZoneAnalysis {
       out.lower_bound = pp.lower;
       out.upper_bound = pp.upper;
       if (pp.role == Role::kNotIdentified) {
+        // Each front end says in its own terms how to fix a parameter.
         out.note = pp.why_not_identified;
-        r.warnings.push_back(std::string(parameter_name(p)) + " cannot be estimated (" +
-                             pp.why_not_identified + "): fix it with --fix " + parameter_name(p) +
-                             "=VALUE or in a settings file");
         continue;
       }
       if (pp.role != Role::kEstimated) continue;

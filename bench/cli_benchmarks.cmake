@@ -1,5 +1,6 @@
 # Measurements of the dogpop command on simulated zones (run by hand, not by
-# CTest): zones per second, and how often the intervals hold the truth.
+# CTest): zones per second, how often the intervals hold the truth, and the
+# memory a large file takes.
 add_library(dogpop_simulated_zones STATIC ${CMAKE_CURRENT_LIST_DIR}/simulated_zones.cpp)
 target_link_libraries(dogpop_simulated_zones PUBLIC dogpop_field_data_simulator dogpop_cli_parts)
 
@@ -11,3 +12,9 @@ target_link_libraries(dogpop_interval_coverage PRIVATE dogpop_simulated_zones)
 
 add_executable(dogpop_plan_throughput ${CMAKE_CURRENT_LIST_DIR}/plan_throughput.cpp)
 target_link_libraries(dogpop_plan_throughput PRIVATE dogpop_cli_parts)
+
+# Peak memory of `dogpop check` as a multiple of the file's size.
+add_executable(dogpop_read_memory ${CMAKE_CURRENT_LIST_DIR}/read_memory.cpp)
+target_compile_definitions(dogpop_read_memory PRIVATE DOGPOP_COMMAND="$<TARGET_FILE:dogpop_command>")
+target_link_libraries(dogpop_read_memory PRIVATE dogpop_build_flags)
+add_dependencies(dogpop_read_memory dogpop_command)

@@ -36,7 +36,7 @@ done
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDOGPOP_BUILD_BENCH=ON \
   -DDOGPOP_BUILD_TESTS=OFF -DDOGPOP_BUILD_EXAMPLES=OFF > "$build.configure.log" 2>&1 \
   || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" -j "$(nproc)" --target dogpop dogpop_minimiser_comparison > /dev/null
+cmake --build "$build" -j "$jobs" --target dogpop dogpop_minimiser_comparison > /dev/null
 
 out="$build/minimiser-comparison"
 mkdir -p "$out"

@@ -1,6 +1,7 @@
 // Writes a report file so that readers see either the old file or the whole
 // new one: the text goes to a temporary file beside it, is flushed to disk
-// and renamed into place.
+// and renamed into place. A symbolic link is followed and kept; a file that
+// may not be written is refused; a device or FIFO is written directly.
 #pragma once
 
 #include <string>

@@ -15,6 +15,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/atomic_output.h"
+#include "cli/bounded_file_read.h"
 #include "cli/fit_settings.h"
 #include "cli/parallel_fits.h"
 #include "cli/plan_design.h"
@@ -22,6 +23,7 @@
 #include "cli/plan_report_html.h"
 #include "cli/plan_run.h"
 #include "cli/progress_bar.h"
+#include "cli/printable_text.h"
 #include "cli/report_formats.h"
 #include "cli/report_html.h"
 #include "cli/survey_file.h"
@@ -45,27 +47,16 @@ struct Options {
   long long seed = -1;    // -1: as the design file says
 };
 
-void error_line(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+// Control characters from a file (a NUL, an escape sequence) are shown escaped.
+void error_line(const std::string& line) {
+  const std::string shown = escape_control_characters(line) + "\n";
+  std::fwrite(shown.data(), 1, shown.size(), stderr);
+}
 
 bool read_whole_file(const std::string& path, std::string* text) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error_line("dogpop: cannot read " + path + ": it is a directory");
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error_line("dogpop: cannot read " + path + ": " + std::strerror(errno));
-    return false;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    error_line("dogpop: cannot read " + path + ": " + std::strerror(errno));
-    return false;
-  }
-  *text = s.str();
-  return true;
+  const std::string problem = read_bounded_file(path, kInputFileLimits, text);
+  if (!problem.empty()) error_line("dogpop: " + problem);
+  return problem.empty();
 }
 
 // Reads and checks everything before any fitting starts: settings, data and
@@ -96,7 +87,10 @@ int prepare(const Options& o, const AnalysisOptions& analysis, std::vector<ZoneD
   }
   std::string text;
   if (!read_whole_file(o.input, &text)) return kExitBadInput;
-  SurveyFile file = parse_survey_file(text);
+  SurveyFile file = parse_survey_file(std::move(text));
+  if (const std::string note = encoding_note(o.input, file); !note.empty()) {
+    error_line("dogpop: " + note);
+  }
   for (const InputProblem& p : file.problems) error_line(format_problem(o.input, p));
   if (!file.problems.empty()) return kExitBadInput;
   *checked = analysis_settings(settings, analysis);
@@ -119,8 +113,8 @@ int run_check(const Options& o) {
   if (const int status = prepare(o, AnalysisOptions{}, &zones, &settings); status != kExitOk) {
     return status;
   }
-  std::printf("%s: %zu zone%s, ready to fit\n", o.input.c_str(), zones.size(),
-              zones.size() == 1 ? "" : "s");
+  std::printf("%s: %zu zone%s, ready to fit\n", escape_control_characters(o.input).c_str(),
+              zones.size(), zones.size() == 1 ? "" : "s");
   for (const ZoneData& zone : zones) {
     const dogpop_zone z = analysis_zone(zone);
     dogpop_plan plan;
@@ -129,7 +123,8 @@ int run_check(const Options& o) {
       const dogpop_parameter_plan& pp = plan.parameter[p];
       if (pp.role != DOGPOP_NOT_IDENTIFIED) continue;
       std::printf("  zone \"%s\": %s cannot be estimated (%s); fix it to estimate it\n",
-                  zone.name.c_str(), parameter_name(p), pp.why_not_identified);
+                  escape_control_characters(zone.name).c_str(), parameter_name(p),
+                  pp.why_not_identified);
     }
   }
   return kExitOk;
@@ -143,7 +138,11 @@ std::string report_date() {
     t = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
   }
   std::tm utc{};
+#ifdef _WIN32
+  gmtime_s(&utc, &t);  // the Windows C runtime's reentrant form
+#else
   gmtime_r(&t, &utc);
+#endif
   char buf[40];
   std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &utc);
   return buf;
@@ -236,6 +235,9 @@ int run_command_line(int argc, char** argv) {
       "dogpop: maximum-likelihood estimates of the size and make-up of a dog population, zone "
       "by zone, from marking records, street surveys and a compound survey.",
       "dogpop"};
+  // The same options on Windows: "/json" is no option there either, and a
+  // file named "/surveys/zones.csv" stays a file.
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", std::string("dogpop ") + kDogpopVersion);
   app.require_subcommand(1);
   Options o;

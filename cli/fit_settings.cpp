@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <sstream>
 
 #include <toml++/toml.h>
@@ -53,6 +54,26 @@ std::string apply_settings_toml(const std::string& text, const std::string& file
     const auto& where = node.source().begin;
     return file_name + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": ";
   };
+  // Names match whatever their case, so [cum] and [CUM] are one parameter
+  // twice: refused rather than one winning by the order of the keys.
+  std::array<const toml::key*, kParameterCount> first_key{};
+  for (const auto& [key, node] : root) {
+    const auto p = parameter_by_name(std::string(key.str()));
+    if (!p) continue;
+    const toml::key*& first = first_key[*p];
+    if (!first) {
+      first = &key;
+      continue;
+    }
+    const toml::key* earlier = first;
+    const toml::key* later = &key;
+    if (later->source().begin.line < earlier->source().begin.line) std::swap(earlier, later);
+    const auto& where = later->source().begin;
+    return file_name + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
+           ": [" + std::string(later->str()) + "] sets " + parameter_name(*p) + " again (as [" +
+           std::string(earlier->str()) + "] on line " +
+           std::to_string(earlier->source().begin.line) + "): keep one of them";
+  }
   for (const auto& [key, node] : root) {
     const std::string name(key.str());
     const auto p = parameter_by_name(name);

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "cli/coverage_target.h"
 #include "cli/report_formats.h"
@@ -13,7 +14,14 @@ std::string num(double v) {
   return buf;
 }
 
-std::string cell(const std::string& s) {
+// A text field a spreadsheet would run as a formula gets a leading
+// apostrophe, which spreadsheets show as nothing; numbers never come here.
+bool looks_like_a_formula(const std::string& s) {
+  return !s.empty() && std::string_view("=+-@\t\r").find(s[0]) != std::string_view::npos;
+}
+
+std::string cell(const std::string& text) {
+  const std::string s = looks_like_a_formula(text) ? "'" + text : text;
   if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
   std::string out = "\"";
   for (char c : s) {

@@ -77,7 +77,9 @@ std::string format_json(const std::vector<ZoneResult>& zones, double coverage_ta
   doc["coverage_target_percent"] = coverage_target;
   doc["zones"] = json::array();
   for (const ZoneResult& r : zones) doc["zones"].push_back(zone_json(r, coverage_target));
-  return doc.dump(2) + "\n";
+  // Names are UTF-8 once read; should a byte that is not reach here, it is
+  // shown as U+FFFD rather than ending the program.
+  return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace dogpop_cli

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/printable_text.h"
 #include "cli/report_formats.h"
 
 namespace dogpop_cli {
@@ -36,7 +37,8 @@ std::string format_table(const std::vector<ZoneResult>& zones) {
   std::string out;
   for (const ZoneResult& r : zones) {
     if (!out.empty()) out += "\n";
-    out += "Zone \"" + r.zone + "\" (line " + std::to_string(r.line) + "): " + r.status + "\n";
+    // A name with a line break or an escape sequence must not forge a line.
+    out += "Zone \"" + escape_control_characters(r.zone) + "\" (line " + std::to_string(r.line) + "): " + r.status + "\n";
     if (r.fitted) {
       out += "  log-likelihood " + fmt("%.4f", r.loglik) + "   AIC " + fmt("%.2f", r.aic) + "   " +
              std::to_string(r.estimated) + " estimated   " + std::to_string(r.evaluations) +

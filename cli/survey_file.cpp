@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "cli/csv_reader.h"
+#include "cli/text_encoding.h"
+#include "cli/zone_analysis.h"
 
 namespace dogpop_cli {
 namespace {
@@ -75,28 +77,40 @@ CountStatus parse_count(const std::string& raw, int* value) {
 
 class Parser {
  public:
-  SurveyFile run(std::string_view text) {
-    CsvTable table;
+  SurveyFile run(std::string raw) {
+    const SurveyText text = survey_text_as_utf8(std::move(raw));
+    out_.windows1252_from_line = text.converted_from_line;
+    CsvReader reader(text.utf8);
+    CsvRow row;
     CsvError csv_error;
-    if (!read_csv(text, &table, &csv_error)) {
-      problem(csv_error.line, csv_error.column, csv_error.message);
-      return std::move(out_);
-    }
-    if (table.rows.empty()) {
+    CsvReader::Step step = reader.next(&row, &csv_error);
+    if (step == CsvReader::Step::kEnd) {
       problem(1, 1, "the file is empty: expected a header row naming the columns");
       return std::move(out_);
     }
-    read_header(table.rows[0]);
-    if (table.rows.size() == 1) {
-      problem(table.rows[0].line + 1, 1, "no zones: the file has a header row but no data rows");
+    if (step == CsvReader::Step::kRow) {
+      read_header(row);
+      const TextCount header_line = row.line;
+      bool any_zone = false;
+      while ((step = reader.next(&row, &csv_error)) == CsvReader::Step::kRow) {
+        read_zone(row);
+        any_zone = true;
+      }
+      if (step == CsvReader::Step::kEnd && !any_zone) {
+        problem(header_line + 1, 1, "no zones: the file has a header row but no data rows");
+      }
     }
-    for (size_t r = 1; r < table.rows.size(); ++r) read_zone(table.rows[r]);
+    if (step == CsvReader::Step::kError) {
+      // A broken quote shifts every field after it: nothing else is reported.
+      out_.problems.clear();
+      problem(csv_error.line, csv_error.column, csv_error.message);
+    }
     if (!out_.problems.empty()) out_.zones.clear();
     return std::move(out_);
   }
 
  private:
-  void problem(int line, int column, std::string message) {
+  void problem(TextCount line, TextCount column, std::string message) {
     out_.problems.push_back({line, column, std::move(message)});
   }
 
@@ -105,7 +119,8 @@ class Parser {
     std::fill(std::begin(h_.k), std::end(h_.k), -1);
     std::fill(std::begin(h_.m), std::end(h_.m), -1);
     h_.ignored.assign(row.fields.size(), false);
-    std::map<std::string, int> seen;
+    // What each column means ("k1" for k01 and K1 alike), and where it first was.
+    std::map<std::string, size_t> seen;
     for (size_t i = 0; i < row.fields.size(); ++i) {
       const CsvField& f = row.fields[i];
       names_.push_back(lower(trimmed(f.text)));
@@ -114,17 +129,26 @@ class Parser {
         h_.ignored[i] = true;  // a stray separator; its values must stay empty
         continue;
       }
-      auto first = seen.find(name);
-      if (first != seen.end()) {
-        problem(f.line, f.column, "column \"" + name + "\" appears twice (first in column " +
-                                      std::to_string(first->second) + ")");
+      const auto s = survey_column(name);
+      const std::string meaning =
+          s && s->second >= 1 && s->second <= kMaxSurveys ? s->first + std::to_string(s->second)
+                                                          : name;
+      if (auto first = seen.find(meaning); first != seen.end()) {
+        const CsvField& earlier = row.fields[first->second];
+        const std::string spelled = trimmed(f.text), spelled_before = trimmed(earlier.text);
+        problem(f.line, f.column,
+                spelled == spelled_before
+                    ? "column \"" + name + "\" appears twice (first in column " +
+                          std::to_string(earlier.column) + ")"
+                    : "column \"" + spelled + "\" means the same as column \"" + spelled_before +
+                          "\" (column " + std::to_string(earlier.column) + "): keep one of them");
         continue;
       }
-      seen[name] = f.column;
+      seen[meaning] = i;
       const auto* req = std::find(std::begin(kRequired), std::end(kRequired), name);
       if (req != std::end(kRequired)) {
         h_.required[req - std::begin(kRequired)] = static_cast<int>(i);
-      } else if (auto s = survey_column(name); s && s->second >= 1) {
+      } else if (s && s->second >= 1) {
         if (s->second > kMaxSurveys) {
           problem(f.line, f.column, "column \"" + name +
                                         "\": at most five street surveys (k1..k5, m1..m5)");
@@ -135,7 +159,7 @@ class Parser {
         problem(f.line, f.column, "unknown column \"" + name + "\"");
       }
     }
-    const int line = row.line;
+    const TextCount line = row.line;
     for (int c = 0; c < kRequiredCount; ++c) {
       if (h_.required[c] < 0) {
         problem(line, 1, std::string("missing column \"") + kRequired[c] + "\"");
@@ -169,7 +193,7 @@ class Parser {
     CsvField missing;
     missing.line = row.line;
     const CsvField& last = row.fields.back();
-    missing.column = last.column + static_cast<int>(last.text.size()) + 1;
+    missing.column = last.column + static_cast<TextCount>(last.text.size()) + 1;
     return missing;
   }
 
@@ -277,60 +301,42 @@ class Parser {
     if (out_.problems.size() == before) out_.zones.push_back(z);
   }
 
-  // What the model needs of the counts beyond each being a count.
+  // What the model needs of the counts beyond each being a count, as the
+  // analysis layer checks it, each problem shown at the column it names.
   void check_relations(const CsvRow& row, const ZoneData& z) {
-    auto at = [&](int index) { return field(row, index); };
-    long long marked = static_cast<long long>(z.marked_confined) + z.marked_unconfined;
-    long long seen_marked = static_cast<long long>(z.smc) + z.smucv + z.smucuv;
-    long long seen_total = seen_marked + z.sumc + z.sumucv + z.sumucuv;
-    if (marked > INT_MAX) {
-      const CsvField f = at(h_.required[kMarkedConfined]);
-      problem(f.line, f.column, "marked_confined + marked_unconfined is " +
-                                    std::to_string(marked) +
-                                    ", too large for a count (at most 2147483647)");
-      return;
-    }
-    if (seen_total > INT_MAX) {
-      const CsvField f = at(h_.required[kSmc]);
-      problem(f.line, f.column, "the compound survey counts add up to " +
-                                    std::to_string(seen_total) +
-                                    ", too large for a count (at most 2147483647)");
-      return;
-    }
-    if (seen_marked > marked) {
-      const CsvField f = at(h_.required[kSmc]);
-      problem(f.line, f.column, "the compound survey found " + std::to_string(seen_marked) +
-                                    " marked dogs (smc + smucv + smucuv) but only " +
-                                    std::to_string(marked) +
-                                    " dogs are marked (marked_confined + marked_unconfined)");
-    }
-    if (z.isurv > 0 && z.marked_unconfined == 0) {
-      const CsvField f = at(h_.required[kMarkedUnconfined]);
-      problem(f.line, f.column,
-              "marked_unconfined is 0 but the zone has street surveys: the marked dogs counted "
-              "on the street can only be marked unconfined dogs");
-      return;
-    }
-    for (int s = 1; s <= z.isurv; ++s) {
-      if (z.m[s - 1] > z.marked_unconfined) {
-        const CsvField f = at(h_.m[s]);
-        problem(f.line, f.column, "m" + std::to_string(s) + " = " + std::to_string(z.m[s - 1]) +
-                                      " marked dogs counted on the street but only " +
-                                      std::to_string(z.marked_unconfined) +
-                                      " marked dogs are unconfined (marked_unconfined)");
+    const dogpop_zone counts = analysis_zone(z);
+    dogpop_problems found;
+    const int count = dogpop_check_zone(&counts, &found);
+    for (int i = 0; i < count && i < DOGPOP_MAX_PROBLEMS; ++i) {
+      const dogpop_problem& p = found.problem[i];
+      int index = -1;
+      if (p.survey > 0) {
+        index = (p.field[0] == 'k' ? h_.k : h_.m)[p.survey];
+      } else {
+        const auto* req = std::find_if(std::begin(kRequired), std::end(kRequired),
+                                       [&](const char* name) { return p.field == std::string(name); });
+        if (req != std::end(kRequired)) index = h_.required[req - std::begin(kRequired)];
       }
+      const CsvField f = index >= 0 ? field(row, index) : row.fields.front();
+      problem(f.line, f.column, p.message);
     }
   }
 
   SurveyFile out_;
   Header h_{};
   std::vector<std::string> names_;
-  std::map<std::string, int> zone_lines_;
+  std::map<std::string, TextCount> zone_lines_;
 };
 
 }  // namespace
 
-SurveyFile parse_survey_file(std::string_view text) { return Parser().run(text); }
+SurveyFile parse_survey_file(std::string text) { return Parser().run(std::move(text)); }
+
+std::string encoding_note(const std::string& file, const SurveyFile& survey) {
+  if (survey.windows1252_from_line == 0) return "";
+  return file + ": line " + std::to_string(survey.windows1252_from_line) +
+         " is not UTF-8: the file is read as Windows-1252";
+}
 
 std::string format_problem(const std::string& file, const InputProblem& p) {
   return file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " + p.message;

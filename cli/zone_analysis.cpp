@@ -92,6 +92,12 @@ ZoneResult analyse_zone(const ZoneData& zone, const dogpop_settings& settings) {
   out.converged = r.converged;
   out.ifail = r.ifail;
   out.status = r.status;
+  for (int p = 0; p < kParameterCount; ++p) {
+    if (r.parameter[p].role != DOGPOP_NOT_IDENTIFIED) continue;
+    out.warnings.push_back(std::string(parameter_name(p)) + " cannot be estimated (" +
+                           r.parameter[p].note + "): fix it with --fix " + parameter_name(p) +
+                           "=VALUE or in a settings file");
+  }
   for (int i = 0; i < r.warning_count && i < DOGPOP_MAX_WARNINGS; ++i) {
     out.warnings.push_back(r.warning[i]);
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace dogpop_cli {
@@ -11,7 +12,7 @@ constexpr int kMaxSurveys = 5;
 
 struct ZoneData {
   std::string name;
-  int line = 0;  // the file line the zone was read from
+  std::int64_t line = 0;  // the file line the zone was read from
   int marked_confined = 0;
   int marked_unconfined = 0;
   int smc = 0, smucv = 0, smucuv = 0, sumc = 0, sumucv = 0, sumucuv = 0;

@@ -1,6 +1,7 @@
 // Everything reported for one zone.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ struct StreetSurveyFit {
 
 struct ZoneResult {
   std::string zone;
-  int line = 0;
+  std::int64_t line = 0;
   bool fitted = false;      // something was estimated
   bool converged = true;
   int ifail = 0;

@@ -1,9 +1,9 @@
 #include "fitting/evaluation_trace.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "fitting/blocks.h"
+#include "platform/host_output.h"
 
 namespace dogpop {
 namespace {
@@ -26,8 +26,7 @@ void write_trace_record(int icall, double fc, const double* xc, int n) {
   const int shown = n < kMaxScaledVariables ? n : kMaxScaledVariables;
   for (int i = 0; i < shown; ++i) out = put_double(out, end, xc[i]);
   *out++ = '\n';
-  std::fwrite(line, 1, static_cast<size_t>(out - line), stdout);
-  std::fflush(stdout);
+  write_to_trace_stream(line, static_cast<size_t>(out - line));
 }
 
 }  // namespace dogpop

@@ -31,12 +31,12 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
   const int m = model.m;
   bool held[kV];
   double grad[kV];
-  for (int i = 0; i < m; ++i) d[i] = 0.0;
-  model.gradient(d, grad);
   double gradient_scale = 0.0;
   for (int i = 0; i < m; ++i) {
+    d[i] = 0.0;
     gradient_scale = larger(gradient_scale, std::fabs(model.g[i]));
-    held[i] = (lo[i] >= 0.0 && grad[i] > 0.0) || (hi[i] <= 0.0 && grad[i] < 0.0);
+    // At d = 0 the gradient is g itself.
+    held[i] = (lo[i] >= 0.0 && model.g[i] > 0.0) || (hi[i] <= 0.0 && model.g[i] < 0.0);
   }
   const double stationary = 1e-13 * gradient_scale;
   const double inf = std::numeric_limits<double>::infinity();

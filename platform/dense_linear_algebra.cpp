@@ -52,24 +52,39 @@ bool lu_factor(LuFactors* lu, double relative_pivot_floor) {
 void lu_invert(const LuFactors& lu, double* inverse) {
   const int n = lu.size;
   const double* a = lu.a;
-  int position[kMaxSystemSize];
-  for (int i = 0; i < n; ++i) position[lu.row[i]] = i;
-  double x[kMaxSystemSize];
-  for (int j = 0; j < n; ++j) {
-    const int r = position[j];
-    for (int i = 0; i < r; ++i) x[i] = 0.0;
-    x[r] = 1.0;
-    for (int i = r + 1; i < n; ++i) {
-      double s = 0.0;
-      for (int k = r; k < i; ++k) s -= a[i * kStride + k] * x[k];
-      x[i] = s;
+  // All columns at once, row by row, so that the inner loops run along rows
+  // of contiguous memory; each entry sees the same operations in the same
+  // order as a solve column by column. Column r of the working matrix is the
+  // unit vector e_r through the factors, the column of the inverse that
+  // belongs to original row lu.row[r].
+  double* x = inverse;
+  for (int i = 0; i < n; ++i) {
+    // Forward: L is unit lower triangular, so row i of L^-1 ends at i.
+    double* xi = x + i * kStride;
+    for (int r = 0; r < n; ++r) xi[r] = 0.0;
+    for (int k = 0; k < i; ++k) {
+      const double lik = a[i * kStride + k];
+      const double* xk = x + k * kStride;
+      for (int r = 0; r <= k; ++r) xi[r] -= lik * xk[r];
     }
-    for (int i = n - 1; i >= 0; --i) {
-      double s = x[i];
-      for (int k = i + 1; k < n; ++k) s -= a[i * kStride + k] * x[k];
-      x[i] = s / a[i * kStride + i];
+    xi[i] = 1.0;
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    double* xi = x + i * kStride;
+    for (int k = i + 1; k < n; ++k) {
+      const double uik = a[i * kStride + k];
+      const double* xk = x + k * kStride;
+      for (int r = 0; r < n; ++r) xi[r] -= uik * xk[r];
     }
-    for (int i = 0; i < n; ++i) inverse[i * kStride + j] = x[i];
+    const double pivot = a[i * kStride + i];
+    for (int r = 0; r < n; ++r) xi[r] /= pivot;
+  }
+  // Undo the row exchanges: working column r is the inverse's column lu.row[r].
+  double row[kMaxSystemSize];
+  for (int i = 0; i < n; ++i) {
+    double* xi = x + i * kStride;
+    for (int r = 0; r < n; ++r) row[r] = xi[r];
+    for (int r = 0; r < n; ++r) xi[lu.row[r]] = row[r];
   }
 }
 

@@ -18,8 +18,8 @@ struct LuFactors {
 // when a pivot is at most `relative_pivot_floor` times the largest entry.
 bool lu_factor(LuFactors* lu, double relative_pivot_floor);
 
-// The inverse of A, row i at inverse[i * kMaxSystemSize]: each column solved
-// from a unit vector, skipping the leading zeros of the forward substitution.
+// The inverse of A, row i at inverse[i * kMaxSystemSize]: every unit vector
+// solved at once, row by row, skipping the zeros of the forward substitution.
 void lu_invert(const LuFactors& lu, double* inverse);
 
 constexpr int kMaxCholeskySize = 12;

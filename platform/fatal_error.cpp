@@ -2,7 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
+
+#include "platform/host_output.h"
 
 namespace dogpop {
 
@@ -21,10 +22,8 @@ void fatal_error(const char* routine, const char* detail_format, ...) {
   if (more > 0) used += more;
   if (used > static_cast<int>(sizeof line) - 2) used = static_cast<int>(sizeof line) - 2;
   line[used] = '\n';
-  std::fwrite(line, 1, static_cast<size_t>(used) + 1, stderr);
-  std::fflush(stderr);
-  std::fflush(stdout);
-  std::abort();
+  write_to_error_stream(line, static_cast<size_t>(used) + 1);
+  end_after_fatal_error();
 }
 
 }  // namespace dogpop

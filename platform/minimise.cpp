@@ -79,14 +79,21 @@ class ScaledEvaluator : public SearchEvaluator {
   double best_x_[kMaxN];
 };
 
+// A start on a bound next to zero says little of a variable's size: its
+// typical size is at least this share of its finite range.
+constexpr double kLeastTypicalShare = 0.1;
+
 // The typical size of a free variable: its starting magnitude, enlarged
-// where needed so that its range spans at least four first steps.
+// where needed so that its range spans at least four first steps, and to at
+// least kLeastTypicalShare of a finite range. The search adapts it further
+// as the best point moves.
 double typical_size(double x0, double lower, double upper, double initial_radius) {
   const double width = upper - lower;  // may overflow to infinity: no bound
   double typical = std::fabs(x0);
   if (!(typical > 0.0)) typical = width < 1.0 ? width : 1.0;
   const double least_span = 4.0 * initial_radius;
   if (width / typical < least_span) typical = width / least_span;
+  if (width < DBL_MAX && typical < kLeastTypicalShare * width) typical = kLeastTypicalShare * width;
   return typical;
 }
 
@@ -197,8 +204,9 @@ MinimiseResult minimise(int n, ObjectiveRef objective, const double* lower_given
     double u0[kMaxN];
     for (int a = 0; a < m; ++a) {
       const int i = evaluator.variable(a);
-      scaled_lower[a] = lower[i] / evaluator.typical(a);
-      scaled_upper[a] = upper[i] / evaluator.typical(a);
+      // No bound stays infinite in the search's coordinates.
+      scaled_lower[a] = lower[i] > -DBL_MAX ? lower[i] / evaluator.typical(a) : -HUGE_VAL;
+      scaled_upper[a] = upper[i] < DBL_MAX ? upper[i] / evaluator.typical(a) : HUGE_VAL;
       u0[a] = start[i] / evaluator.typical(a);
     }
     const SearchResult found =

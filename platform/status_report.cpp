@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/host_output.h"
+
 namespace dogpop {
 
 void report_status(const char* routine, int* ifail, int status, const char* why) {
@@ -12,7 +14,7 @@ void report_status(const char* routine, int* ifail, int status, const char* why)
                              status, why);
     if (used > 0) {
       if (used >= static_cast<int>(sizeof line)) used = static_cast<int>(sizeof line) - 1;
-      std::fwrite(line, 1, static_cast<size_t>(used), stderr);
+      write_to_error_stream(line, static_cast<size_t>(used));
     }
   }
   *ifail = status;

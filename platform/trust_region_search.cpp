@@ -79,14 +79,33 @@ constexpr double kRetreatFactor = 0.5;
 // the search gives up on improving the resolution.
 constexpr int kMaxSetRenewals = 2;
 
+// Before the search stops, the model is checked along each variable at
+// kNegligibleReach final resolutions from the best point (inward at a
+// bound): a value off the model's prediction by more than kModelAgreement
+// of the predicted change, plus kEndCheckNoise * max(1, |f|) for rounding,
+// shows a model left stale by points far behind, and the search goes on
+// with the new values. At most kMaxEndChecks such checks are made.
+constexpr double kEndCheckNoise = 1e-11;
+constexpr int kMaxEndChecks = 3;
+
+// Rescaling (see Search::rescale): a variable's coordinate is rescaled
+// once its size at the best point differs from its scale by this factor;
+// its size counts as at least kLeastSizeShare and at most kMostSizeShare of
+// its range, so a variable next to zero keeps a workable scale and one with
+// a narrow range keeps room for a few first steps.
+constexpr double kRescaleFactor = 4.0;
+constexpr double kLeastSizeShare = 1e-3;
+constexpr double kMostSizeShare = 2.5;
+
 class Search {
  public:
   Search(int m, const double* lower, const double* upper, SearchEvaluator* evaluator,
          const MinimiseOptions& options)
       : m_(m), q_(quadratic_terms(m)), evaluator_(evaluator), options_(options) {
     for (int i = 0; i < m; ++i) {
-      lower_[i] = lower[i];
-      upper_[i] = upper[i];
+      lower_[i] = given_lower_[i] = lower[i];
+      upper_[i] = given_upper_[i] = upper[i];
+      scale_[i] = 1.0;
     }
     rho_ = options.initial_radius;
     delta_ = rho_;
@@ -99,9 +118,13 @@ class Search {
 
   // Evaluates at u (clamped into the bounds first); false once the budget is spent.
   bool evaluate(double* u, double* f) {
-    for (int i = 0; i < m_; ++i) u[i] = clamped(lower_[i], upper_[i], u[i]);
+    double given[kV];
+    for (int i = 0; i < m_; ++i) {
+      u[i] = clamped(lower_[i], upper_[i], u[i]);
+      given[i] = u[i] * scale_[i];
+    }
     if (!evaluator_->can_evaluate()) return false;
-    *f = evaluator_->evaluate(u);
+    *f = evaluator_->evaluate(given);
     return true;
   }
 
@@ -177,6 +200,8 @@ class Search {
     return far;
   }
   bool geometry_step(int j, bool* agreed);
+  bool check_model_at_end(bool* confirmed);
+  void rescale();
   struct TrustStepResult {
     bool short_step = false;  // too short to evaluate
     bool poor = true;         // not evaluated, or under kPoorRatio of the prediction
@@ -193,6 +218,11 @@ class Search {
   MinimiseOptions options_;
   double lower_[kV];
   double upper_[kV];
+  // The search's coordinates are the given ones divided by scale_, which
+  // follows each variable's size at the best point (see rescale()).
+  double scale_[kV];
+  double given_lower_[kV];
+  double given_upper_[kV];
   double y_[kMaxPoints][kV];
   double fy_[kMaxPoints];
   double worst_finite_ = -std::numeric_limits<double>::max();
@@ -210,6 +240,7 @@ class Search {
   Next next_ = Next::kTrustStep;
   int geometry_target_ = -1;
   int renewals_in_a_row_ = 0;
+  int end_checks_ = 0;
   // Whether the latest value the search obtained agreed with the model's
   // prediction; used up by one refinement of the resolution.
   bool model_confirmed_ = false;
@@ -381,18 +412,52 @@ bool Search::geometry_step(int j, bool* agreed) {
   return true;
 }
 
+// The check made before stopping (see kMaxEndChecks). False once the
+// budget is spent.
+bool Search::check_model_at_end(bool* confirmed) {
+  *confirmed = true;
+  if (++end_checks_ > kMaxEndChecks) return true;
+  double base[kV];
+  for (int i = 0; i < m_; ++i) base[i] = y_[k_][i];
+  const double fk = fy_[k_];
+  const double reach = kNegligibleReach * options_.final_radius;
+  double checked[kV][kV];
+  double values[kV];
+  int count = 0;
+  for (int i = 0; i < m_ && *confirmed; ++i) {
+    double d[kV] = {0.0};
+    d[i] = base[i] + reach <= upper_[i] ? reach : -reach;
+    if (base[i] + d[i] < lower_[i]) continue;  // no room either way
+    double* u = checked[count];
+    for (int c = 0; c < m_; ++c) u[c] = base[c] + d[c];
+    double f;
+    if (!evaluate(u, &f)) return false;
+    values[count++] = f;
+    const double predicted = model_.value(d) - model_.c;
+    const double tolerance = kModelAgreement * std::fabs(predicted) +
+                             kEndCheckNoise * larger(1.0, std::fabs(fk));
+    *confirmed = finite(f) && f >= fk && std::fabs((f - fk) - predicted) <= tolerance;
+  }
+  // A confirmed model stays as it is; a stale one takes the new values in
+  // place of the points farthest behind.
+  if (!*confirmed) {
+    for (int j = 0; j < count; ++j) place(farthest_point(), checked[j], modelled_value(values[j]));
+  }
+  return true;
+}
+
 SearchResult Search::finish(SearchOutcome outcome) {
   SearchResult result;
   result.outcome = outcome;
   for (int i = 0; i < m_; ++i) {
-    result.best[i] = y_[k_][i];
+    result.best[i] = y_[k_][i] * scale_[i];
     result.gradient[i] = 0.0;
   }
   if (factor_model()) {
     double projected = 0.0;
     for (int i = 0; i < m_; ++i) {
       const double g = model_.g[i];
-      result.gradient[i] = g;
+      result.gradient[i] = g / scale_[i];
       const bool held = (y_[k_][i] <= lower_[i] && g > 0.0) || (y_[k_][i] >= upper_[i] && g < 0.0);
       if (!held) projected = larger(projected, std::fabs(g));
     }
@@ -483,6 +548,37 @@ bool Search::trust_step(TrustStepResult* out) {
 }
 
 // One finer resolution, and the region to go with it.
+// Each variable's coordinate follows its size at the best point: a
+// variable that started on a bound far from where the minimum lies (TDOG on
+// an upper bound twenty times its fitted value, a share on a bound next to
+// zero) would otherwise vary, near the minimum, on a scale far finer than
+// the others, and the search would crawl at that scale in every variable.
+// A variable is rescaled when its size at the best point (at least
+// kLeastSizeShare of its range) differs from its scale by more than
+// kRescaleFactor either way; the points and bounds follow, and the model is
+// refitted to the same values. A variable without both bounds keeps its
+// scale.
+void Search::rescale() {
+  bool changed = false;
+  for (int i = 0; i < m_; ++i) {
+    // Only a variable with both bounds: its range says how small it may get.
+    const double width = given_upper_[i] - given_lower_[i];
+    if (!(width < std::numeric_limits<double>::max())) continue;
+    const double size =
+        smaller(larger(std::fabs(y_[k_][i] * scale_[i]), kLeastSizeShare * width),
+                kMostSizeShare * width);
+    if (!(size > 0.0)) continue;
+    const double ratio = size / scale_[i];
+    if (ratio < kRescaleFactor && ratio > 1.0 / kRescaleFactor) continue;
+    changed = true;
+    for (int j = 0; j < q_; ++j) y_[j][i] = y_[j][i] * scale_[i] / size;
+    scale_[i] = size;
+    lower_[i] = given_lower_[i] / size;
+    upper_[i] = given_upper_[i] / size;
+  }
+  if (changed) system_ready_ = false;  // the next model is fitted afresh
+}
+
 void Search::refine_resolution() {
   const double old_rho = rho_;
   const double ratio_to_end = rho_ / options_.final_radius;
@@ -508,6 +604,7 @@ SearchResult Search::run(const double* u0, double f0) {
   if (!build_set_around(0, rho_)) return finish(SearchOutcome::kBudgetSpent);
 
   for (;;) {
+    rescale();
     if (!factor_model()) {
       SearchOutcome outcome;
       if (!renew_set(&outcome)) return finish(outcome);
@@ -535,7 +632,12 @@ SearchResult Search::run(const double* u0, double f0) {
       continue;
     }
     if (!step.short_step && delta_ > rho_) continue;
-    if (rho_ <= options_.final_radius) return finish(SearchOutcome::kConverged);
+    if (rho_ <= options_.final_radius) {
+      bool confirmed = false;
+      if (!check_model_at_end(&confirmed)) return finish(SearchOutcome::kBudgetSpent);
+      if (confirmed) return finish(SearchOutcome::kConverged);
+      continue;
+    }
     refine_resolution();
   }
 }

@@ -34,7 +34,8 @@ struct SearchResult {
   double gradient[kMaxModelVariables];  // model gradient there
 };
 
-// Minimises from u0 (value f0, finite) within lower <= u <= upper, with
+// Minimises from u0 (value f0, finite) within lower <= u <= upper (an
+// infinite bound for none), with
 // the radii, ratio and tolerance of `options` (its budget is the evaluator's).
 SearchResult trust_region_search(int m, const double* lower, const double* upper, const double* u0,
                                  double f0, SearchEvaluator* evaluator, const MinimiseOptions& options);

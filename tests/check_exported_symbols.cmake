@@ -1,5 +1,6 @@
 # Fails unless the dynamic symbol table of LIBRARY defines exactly EXPECTED,
-# or, given HEADER, exactly the routines the header declares with API_MACRO.
+# or, given HEADER, exactly the routines the header declares with API_MACRO
+# (leaving out symbols that match the regular expression IGNORED, if given).
 execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
   OUTPUT_VARIABLE table RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -9,7 +10,10 @@ string(REPLACE "\n" ";" lines "${table}")
 set(found "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ ]+) [TtDdBbRrVvWwiu] ")
-    list(APPEND found ${CMAKE_MATCH_1})
+    set(symbol ${CMAKE_MATCH_1})
+    if(NOT IGNORED OR NOT symbol MATCHES "${IGNORED}")
+      list(APPEND found ${symbol})
+    endif()
   endif()
 endforeach()
 list(SORT found)

@@ -108,4 +108,30 @@ TEST(Fit, CounterCarriesOnFromItsStartingValue) {
   EXPECT_EQ(second.xc[0], first.xc[0]);
 }
 
+// A fit started with four of its six variables on bounds (TDOG and SDOG on
+// their upper bounds, UOV on its lower and PSEEN on its upper one), all
+// scale factors 0.01: the search must leave the bounds and reach the
+// minimum far inside, well within the budget.
+TEST(Fit, SixFreeVariablesStartedOnTheirBoundsReachTheMinimum) {
+  int iuser[100] = {1, 2, 3, 4, 5, 6, 12345, 466, 2177, 118, 492, 61, 175, 189, 26,
+                    5, 698, 694, 672, 725, 709, 1152, 1139, 1166, 1125, 1126};
+  iuser[99] = 19;
+  double user[100] = {4059, 0.01, -7, 99, 479, 0.01, -7, 99,
+                      44.51880355783814, 0.01, -7, 99, 18.66966089987769, 0.01, -7, 99,
+                      89.24472136799959, 0.01, -7, 99, 59.54327082955844, 0.01, -7, 99};
+  double bl[12] = {26.44, 0.005, 0.01, 0.01, 0.01, 0.01};
+  double bu[12] = {812.8000000000001, 48.9, 0.99, 0.99, 0.99, 0.99};
+  double xc[12] = {812.8000000000001, 48.9, 0.46544558481754894, 0.29495801042611464, 0.01, 0.99};
+  const int n = 6, ibound = 0, liw = 20, lw = 500;
+  int iw[20];
+  double w[500], f = 0.0;
+  int ifail = 1;
+  N_E04JYF(&n, &ibound, bl, bu, xc, &f, iw, &liw, w, &lw, iuser, user, &ifail);
+  EXPECT_EQ(ifail, 0);
+  EXPECT_NEAR(f, 58.448563576, 1e-6);
+  EXPECT_LT(iuser[99] - 19, 400 * n);
+  for (int i = 0; i < n; ++i) EXPECT_EQ(iw[i], 0) << "variable " << i << " left on a bound";
+  EXPECT_NEAR(xc[5], 0.5914, 1e-3);  // PSEEN, started on its upper bound 0.99
+}
+
 }  // namespace

@@ -1,8 +1,14 @@
-# Reads the PE headers of DLL with OBJDUMP -p and fails unless it is a 32-bit
-# x86 DLL whose export table names exactly EXPECTED, undecorated, and which
-# imports only DLLs that Windows itself ships. HOST, the Windows host, must
-# not import dogpop.dll: it finds the DLL by name at run time.
+# Reads the PE headers of DLL with OBJDUMP -p and fails unless it is a DLL of
+# FORMAT (objdump's name, 32-bit x86 unless told) whose export table names
+# exactly EXPECTED, undecorated, and which imports only DLLs that Windows
+# itself ships. HOST, the Windows host, must not import dogpop.dll: it finds
+# the DLL by name at run time. COMMAND, when given, is dogpop.exe: it and
+# the other DLLs beside it (ours) may import each other and otherwise only
+# Windows' own.
 cmake_minimum_required(VERSION 3.16)
+if(NOT FORMAT)
+  set(FORMAT pei-i386)
+endif()
 set(system_dlls kernel32.dll msvcrt.dll ucrtbase.dll user32.dll advapi32.dll ntdll.dll)
 
 function(read_headers file out_var)
@@ -27,8 +33,8 @@ function(imported_dlls headers out_var)
 endfunction()
 
 read_headers(${DLL} headers)
-if(NOT headers MATCHES "file format pei-i386")
-  message(FATAL_ERROR "${DLL} is not a 32-bit x86 Windows image")
+if(NOT headers MATCHES "file format ${FORMAT}\n")
+  message(FATAL_ERROR "${DLL} is not a ${FORMAT} Windows image")
 endif()
 
 # The export names follow the "[Ordinal/Name Pointer] Table" heading, one a
@@ -54,14 +60,39 @@ if(NOT exported STREQUAL expected)
 endif()
 message(STATUS "dogpop.dll exports: ${exported}")
 
-imported_dlls("${headers}" imports)
-foreach(name IN LISTS imports)
-  if(NOT name IN_LIST system_dlls AND NOT name MATCHES "^api-ms-win-")
-    message(FATAL_ERROR "dogpop.dll needs ${name}, which Windows does not ship "
-                        "(imports: ${imports})")
+# Fails unless every DLL that FILE imports is Windows' own or one of ALLOWED.
+function(check_imports file headers allowed)
+  imported_dlls("${headers}" imports)
+  get_filename_component(name_of_file ${file} NAME)
+  foreach(name IN LISTS imports)
+    if(NOT name IN_LIST system_dlls AND NOT name MATCHES "^api-ms-win-"
+       AND NOT name IN_LIST allowed)
+      message(FATAL_ERROR "${name_of_file} needs ${name}, which Windows does not ship "
+                          "(imports: ${imports})")
+    endif()
+  endforeach()
+  message(STATUS "${name_of_file} imports: ${imports}")
+endfunction()
+
+check_imports(${DLL} "${headers}" "")
+
+if(COMMAND)
+  read_headers(${COMMAND} command_headers)
+  if(NOT command_headers MATCHES "file format ${FORMAT}\n")
+    message(FATAL_ERROR "${COMMAND} is not a ${FORMAT} Windows image")
   endif()
-endforeach()
-message(STATUS "dogpop.dll imports: ${imports}")
+  get_filename_component(command_folder ${COMMAND} DIRECTORY)
+  file(GLOB beside RELATIVE ${command_folder} ${command_folder}/*.dll)
+  string(TOLOWER "${beside}" beside)
+  check_imports(${COMMAND} "${command_headers}" "${beside}")
+  # And so may the other DLLs of ours it loads.
+  foreach(other IN LISTS beside)
+    if(NOT other STREQUAL "dogpop.dll")
+      read_headers(${command_folder}/${other} other_headers)
+      check_imports(${command_folder}/${other} "${other_headers}" "${beside}")
+    endif()
+  endforeach()
+endif()
 
 read_headers(${HOST} host_headers)
 imported_dlls("${host_headers}" host_imports)

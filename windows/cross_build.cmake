@@ -1,7 +1,11 @@
 # Configures and builds dogpop.dll and the Windows host from SOURCE in BINARY
-# with the MinGW-w64 toolchain; both land in BINARY/bin, where the host finds
-# the DLL by name.
+# with the MinGW-w64 toolchain file TOOLCHAIN of cmake/ (32-bit unless told);
+# both land in BINARY/bin, where the host finds the DLL by name, and so does
+# dogpop.exe in the 64-bit build.
 cmake_minimum_required(VERSION 3.16)
+if(NOT TOOLCHAIN)
+  set(TOOLCHAIN toolchain-mingw-i686.cmake)
+endif()
 include(ProcessorCount)
 ProcessorCount(jobs)
 if(jobs EQUAL 0)
@@ -9,7 +13,7 @@ if(jobs EQUAL 0)
 endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G ${GENERATOR}
-          -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/toolchain-mingw-i686.cmake
+          -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/${TOOLCHAIN}
           -DCMAKE_BUILD_TYPE=Release -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=${BINARY}/bin
           -DDOGPOP_BUILD_TESTS=OFF -DDOGPOP_BUILD_EXAMPLES=OFF -DDOGPOP_BUILD_BENCH=OFF
           -DDOGPOP_WERROR=${WERROR}
@@ -22,4 +26,4 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} -j ${jobs}
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "building dogpop.dll and the Windows host failed:\n${log}")
 endif()
-message(STATUS "built ${BINARY}/bin/dogpop.dll and dogpop_windows_host.exe")
+message(STATUS "built in ${BINARY}/bin with ${TOOLCHAIN}")

@@ -1,7 +1,11 @@
 # Writes the Linux build's values with REFERENCE, then runs the Windows host
 # from BIN under WINE against them, in a Wine prefix of the build tree's own
-# (PREFIX, made on first use) and with Wine's own diagnostics off.
+# (PREFIX, made on first use, of ARCH: win32 unless told) and with Wine's own
+# diagnostics off.
 cmake_minimum_required(VERSION 3.16)
+if(NOT ARCH)
+  set(ARCH win32)
+endif()
 file(MAKE_DIRECTORY ${RUN})
 execute_process(COMMAND ${REFERENCE} ${RUN}/linux_values.txt
   OUTPUT_QUIET ERROR_VARIABLE problem RESULT_VARIABLE status)
@@ -10,7 +14,7 @@ if(NOT status EQUAL 0)
 endif()
 
 set(ENV{WINEPREFIX} ${PREFIX})
-set(ENV{WINEARCH} win32)
+set(ENV{WINEARCH} ${ARCH})
 set(ENV{WINEDEBUG} -all)
 # No offer to install Wine's .NET and HTML engines when the prefix is made.
 set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=")

@@ -1,5 +1,5 @@
 /*
- * A 32-bit Windows host of dogpop.dll, as a spreadsheet macro or a desktop
+ * A Windows host of dogpop.dll (32- or 64-bit, as built), as a spreadsheet macro or a desktop
  * program uses it: loads the DLL by name at run time, looks up the five
  * routines, evaluates the worked examples and runs one fit, and compares
  * every result with the Linux build's (REFERENCE_FILE, written by
@@ -134,7 +134,7 @@ static void compare_with_linux(const struct case_values* windows, const char* re
     return;
   }
   char name[128], number[64], detail[256];
-  int matched = 0;
+  int matched = 0, identical = 0;
   printf("%-26s %-25s %-25s\n", "value", "Windows", "Linux");
   while (fscanf(in, "%127s %63s", name, number) == 2) {
     const double linux_value = strtod(number, 0);
@@ -144,6 +144,7 @@ static void compare_with_linux(const struct case_values* windows, const char* re
       continue;
     }
     ++matched;
+    if (memcmp(&mine->value, &linux_value, sizeof linux_value) == 0) ++identical;
     const int ok = agrees(mine->value, linux_value, mine->rule);
     printf("%-26s %-25.17g %-25.17g%s\n", name, mine->value, linux_value,
            ok ? "" : "  <- differs");
@@ -154,6 +155,7 @@ static void compare_with_linux(const struct case_values* windows, const char* re
     }
   }
   fclose(in);
+  printf("%d of %d values bit-identical to the Linux build's\n", identical, matched);
   if (matched != windows->count) {
     snprintf(detail, sizeof detail, "%d of the %d values evaluated here have a Linux value",
              matched, windows->count);

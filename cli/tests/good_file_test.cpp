@@ -317,7 +317,7 @@ TEST(GoodFile, TraceShowsOnlyWhenAskedFor) {
   const std::string one_zone = text.substr(0, text.find('\n', text.find('\n') + 1) + 1);
   const std::string path = temp_file("one.csv", one_zone);
   const CommandResult quiet = run_dogpop({"fit", path, "--json"});
-  EXPECT_NO_THROW(json::parse(quiet.out));
+  EXPECT_TRUE(json::accept(quiet.out));
   const CommandResult traced = run_dogpop({"fit", path, "--json", "--trace"});
   // The first 19 evaluations of the fit, numbered 1..19, then the report.
   std::istringstream lines(traced.out);

@@ -1,20 +1,45 @@
 """dogpop from Python: dog-population estimates by maximum likelihood.
 
-Two layers over the shared library libdogpop:
+Two layers over the shared libraries:
 
-- dogpop.raw: LOGMULTI, LOGBIN, LOGLIK, FUNCT1 and N_E04JYF with their exact
-  argument lists, every argument by address, for hosts that fill the blocks
-  themselves;
-- this module: ZoneData, fit() and loglik(), with parameters in natural units
-  (dogs, percent) and every input checked first (ValueError), so no input
-  reaches one of the library's fatal errors.
+- this module: ZoneData, fit(), fit_file(), loglik() and plan(), with
+  parameters in natural units (dogs, percent), through the analysis layer
+  (libdogpop_analysis): its checks (a refused input raises ValueError naming
+  the argument), its starts, bounds and scales, and its fits, standard
+  errors, profile intervals and derived quantities, the same as the dogpop
+  command's;
+- dogpop.raw: LOGMULTI, LOGBIN, LOGLIK, FUNCT1 and N_E04JYF of libdogpop
+  with their exact argument lists, every argument by address, for hosts
+  that fill the blocks themselves.
 
-The library is found through the DOGPOP_LIBRARY environment variable, next to
-this package, in the source checkout's build/ folder, or by the system loader.
+The libraries are found next to this package (an installed package bundles
+them), through the DOGPOP_LIBRARY and DOGPOP_ANALYSIS_LIBRARY environment
+variables, in the source checkout's build/ folder, or by the system loader.
 """
 
-from dogpop.model import (PARAMETERS, STATUS_MESSAGES, FitResult, ZoneData, checked_zone,
-                          default_settings, fit, loglik, parameter_name)
+from dogpop.model import (ParameterPlan, checked_zone, default_settings, fit, loglik, plan,
+                          status_text)
+from dogpop.parameters import ParameterDict, derived_names, parameter_name
+from dogpop.results import DerivedEstimate, FitResult, Interval, ParameterEstimate
+from dogpop.settings import InputError
+from dogpop.survey_file import SurveyFileError, fit_file, read_survey_file
+from dogpop.zone import ZoneData
 
-__all__ = ["PARAMETERS", "STATUS_MESSAGES", "FitResult", "ZoneData", "checked_zone",
-           "default_settings", "fit", "loglik", "parameter_name"]
+__all__ = ["DerivedEstimate", "FitResult", "InputError", "Interval", "ParameterDict",
+           "ParameterEstimate", "ParameterPlan", "SurveyFileError", "ZoneData", "checked_zone",
+           "default_settings", "derived_names", "fit", "fit_file", "loglik", "parameter_name",
+           "plan", "read_survey_file", "status_text", "PARAMETERS", "STATUS_MESSAGES"]
+
+# The minimiser's documented statuses (IFAIL 0..4).
+_DOCUMENTED_STATUSES = range(5)
+
+
+def __getattr__(name):
+    # Asked of the analysis layer when first used, so that importing the
+    # package loads no library.
+    from dogpop import parameters
+    if name == "PARAMETERS":
+        return parameters.names()
+    if name == "STATUS_MESSAGES":
+        return {ifail: status_text(ifail) for ifail in _DOCUMENTED_STATUSES}
+    raise AttributeError(f"module 'dogpop' has no attribute {name!r}")

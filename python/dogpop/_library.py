@@ -1,4 +1,5 @@
-"""Finding and loading the dogpop shared library."""
+"""Finding and loading the shared libraries: libdogpop (the five routines)
+and libdogpop_analysis (the analysis layer over them)."""
 
 import ctypes
 import ctypes.util
@@ -8,35 +9,54 @@ import sys
 from pathlib import Path
 
 ENVIRONMENT_VARIABLE = "DOGPOP_LIBRARY"
+ANALYSIS_ENVIRONMENT_VARIABLE = "DOGPOP_ANALYSIS_LIBRARY"
 
 if sys.platform == "win32":
     _FILE_NAMES = ("dogpop.dll", "libdogpop.dll")
+    _ANALYSIS_FILE_NAMES = ("dogpop_analysis.dll", "libdogpop_analysis.dll")
 elif sys.platform == "darwin":
-    _FILE_NAMES = ("libdogpop.dylib",)
+    _FILE_NAMES = ("libdogpop.0.dylib", "libdogpop.dylib")
+    _ANALYSIS_FILE_NAMES = ("libdogpop_analysis.0.dylib", "libdogpop_analysis.dylib")
 else:
-    _FILE_NAMES = ("libdogpop.so", "libdogpop.so.0")
+    # The installed package holds each library under its soname.
+    _FILE_NAMES = ("libdogpop.so.0", "libdogpop.so")
+    _ANALYSIS_FILE_NAMES = ("libdogpop_analysis.so.0", "libdogpop_analysis.so")
+
+_HERE = Path(__file__).resolve().parent
+# A package run from the source checkout (python/dogpop) finds the build's
+# libraries in the checkout's build/ folder.
+_CHECKOUT_BUILD = _HERE.parent.parent / "build"
+
+
+def _candidates(variable, names, build_folder, system_name):
+    """Where one library is looked for, in order.
+
+    1. next to this package (the copy an installed package bundles);
+    2. the file named by the environment variable;
+    3. the build tree of the source checkout this package sits in;
+    4. wherever the system's loader finds it.
+    """
+    for name in names:
+        yield _HERE / name
+    named = os.environ.get(variable)
+    if named:
+        yield Path(named)
+    for name in names:
+        yield build_folder / name
+    found = ctypes.util.find_library(system_name)
+    if found:
+        yield Path(found)
 
 
 def candidate_paths():
-    """Where the library is looked for, in order.
+    """Where libdogpop is looked for, in order."""
+    return _candidates(ENVIRONMENT_VARIABLE, _FILE_NAMES, _CHECKOUT_BUILD, "dogpop")
 
-    1. the file named by the DOGPOP_LIBRARY environment variable;
-    2. next to this package (a copy installed beside the Python files);
-    3. the build tree of the source checkout this package sits in
-       (python/../build);
-    4. wherever the system's loader finds "dogpop".
-    """
-    named = os.environ.get(ENVIRONMENT_VARIABLE)
-    if named:
-        yield Path(named)
-        return
-    here = Path(__file__).resolve().parent
-    for folder in (here, here.parent, here.parent.parent / "build"):
-        for name in _FILE_NAMES:
-            yield folder / name
-    found = ctypes.util.find_library("dogpop")
-    if found:
-        yield Path(found)
+
+def analysis_candidate_paths():
+    """Where libdogpop_analysis is looked for, in order."""
+    return _candidates(ANALYSIS_ENVIRONMENT_VARIABLE, _ANALYSIS_FILE_NAMES,
+                       _CHECKOUT_BUILD / "analysis", "dogpop_analysis")
 
 
 def _open(path):
@@ -46,10 +66,9 @@ def _open(path):
     return ctypes.CDLL(str(path))
 
 
-def load():
-    """Loads the library from the first candidate path that exists."""
+def _load(paths, what, variable):
     tried = []
-    for path in candidate_paths():
+    for path in paths:
         if path.is_absolute() and not path.exists():
             tried.append(str(path))
             continue
@@ -57,6 +76,25 @@ def load():
             return _open(path)
         except OSError as error:
             tried.append(f"{path} ({error})")
-    raise OSError(
-        "cannot find the dogpop library; set "
-        f"{ENVIRONMENT_VARIABLE} to its path. Tried: " + "; ".join(tried))
+    raise OSError(f"cannot find the {what} library; set {variable} to its path. Tried: "
+                  + "; ".join(tried))
+
+
+_loaded = {}
+
+
+def load():
+    """libdogpop, from the first candidate path that exists (loaded once)."""
+    if "dogpop" not in _loaded:
+        _loaded["dogpop"] = _load(candidate_paths(), "dogpop", ENVIRONMENT_VARIABLE)
+    return _loaded["dogpop"]
+
+
+def load_analysis():
+    """libdogpop_analysis. libdogpop is loaded first, so that the analysis
+    layer's fits go through the very library the raw layer calls."""
+    load()
+    if "analysis" not in _loaded:
+        _loaded["analysis"] = _load(analysis_candidate_paths(), "dogpop analysis",
+                                    ANALYSIS_ENVIRONMENT_VARIABLE)
+    return _loaded["analysis"]

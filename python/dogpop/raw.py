@@ -12,8 +12,8 @@ Only sizes and 32-bit ranges are checked here, so that nothing reads or
 writes past a Python-owned buffer. Everything else reaches the library as
 given: inputs it treats as fatal (ISURV above 5, a free variable naming a
 parameter outside 1..6, more than 6 free variables, an overflowing sum or
-counter) end the process, interpreter and all. The layer in dogpop.model
-checks for all of them first.
+counter) end the process, interpreter and all. dogpop.fit() goes through the
+analysis layer, which checks for all of them first.
 """
 
 import ctypes

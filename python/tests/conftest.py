@@ -1,3 +1,4 @@
+import json
 import os
 import subprocess
 import sys
@@ -9,6 +10,9 @@ import pytest
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 
 import dogpop  # noqa: E402
+
+EXAMPLES = Path(__file__).resolve().parents[2] / "examples"
+SURVEY_FILE = EXAMPLES / "survey_zones.csv"
 
 WORKED_ZONE = dogpop.ZoneData(marked_confined=10, marked_unconfined=20, smc=4, smucv=5,
                               smucuv=3, sumc=10, sumucv=12, sumucuv=8, k=(25, 30), m=(5, 7))
@@ -36,3 +40,32 @@ def reference_report():
         pytest.skip("DOGPOP_FIT_REFERENCE does not name the reference host")
     output = subprocess.run([program], check=True, capture_output=True, text=True).stdout
     return _parse_report(output)
+
+
+def command():
+    program = os.environ.get("DOGPOP_COMMAND")
+    if not program:
+        pytest.skip("DOGPOP_COMMAND does not name the dogpop command")
+    return program
+
+
+@pytest.fixture(scope="session")
+def command_json():
+    """`dogpop fit FILE --json [OPTIONS]` as {zone name: zone object}."""
+    def run(path, *options):
+        done = subprocess.run([command(), "fit", str(path), "--json", *options],
+                              capture_output=True, text=True)
+        assert done.returncode in (0, 1), done.stderr
+        return {z["zone"]: z for z in json.loads(done.stdout)["zones"]}
+    return run
+
+
+@pytest.fixture(scope="session")
+def command_refusal():
+    """The standard error of `dogpop fit FILE OPTIONS`, which must refuse."""
+    def run(path, *options):
+        done = subprocess.run([command(), "fit", str(path), *options],
+                              capture_output=True, text=True)
+        assert done.returncode == 2, done.stdout
+        return done.stderr
+    return run

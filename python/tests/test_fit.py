@@ -1,106 +1,186 @@
-"""fit() and loglik() against the reference host and against themselves."""
-import ctypes
+"""fit() and fit_file() give what `dogpop fit --json` gives, zone for zone."""
+import math
+from pathlib import Path
 
 import pytest
-from conftest import WORKED_VALUES, WORKED_ZONE
+from conftest import SURVEY_FILE, WORKED_ZONE
 
 import dogpop
-from dogpop import raw
 
-# The reference host's fit: TDOG and PSEEN free, the worked example's values
-# and scales for the rest.
-REFERENCE_FIT = dict(
-    fixed=dict(sdog=20.0, cum=30.0, cm=40.0, uov=60.0),
-    free=("tdog", "pseen"),
-    start=dict(tdog=100.0, pseen=50.0),
-    bounds=dict(tdog=(30.0, 1000.0), pseen=(1.0, 99.0)),
-    scales=dict(tdog=0.01, pseen=0.01),
-)
+EDGE_ZONES = Path(__file__).resolve().parent / "data" / "edge_zones.csv"
+SURVEY_FILES = [SURVEY_FILE, EDGE_ZONES]
+TOLERANCE = 1e-9
+# Keys of the command's zone object that the command alone works out: its
+# verdict against the coverage target given on its command line.
+COMMAND_ONLY = ("coverage_against_target",)
 
 
-def relative(a, b):
-    return abs(a - b) / max(abs(a), abs(b))
+# Each front end says in its own terms how to fix a parameter the data
+# cannot tell: those warnings are compared apart.
+def how_to_fix(warning):
+    return "cannot be estimated (" in warning
 
 
-def test_the_kernels_agree_with_the_reference(reference_report):
-    assert relative(raw.LOGMULTI(2, [0.5, 0.5, 0, 0, 0, 0], [1, 1, 0, 0, 0, 0]),
-                    reference_report["logmulti"][0]) <= 1e-12
-    assert relative(raw.LOGBIN(10.0, 0.5, 5), reference_report["logbin"][0]) <= 1e-12
-    assert relative(dogpop.loglik(WORKED_ZONE, WORKED_VALUES),
-                    reference_report["loglik"][0]) <= 1e-12
+def command_zone(zone):
+    out = {k: v for k, v in zone.items() if k not in COMMAND_ONLY}
+    out["warnings"] = [w for w in zone["warnings"] if not how_to_fix(w)]
+    return out
 
 
-def test_the_fit_agrees_with_the_reference(zone, reference_report):
-    result = dogpop.fit(zone, **REFERENCE_FIT)
-    assert result.status == reference_report["status"][0]
-    assert result.evaluations == reference_report["evaluations"][0]
-    assert relative(result.minimum, reference_report["minimum"][0]) <= 1e-12
-    assert relative(-result.loglik, reference_report["minimum"][0]) <= 1e-12
-    for got, want in zip(result.xc, reference_report["xc"]):
-        assert relative(got, want) <= 1e-12
-    estimates = [result.estimates["tdog"], result.estimates["pseen"]]
-    for got, want in zip(estimates, reference_report["estimates"]):
-        assert relative(got, want) <= 1e-12
-    assert result.estimates["sdog"] == 20.0 and result.estimates["uov"] == 60.0
+def package_zone(result):
+    out = result.as_dict()
+    fixes = [w for w in out["warnings"] if how_to_fix(w)]
+    unknown = [n for n, p in out["parameters"].items() if p["role"] == "not identified"]
+    assert [w.split(" ")[0] for w in fixes] == unknown
+    assert all("fixed={'" in w for w in fixes)
+    out["warnings"] = [w for w in out["warnings"] if not how_to_fix(w)]
+    return out
 
 
-def test_parameters_may_be_numbered_as_in_the_library(zone):
-    by_name = dogpop.fit(zone, **REFERENCE_FIT)
-    by_number = dogpop.fit(zone, fixed={2: 20.0, 3: 30.0, 4: 40.0, 5: 60.0}, free=(1, 6),
-                           start={1: 100.0, "PSEEN": 50.0},
-                           bounds={1: (30.0, 1000.0), 6: (1.0, 99.0)},
-                           scales={"TDog": 0.01, 6: 0.01})
-    assert by_number == by_name
+def assert_same(got, want, where="zone"):
+    """Equal structures, numbers to TOLERANCE relative (absolute near 0)."""
+    if isinstance(want, dict):
+        assert isinstance(got, dict) and sorted(got) == sorted(want), where
+        for key in want:
+            assert_same(got[key], want[key], f"{where}.{key}")
+    elif isinstance(want, list):
+        assert isinstance(got, list) and len(got) == len(want), where
+        for i, (g, w) in enumerate(zip(got, want)):
+            assert_same(g, w, f"{where}[{i}]")
+    elif isinstance(want, float) and not isinstance(got, bool):
+        assert isinstance(got, (int, float)), where
+        assert math.isclose(got, want, rel_tol=TOLERANCE, abs_tol=TOLERANCE), \
+            f"{where}: {got!r} != {want!r}"
+    else:
+        assert got == want, f"{where}: {got!r} != {want!r}"
 
 
-def test_the_minimum_is_the_negative_loglik_at_the_estimates(zone):
-    result = dogpop.fit(zone, fixed=dict(sdog=20.0, cm=40.0))
-    assert result.free == ("tdog", "cum", "uov", "pseen")
-    assert relative(dogpop.loglik(zone, result.estimates), -result.minimum) <= 1e-12
-    assert result.minimum <= -dogpop.loglik(
-        zone, {**result.estimates, **{p: dogpop.default_settings(zone)[p][0]
-                                      for p in result.free}})
+@pytest.mark.parametrize("path", SURVEY_FILES, ids=lambda p: p.name)
+def test_fit_file_gives_the_commands_json(path, command_json):
+    want = command_json(path)
+    got = dogpop.fit_file(path)
+    assert list(got) == list(want)
+    for name, result in got.items():
+        assert_same(package_zone(result), command_zone(want[name]), name)
 
 
-def test_default_settings_keep_every_start_inside_its_bounds(zone):
-    for name, (start, (low, high), scale) in dogpop.default_settings(zone).items():
-        assert low <= start <= high, name
-        assert 0.5 <= start * scale <= 2.0, name
-    # TDOG keeps at least one unmarked compound dog.
-    assert dogpop.default_settings(zone)["tdog"][1][0] == zone.marked + 1
+@pytest.mark.parametrize("path", SURVEY_FILES, ids=lambda p: p.name)
+def test_fit_of_each_zone_gives_the_commands_json(path, command_json):
+    want = command_json(path)
+    for line, zone in dogpop.read_survey_file(path):
+        result = dogpop.fit(zone)
+        assert_same(package_zone(result), {k: v for k, v in command_zone(want[zone.name]).items()
+                                           if k != "line"}, zone.name)
+        # The same numbers through the accessors the README shows.
+        parameters = want[zone.name]["parameters"]
+        for name, p in parameters.items():
+            assert result.estimates[name.lower()] == pytest.approx(p["estimate"], rel=TOLERANCE)
+            assert result.standard_errors[name] == pytest.approx(p["se"], rel=TOLERANCE)
+            interval = result.intervals[name]
+            if p["interval"] is None:
+                assert interval is None
+            else:
+                lower, upper = interval
+                assert (lower, upper) == pytest.approx(
+                    (p["interval"]["lower"], p["interval"]["upper"]), rel=TOLERANCE, abs=1e-12)
+            assert result.roles[name] == p["role"] and result.on_bound[name] == p["on_bound"]
 
 
-def test_a_zone_without_street_surveys_or_marked_dogs_in_the_survey():
-    bare = dogpop.ZoneData(marked_confined=3, marked_unconfined=0, smc=0, smucv=0, smucuv=0,
-                           sumc=5, sumucv=2, sumucuv=1)
-    result = dogpop.fit(bare, fixed=dict(sdog=0.0, cm=50.0, pseen=50.0))
-    assert result.status in dogpop.STATUS_MESSAGES
-    assert result.estimates["tdog"] >= 4.0
+@pytest.mark.parametrize("keywords, options", [
+    (dict(fixed={"cum": 30, "PSEEN": 45.5}), ["--fix", "CUM=30", "--fix", "PSEEN=45.5"]),
+    (dict(intervals=False), ["--no-intervals"]),
+])
+def test_settings_give_what_the_commands_options_give(keywords, options, command_json):
+    want = command_json(SURVEY_FILE, *options)
+    for name, result in dogpop.fit_file(SURVEY_FILE, **keywords).items():
+        assert_same(package_zone(result), command_zone(want[name]), name)
 
 
-def test_a_traced_fit_writes_the_first_nineteen_evaluations(zone, capfd):
-    result = dogpop.fit(zone, trace=True, **REFERENCE_FIT)
+def test_zones_fitted_on_threads_are_the_zones_fitted_one_by_one():
+    one = dogpop.fit_file(SURVEY_FILE)
+    many = dogpop.fit_file(SURVEY_FILE, jobs=4)
+    assert [r.as_dict() for r in many.values()] == [r.as_dict() for r in one.values()]
+
+
+def test_the_log_likelihood_is_loglik_at_the_estimates(zone):
+    result = dogpop.fit(zone, fixed={"sdog": 20, "cm": 40})
+    assert result.free == ("TDOG", "CUM", "UOV", "PSEEN")
+    assert dogpop.loglik(zone, result.estimates) == pytest.approx(result.log_likelihood,
+                                                                  rel=1e-12)
+    assert result.minimum == -result.loglik
+
+
+def test_everything_fixed_is_the_log_likelihood_there(zone):
+    values = dict(tdog=100.0, sdog=20.0, cum=30.0, cm=40.0, uov=60.0, pseen=50.0)
+    result = dogpop.fit(zone, fixed=values)
+    assert result.estimated_parameters == 0
+    assert result.log_likelihood == dogpop.loglik(zone, values)
+    assert set(result.roles.values()) == {"fixed"}
+
+
+def test_free_naming_the_parameters_not_fixed_changes_nothing(zone):
+    held = {"sdog": 20.0, "cum": 30.0, "cm": 40.0, "uov": 60.0}
+    assert (dogpop.fit(zone, held, free=(6, "TDOG")).as_dict()
+            == dogpop.fit(zone, held).as_dict())
+
+
+def test_settings_reach_the_plan(zone):
+    plan = dogpop.plan(zone, {"cm": 40}, start={"tdog": 200}, bounds={"cum": (10, None)},
+                       scales={"pseen": 0.5})
+    assert plan["cm"].role == "fixed" and plan["cm"].start == 40
+    assert plan["tdog"].start == 200
+    assert plan["cum"].lower == 10 and plan["cum"].upper == dogpop.plan(zone)["cum"].upper
+    assert plan["pseen"].scale == 0.5
+    default = dogpop.plan(zone)["tdog"]
+    assert dogpop.default_settings(zone)["TDOG"] == (default.start, (default.lower,
+                                                                     default.upper),
+                                                     default.scale)
+
+
+def test_a_start_or_scale_given_changes_the_fit_as_the_plan_says(zone):
+    plain = dogpop.fit(zone, intervals=False)
+    scaled = dogpop.fit(zone, intervals=False, start={"tdog": 150}, scales={"tdog": 0.02})
+    assert scaled.estimates["tdog"] == pytest.approx(plain.estimates["tdog"], rel=1e-4)
+    assert scaled.evaluations != plain.evaluations
+
+
+def test_not_identified_parameters_have_no_estimate():
+    [(_, zone)] = [z for z in dogpop.read_survey_file(EDGE_ZONES)
+                   if z[1].name == "No street survey"]
+    result = dogpop.fit(zone)
+    assert result.roles["sdog"] == result.roles["pseen"] == "not identified"
+    assert result.estimates["sdog"] is None and result.intervals["pseen"] is None
+    assert "no street survey" in result.notes["sdog"]
+    assert result.derived["total_dogs"].estimate is None
+
+
+@pytest.mark.parametrize("keywords, traced", [
+    (dict(trace=True), True),
+    (dict(), False),
+    (dict(trace=True, counter=19), False),   # a counter past the traced calls hides it
+    (dict(counter=0), True),                 # and one before them shows it
+])
+def test_the_trace_shows_the_fits_first_evaluations(zone, capfd, keywords, traced):
+    result = dogpop.fit(zone, intervals=False, **keywords)
     records = capfd.readouterr().out.splitlines()
-    assert len(records) == min(result.evaluations, 19)
+    if not traced:
+        assert records == []
+        return
+    assert 0 < len(records) <= min(result.evaluations, 19)
     assert [int(r.split()[0]) for r in records] == list(range(1, len(records) + 1))
 
 
-def test_the_largest_allowed_counter_survives_a_fit(zone):
-    n = len(REFERENCE_FIT["free"])
-    top = raw.INT_MAX - dogpop.model.EVALUATIONS_PER_FREE_PARAMETER * n
-    result = dogpop.fit(zone, counter=top, **REFERENCE_FIT)
-    assert result.evaluations == dogpop.fit(zone, **REFERENCE_FIT).evaluations
-
-
-def test_zone_data_may_be_a_mapping(zone):
-    as_mapping = dict(marked_confined=10, marked_unconfined=20, smc=4, smucv=5, smucuv=3,
-                      sumc=10, sumucv=12, sumucuv=8, k=[25, 30], m=[5, 7])
-    assert dogpop.loglik(as_mapping, WORKED_VALUES) == dogpop.loglik(zone, WORKED_VALUES)
-
-
-def test_loglik_matches_the_objective_on_the_same_blocks(zone):
-    fc = ctypes.c_double()
-    iuser = [1, 6, 3, 4, 5, 2, 0, 10, 20, 4, 5, 3, 10, 12, 8, 2, 25, 30, 5, 7] + [0] * 79 + [19]
-    user = [100, 1, 0, 0, 20, 1, 0, 0, 30, 1, 0, 0, 40, 1, 0, 0, 60, 1, 0, 0, 50, 1, 0, 0]
-    raw.FUNCT1(0, [], fc, iuser, user)
-    assert dogpop.loglik(zone, WORKED_VALUES) == -fc.value
+def test_the_results_speak_the_commands_names():
+    result = dogpop.fit(WORKED_ZONE)
+    assert dogpop.PARAMETERS == ("TDOG", "SDOG", "CUM", "CM", "UOV", "PSEEN")
+    assert list(result.derived) == list(dogpop.derived_names()) == [
+        "total_dogs", "street_dogs_per_compound_dog", "coverage_all_dogs",
+        "coverage_compound_dogs"]
+    assert result.status == dogpop.STATUS_MESSAGES[result.ifail] == result.message
+    assert result.converged
+    total = result.derived["total_dogs"]
+    assert total.estimate == pytest.approx(result.estimates["TDOG"] + result.estimates["SDOG"])
+    assert total.interval.lower < total.estimate < total.interval.upper
+    covariance = result.covariance
+    assert covariance["tdog"]["sdog"] == covariance["SDOG"]["TDOG"]
+    assert covariance["TDOG"]["TDOG"] == pytest.approx(result.standard_errors["TDOG"] ** 2)

@@ -63,6 +63,26 @@ def test_funct1_with_ctypes_arrays_traces_from_a_zero_counter(capfd):
     assert float(records[0][1]) == fc.value and records[0][2:] == ["1", "0.5"]
 
 
+def test_the_routines_agree_with_the_reference_host(reference_report):
+    # The reference host's fit: TDOG and PSEEN free, the worked example's
+    # values and scales for the rest.
+    assert raw.LOGMULTI(2, [0.5, 0.5, 0, 0, 0, 0], [1, 1, 0, 0, 0, 0]) == pytest.approx(
+        reference_report["logmulti"][0], rel=1e-12)
+    assert raw.LOGBIN(10.0, 0.5, 5) == pytest.approx(reference_report["logbin"][0], rel=1e-12)
+    assert raw.LOGLIK(100.0, 20.0, 0.3, 0.4, 0.5, 2, [25, 30], [5, 7], 10, 20, 4, 5, 3, 10, 12,
+                      8, 0.6) == pytest.approx(reference_report["loglik"][0], rel=1e-12)
+    iuser = list(WORKED_IUSER) + [0] * 79 + [19]
+    user = list(WORKED_USER)
+    xc, bl, bu = [1.0, 0.5], [0.3, 0.01], [10.0, 0.99]
+    f, ifail = ctypes.c_double(), ctypes.c_int(1)
+    raw.N_E04JYF(2, 0, bl, bu, xc, f, raw.ints(20), 20, raw.doubles(500), 500,
+                 iuser, user, ifail)
+    assert ifail.value == reference_report["status"][0]
+    assert iuser[99] - 19 == reference_report["evaluations"][0]
+    assert f.value == pytest.approx(reference_report["minimum"][0], rel=1e-12)
+    assert xc == pytest.approx(reference_report["xc"], rel=1e-12)
+
+
 def test_n_e04jyf_returns_a_point_inside_the_bounds():
     iuser = list(WORKED_IUSER) + [0] * 79 + [19]
     xc, bl, bu = [1.0, 0.5], [0.3, 0.01], [10.0, 0.99]
@@ -93,7 +113,7 @@ def test_raw_arguments_that_would_touch_memory_not_ours_are_refused(call, error)
 
 
 def test_a_fatal_input_through_the_raw_layer_ends_the_process():
-    # Why dogpop.fit() checks everything first: six street surveys reach the
+    # Why the analysis layer checks everything first: six street surveys reach the
     # library's fatal error, which ends the interpreter.
     script = textwrap.dedent("""
         import ctypes

@@ -1,0 +1,148 @@
+// Reports are safe to write and to open: the output file goes where the user
+// meant and nowhere else, and names from the survey file cannot forge a line
+// of the table or run as a spreadsheet formula.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "cli/atomic_output.h"
+#include "cli/coverage_target.h"
+#include "cli/report_formats.h"
+#include "run_command.h"
+
+namespace dogpop_cli {
+namespace {
+
+using dogpop_cli_test::read_file;
+using dogpop_cli_test::temp_file;
+
+std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+// The names in `folder`, to show that no temporary file is left behind.
+std::vector<std::string> listing(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* d = opendir(folder.c_str());
+  while (dirent* e = readdir(d)) names.push_back(e->d_name);
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct stat status_of(const std::string& path) {
+  struct stat st{};
+  lstat(path.c_str(), &st);
+  return st;
+}
+
+TEST(OutputFile, ASymbolicLinkIsFollowedAndKept) {
+  const std::string target = temp_file("linked-report.txt", "old\n");
+  const std::string link = folder_of(target) + "/link-to-report.txt";
+  unlink(link.c_str());
+  ASSERT_EQ(symlink("linked-report.txt", link.c_str()), 0);  // relative, as ln -s makes them
+  chmod(target.c_str(), 0640);
+  EXPECT_EQ(write_file_atomically(link, "new\n"), "");
+  EXPECT_TRUE(S_ISLNK(status_of(link).st_mode));
+  EXPECT_EQ(read_file(target), "new\n");
+  EXPECT_EQ(status_of(target).st_mode & 0777, 0640u);  // its permissions kept
+
+  const std::string dangling = folder_of(target) + "/dangling.txt";
+  const std::string created = folder_of(target) + "/created-through-link.txt";
+  unlink(dangling.c_str());
+  unlink(created.c_str());
+  ASSERT_EQ(symlink(created.c_str(), dangling.c_str()), 0);
+  EXPECT_EQ(write_file_atomically(dangling, "made\n"), "");
+  EXPECT_TRUE(S_ISLNK(status_of(dangling).st_mode));
+  EXPECT_EQ(read_file(created), "made\n");
+
+  const std::string loop = folder_of(target) + "/loop.txt";
+  unlink(loop.c_str());
+  ASSERT_EQ(symlink("loop.txt", loop.c_str()), 0);
+  EXPECT_EQ(write_file_atomically(loop, "x"), "cannot write " + loop + ": Too many levels of symbolic links");
+  EXPECT_TRUE(S_ISLNK(status_of(loop).st_mode));
+}
+
+// The rule: a file is refused when the caller may not write it, or when its
+// permissions let no one write it; the second holds for root as well, who
+// could write anything.
+TEST(OutputFile, AFileThatMayNotBeWrittenIsRefused) {
+  const std::string path = temp_file("read-only-report.txt", "keep me\n");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  const std::vector<std::string> before = listing(folder_of(path));
+  EXPECT_EQ(write_file_atomically(path, "new\n"),
+            "cannot write " + path + ": it is read-only (make it writable first to replace it)");
+  EXPECT_EQ(read_file(path), "keep me\n");
+  EXPECT_EQ(listing(folder_of(path)), before);
+
+  const std::string survey = temp_file(
+      "one-zone.csv", "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv\n"
+                      "north,20,30,20,18,12,45,63,42\n");
+  const dogpop_cli_test::CommandResult r =
+      dogpop_cli_test::run_dogpop({"fit", survey, "--no-intervals", "-o", path});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "dogpop: cannot write " + path +
+                       ": it is read-only (make it writable first to replace it)\n");
+  EXPECT_EQ(read_file(path), "keep me\n");
+
+  const std::string folder = folder_of(path);
+  EXPECT_EQ(write_file_atomically(folder, "x"), "cannot write " + folder + ": it is a directory");
+}
+
+TEST(OutputFile, ADeviceOrFifoIsWrittenDirectly) {
+  EXPECT_EQ(write_file_atomically("/dev/null", "report\n"), "");
+  EXPECT_TRUE(S_ISCHR(status_of("/dev/null").st_mode));
+
+  const std::string fifo = folder_of(temp_file("x", "")) + "/report.fifo";
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = read_file(fifo); });
+  EXPECT_EQ(write_file_atomically(fifo, "through the fifo\n"), "");
+  reader.join();
+  EXPECT_EQ(received, "through the fifo\n");
+  EXPECT_TRUE(S_ISFIFO(status_of(fifo).st_mode));
+}
+
+ZoneResult zone_named(const std::string& name) {
+  ZoneResult r;
+  r.zone = name;
+  r.line = 2;
+  r.status = "converged";
+  r.loglik = -12.5;
+  return r;
+}
+
+TEST(ReportNames, CannotForgeATableLine) {
+  const std::string table =
+      format_table({zone_named("A\nZone \"B\" (line 9): converged\x1b[2J")});
+  EXPECT_EQ(table.substr(0, table.find('\n')),
+            "Zone \"A\\x0aZone \"B\" (line 9): converged\\x1b[2J\" (line 2): converged");
+}
+
+TEST(ReportNames, CsvTextThatLooksLikeAFormulaIsGuarded) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""}, {"+1", "'+1"}, {"-1", "'-1"},
+      {"@SUM(A1)", "'@SUM(A1)"}, {"\tx", "'\tx"}, {"\rx", "\"'\rx\""},
+      {"a=b", "a=b"}, {"M\xC3\xBCnster", "M\xC3\xBCnster"}, {"1,5", "\"1,5\""},
+  };
+  for (const auto& [name, cell] : cases) {
+    const std::string csv = format_csv({zone_named(name)}, kDefaultCoverageTarget);
+    const std::string row = csv.substr(csv.find('\n') + 1);
+    EXPECT_EQ(row.substr(0, row.find(",2,")), cell) << name;
+    EXPECT_NE(row.find(",-12.5,"), std::string::npos) << "numbers stay as they are";
+  }
+}
+
+TEST(ReportNames, JsonNeverFailsOnBytesThatAreNotUtf8) {
+  std::string json;
+  EXPECT_NO_THROW(json = format_json({zone_named("\xFF" "bad")}, kDefaultCoverageTarget));
+  EXPECT_EQ(nlohmann::json::parse(json)["zones"][0]["zone"], "\xEF\xBF\xBD" "bad");
+}
+
+}  // namespace
+}  // namespace dogpop_cli

@@ -1,0 +1,52 @@
+// Any bytes through everything `dogpop fit` does: read, plan, fit, report in
+// all three formats. The reports must be UTF-8 and the JSON must read back.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/parallel_fits.h"
+#include "cli/report_formats.h"
+#include "cli/survey_file.h"
+#include "cli/zone_analysis.h"
+#include "fuzz/fuzz_checks.h"
+
+namespace {
+
+// A fit with intervals takes thousands of evaluations: the first zones are
+// enough to reach every path, and keep each input quick.
+constexpr size_t kZonesFitted = 2;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  // The first byte chooses whether profile intervals are run.
+  const bool intervals = (data[0] & 1) != 0;
+  dogpop_cli::SurveyFile file = dogpop_cli::parse_survey_file(
+      std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  if (!file.problems.empty()) return 0;
+  if (file.zones.size() > kZonesFitted) file.zones.resize(kZonesFitted);
+
+  dogpop_cli::AnalysisOptions options;
+  options.intervals = intervals;
+  const dogpop_settings settings = dogpop_cli::analysis_settings(dogpop_cli::FitSettings{}, options);
+  std::vector<dogpop_cli::ZoneData> zones;
+  for (const dogpop_cli::ZoneData& z : file.zones) {
+    if (dogpop_cli::plan_problem(z, settings).empty()) zones.push_back(z);
+  }
+  const std::vector<dogpop_cli::ZoneResult> results =
+      dogpop_cli::analyse_zones(zones, settings, 1);
+  dogpop_fuzz::require(results.size() == zones.size(), "one result per zone");
+
+  dogpop_fuzz::require_utf8(dogpop_cli::format_table(results), "the table is UTF-8");
+  dogpop_fuzz::require_utf8(dogpop_cli::format_csv(results), "the CSV is UTF-8");
+  const std::string json = dogpop_cli::format_json(results);
+  dogpop_fuzz::require_utf8(json, "the JSON is UTF-8");
+  const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+  dogpop_fuzz::require(!doc.is_discarded() && doc["zones"].size() == results.size(),
+                       "the JSON reads back with every zone");
+  return 0;
+}

@@ -1,0 +1,35 @@
+// Any bytes as a survey file: either zones that passed every check, with
+// UTF-8 names, or error lines; never both, never neither.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "cli/printable_text.h"
+#include "cli/survey_file.h"
+#include "fuzz/fuzz_checks.h"
+
+using dogpop_fuzz::require;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const dogpop_cli::SurveyFile file =
+      dogpop_cli::parse_survey_file(std::string(reinterpret_cast<const char*>(data), size));
+  require(file.zones.empty() != file.problems.empty(), "zones or problems, not both, not neither");
+  for (const dogpop_cli::InputProblem& p : file.problems) {
+    require(p.line >= 1 && p.column >= 1, "problems point at a line and column");
+    const std::string line =
+        dogpop_cli::escape_control_characters(dogpop_cli::format_problem("f.csv", p));
+    dogpop_fuzz::require_utf8(line, "error lines are UTF-8");
+    require(line.find('\n') == std::string::npos, "one error is one line");
+  }
+  for (const dogpop_cli::ZoneData& z : file.zones) {
+    dogpop_fuzz::require_utf8(z.name, "zone names are UTF-8");
+    require(!z.name.empty(), "zones have names");
+    require(z.isurv >= 0 && z.isurv <= dogpop_cli::kMaxSurveys, "at most five street surveys");
+    require(z.marked_in_compounds() <= z.marked(), "no more marked dogs seen than marked");
+    for (int s = 0; s < z.isurv; ++s) {
+      require(z.k[s] >= 0 && z.m[s] >= 0 && z.m[s] <= z.marked_unconfined,
+              "street counts fit the marked unconfined dogs");
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,150 @@
+"""The analysis layer's C interface (dogpop_analysis.h) through ctypes.
+
+The structs below mirror the header field for field; the layer's ABI
+version is checked on loading, so a library whose structs changed is
+refused instead of misread.
+"""
+
+import ctypes
+
+from dogpop import _library
+
+ABI_VERSION = 1  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
+
+PARAMETER_COUNT = 6
+DERIVED_COUNT = 4
+MAX_SURVEYS = 5
+TEXT_SIZE = 512
+MAX_PROBLEMS = 16
+MAX_WARNINGS = 16
+MAX_CURVE_POINTS = 96
+CURVE_COUNT = 3
+
+# enum dogpop_problem_subject, dogpop_role, dogpop_on_bound
+SUBJECT_ZONE, SUBJECT_SETTINGS = 0, 1
+ESTIMATED, FIXED, NOT_IDENTIFIED = 0, 1, 2
+INSIDE, ON_LOWER, ON_UPPER = 0, 1, 2
+
+_int, _double, _char = ctypes.c_int, ctypes.c_double, ctypes.c_char
+_text = _char * TEXT_SIZE
+
+
+class Zone(ctypes.Structure):
+    _fields_ = [(name, _int) for name in (
+        "marked_confined", "marked_unconfined",
+        "smc", "smucv", "smucuv", "sumc", "sumucv", "sumucuv", "surveys")] + [
+        ("k", _int * MAX_SURVEYS), ("m", _int * MAX_SURVEYS)]
+
+
+class ParameterSetting(ctypes.Structure):
+    _fields_ = [(name, _int) for name in (
+        "has_fixed", "has_start", "has_lower", "has_upper", "has_scale")] + [
+        (name, _double) for name in ("fixed", "start", "lower", "upper", "scale")]
+
+
+class Settings(ctypes.Structure):
+    _fields_ = [("parameter", ParameterSetting * PARAMETER_COUNT),
+                ("intervals", _int), ("curves", _int), ("trace", _int)]
+
+
+class Problem(ctypes.Structure):
+    _fields_ = [("subject", _int), ("parameter", _int), ("survey", _int),
+                ("field", _char * 64), ("message", _text)]
+
+
+class Problems(ctypes.Structure):
+    _fields_ = [("count", _int), ("problem", Problem * MAX_PROBLEMS)]
+
+
+class ParameterPlan(ctypes.Structure):
+    _fields_ = [("role", _int), ("start", _double), ("lower", _double), ("upper", _double),
+                ("scale", _double), ("why_not_identified", _text)]
+
+
+class Plan(ctypes.Structure):
+    _fields_ = [("parameter", ParameterPlan * PARAMETER_COUNT)]
+
+
+class Interval(ctypes.Structure):
+    _fields_ = [("found", _int), ("lower", _double), ("upper", _double),
+                ("lower_at_bound", _int), ("upper_at_bound", _int)]
+
+
+class ParameterResult(ctypes.Structure):
+    _fields_ = [("role", _int), ("value", _double), ("has_se", _int), ("se", _double),
+                ("interval", Interval), ("on_bound", _int),
+                ("lower_bound", _double), ("upper_bound", _double), ("note", _text)]
+
+
+class DerivedResult(ctypes.Structure):
+    _fields_ = [("has_value", _int), ("value", _double), ("interval", Interval),
+                ("note", _text)]
+
+
+class Curve(ctypes.Structure):
+    _fields_ = [("count", _int), ("value", _double * MAX_CURVE_POINTS),
+                ("drop", _double * MAX_CURVE_POINTS)]
+
+
+class StreetFit(ctypes.Structure):
+    _fields_ = [("unmarked", _int), ("marked", _int),
+                ("unmarked_expected", _double), ("unmarked_sd", _double),
+                ("marked_expected", _double), ("marked_sd", _double)]
+
+
+class Result(ctypes.Structure):
+    _fields_ = [
+        ("fitted", _int), ("converged", _int), ("ifail", _int), ("status", _text),
+        ("warning_count", _int), ("warning", _text * MAX_WARNINGS),
+        ("log_likelihood", _double), ("aic", _double),
+        ("estimated", _int), ("evaluations", _int), ("interval_evaluations", _int),
+        ("parameter", ParameterResult * PARAMETER_COUNT),
+        ("derived", DerivedResult * DERIVED_COUNT),
+        ("has_covariance", _int),
+        ("covariance", (_double * PARAMETER_COUNT) * PARAMETER_COUNT),
+        ("curve", Curve * CURVE_COUNT),
+        ("street_count", _int), ("street", StreetFit * MAX_SURVEYS)]
+
+
+_P = ctypes.POINTER
+_SIGNATURES = {
+    "dogpop_parameter_name": (ctypes.c_char_p, [_int]),
+    "dogpop_parameter_unit": (ctypes.c_char_p, [_int]),
+    "dogpop_derived_name": (ctypes.c_char_p, [_int]),
+    "dogpop_parameter_by_name": (_int, [ctypes.c_char_p]),
+    "dogpop_default_settings": (None, [_P(Settings)]),
+    "dogpop_check_settings": (_int, [_P(Settings), _P(Problems)]),
+    "dogpop_check": (_int, [_P(Zone), _P(Settings), _P(Problems)]),
+    "dogpop_plan_zone": (_int, [_P(Zone), _P(Settings), _P(Plan), _P(Problems)]),
+    "dogpop_analyse_zone": (_int, [_P(Zone), _P(Settings), _P(Result), _P(Problems)]),
+    "dogpop_log_likelihood": (_double, [_P(Zone), _double * PARAMETER_COUNT]),
+    "dogpop_status_text": (ctypes.c_char_p, [_int]),
+    "dogpop_status_converged": (_int, [_int]),
+    "dogpop_analysis_abi_version": (_int, []),
+}
+
+_lib = None
+
+
+def library():
+    """The loaded analysis layer (loaded on first use, libdogpop with it)."""
+    global _lib
+    if _lib is None:
+        lib = _library.load_analysis()
+        for name, (result, arguments) in _SIGNATURES.items():
+            routine = getattr(lib, name)
+            routine.restype = result
+            routine.argtypes = arguments
+        version = lib.dogpop_analysis_abi_version()
+        if version != ABI_VERSION:
+            raise OSError(f"{lib._name} has analysis ABI version {version}; this package "
+                          f"reads version {ABI_VERSION}: install matching versions")
+        _lib = lib
+    return _lib
+
+
+def text(raw):
+    """A C text (bytes or a char array) as str."""
+    if isinstance(raw, ctypes.Array):
+        raw = raw.value
+    return raw.decode("utf-8", errors="replace") if raw is not None else None

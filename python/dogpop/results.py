@@ -1,0 +1,194 @@
+"""What fit() returns: the analysis layer's result, keyed as the dogpop
+command's JSON report keys a zone."""
+
+from dataclasses import dataclass
+
+from dogpop import _analysis
+from dogpop.parameters import ParameterDict, derived_names, names, units
+
+# As the command's JSON report names them.
+ROLE_NAMES = {_analysis.ESTIMATED: "estimated", _analysis.FIXED: "fixed",
+              _analysis.NOT_IDENTIFIED: "not identified"}
+ON_BOUND_NAMES = {_analysis.INSIDE: None, _analysis.ON_LOWER: "lower",
+                  _analysis.ON_UPPER: "upper"}
+
+
+class Interval(tuple):
+    """A 95% profile-likelihood interval: the pair (lower, upper), with
+    lower_at_bound / upper_at_bound true where that end is the bound (the
+    profile had not dropped far enough there: the interval is open)."""
+
+    def __new__(cls, lower, upper, lower_at_bound=False, upper_at_bound=False):
+        interval = super().__new__(cls, (lower, upper))
+        interval.lower_at_bound = lower_at_bound
+        interval.upper_at_bound = upper_at_bound
+        return interval
+
+    @property
+    def lower(self):
+        return self[0]
+
+    @property
+    def upper(self):
+        return self[1]
+
+    def as_dict(self):
+        return {"lower": self[0], "upper": self[1], "lower_at_bound": self.lower_at_bound,
+                "upper_at_bound": self.upper_at_bound}
+
+    def __repr__(self):
+        return f"Interval({self[0]!r}, {self[1]!r})"
+
+
+def _interval(c):
+    if not c.found:
+        return None
+    return Interval(c.lower, c.upper, bool(c.lower_at_bound), bool(c.upper_at_bound))
+
+
+@dataclass(frozen=True)
+class ParameterEstimate:
+    """One parameter's line of the report, natural units."""
+    unit: str                # "dogs" or "percent"
+    role: str                # "estimated", "fixed" or "not identified"
+    estimate: float          # None when not identified
+    se: float                # standard error from the observed information, or None
+    interval: Interval       # 95% profile interval, or None
+    on_bound: str            # "lower", "upper" or None
+    bounds: tuple            # (lower, upper) the fit kept it in
+    note: str
+
+
+@dataclass(frozen=True)
+class DerivedEstimate:
+    """A quantity derived from the parameters, with its profile interval."""
+    estimate: float          # None when it depends on what the data cannot tell
+    interval: Interval       # None when nothing it depends on was estimated
+    note: str
+
+
+@dataclass(frozen=True)
+class FitResult:
+    """One zone's analysis; parameters are keyed "TDOG" .. "PSEEN" (found in
+    any case) in natural units (dogs, percent)."""
+    zone: str                # the zone's name, when it has one
+    line: int                # the zone's line in its survey file, or None
+    converged: bool
+    status: str              # in plain words
+    ifail: int               # the minimiser's status
+    fitted: bool             # something was estimated
+    log_likelihood: float    # None when nothing could be fitted
+    aic: float
+    estimated_parameters: int
+    evaluations: int         # of the fit itself
+    interval_evaluations: int  # of the profiles
+    parameters: ParameterDict  # name -> ParameterEstimate
+    derived: dict            # "total_dogs" .. -> DerivedEstimate
+    warnings: tuple
+    covariance: ParameterDict  # name -> name -> covariance, or None
+
+    @property
+    def estimates(self):
+        return ParameterDict((n, p.estimate) for n, p in self.parameters.items())
+
+    @property
+    def standard_errors(self):
+        return ParameterDict((n, p.se) for n, p in self.parameters.items())
+
+    @property
+    def intervals(self):
+        return ParameterDict((n, p.interval) for n, p in self.parameters.items())
+
+    @property
+    def roles(self):
+        return ParameterDict((n, p.role) for n, p in self.parameters.items())
+
+    @property
+    def on_bound(self):
+        return ParameterDict((n, p.on_bound) for n, p in self.parameters.items())
+
+    @property
+    def notes(self):
+        return ParameterDict((n, p.note) for n, p in self.parameters.items())
+
+    @property
+    def free(self):
+        """The estimated parameters."""
+        return tuple(n for n, p in self.parameters.items() if p.role == "estimated")
+
+    @property
+    def loglik(self):
+        return self.log_likelihood
+
+    @property
+    def minimum(self):
+        """The negative log-likelihood, the minimiser's objective."""
+        return None if self.log_likelihood is None else -self.log_likelihood
+
+    @property
+    def message(self):
+        return self.status
+
+    def as_dict(self):
+        """The zone's object of `dogpop fit --json`."""
+        def interval(i):
+            return None if i is None else i.as_dict()
+        out = {}
+        if self.zone is not None:
+            out["zone"] = self.zone
+        if self.line is not None:
+            out["line"] = self.line
+        out.update({
+            "converged": self.converged, "status": self.status, "ifail": self.ifail,
+            "log_likelihood": self.log_likelihood, "aic": self.aic,
+            "estimated_parameters": self.estimated_parameters,
+            "evaluations": {"fit": self.evaluations, "intervals": self.interval_evaluations},
+            "parameters": {n: {"unit": p.unit, "role": p.role, "estimate": p.estimate,
+                               "se": p.se, "interval": interval(p.interval),
+                               "on_bound": p.on_bound, "bounds": list(p.bounds),
+                               "note": p.note}
+                           for n, p in self.parameters.items()},
+            "derived": {n: {"estimate": d.estimate, "interval": interval(d.interval),
+                            "note": d.note}
+                        for n, d in self.derived.items()},
+            "warnings": list(self.warnings),
+        })
+        return out
+
+
+def fit_result(c, zone=None, line=None):
+    """A FitResult from a filled dogpop_result."""
+    text = _analysis.text
+    parameters = ParameterDict()
+    unit = units()
+    for p, name in enumerate(names()):
+        r = c.parameter[p]
+        parameters[name] = ParameterEstimate(
+            unit=unit[name], role=ROLE_NAMES[r.role],
+            estimate=None if r.role == _analysis.NOT_IDENTIFIED else r.value,
+            se=r.se if r.has_se else None, interval=_interval(r.interval),
+            on_bound=ON_BOUND_NAMES[r.on_bound], bounds=(r.lower_bound, r.upper_bound),
+            note=text(r.note))
+    derived = {name: DerivedEstimate(estimate=c.derived[d].value if c.derived[d].has_value
+                                     else None,
+                                     interval=_interval(c.derived[d].interval),
+                                     note=text(c.derived[d].note))
+               for d, name in enumerate(derived_names())}
+    covariance = None
+    if c.has_covariance:
+        covariance = ParameterDict(
+            (a, ParameterDict((b, c.covariance[i][j]) for j, b in enumerate(names())))
+            for i, a in enumerate(names()))
+    # How to fix a parameter the data cannot tell, in this package's terms.
+    unknown = tuple(f"{name} cannot be estimated ({p.note}): fix it with "
+                    f"fixed={{'{name.lower()}': VALUE}}"
+                    for name, p in parameters.items() if p.role == "not identified")
+    warnings = unknown + tuple(text(c.warning[i]) for i in range(min(c.warning_count,
+                                                                     _analysis.MAX_WARNINGS)))
+    return FitResult(
+        zone=zone, line=line, converged=bool(c.converged), status=text(c.status),
+        ifail=c.ifail, fitted=bool(c.fitted),
+        log_likelihood=c.log_likelihood if c.fitted or c.estimated == 0 else None,
+        aic=c.aic, estimated_parameters=c.estimated, evaluations=c.evaluations,
+        interval_evaluations=c.interval_evaluations, parameters=parameters,
+        derived=derived, warnings=warnings, covariance=covariance)

@@ -1,0 +1,158 @@
+"""fit()'s keywords as the analysis layer's settings, and its problems as ValueError.
+
+Only the form of each argument is checked here (TypeError for a value of
+the wrong kind, ValueError for a parameter that does not exist or is named
+twice); whether a value makes sense is the analysis layer's check.
+"""
+
+import ctypes
+import numbers
+from collections.abc import Mapping
+
+from dogpop import _analysis
+from dogpop.parameters import index, names
+
+# The library traces an evaluation while its counter, after the increment,
+# is below 20: a counter that starts here or above shows no trace.
+QUIET_COUNTER = 19
+
+# The fit() keyword behind each of the analysis layer's settings.
+_KEYWORD = {"fixed": "fixed", "start": "start", "lower": "bounds", "upper": "bounds",
+            "scale": "scales"}
+
+
+class InputError(ValueError):
+    """Input the analysis layer refuses. `problems` lists (argument, field,
+    message): the fit() argument or zone count at fault ("fixed tdog",
+    "bounds cum lower", "m3"), the analysis layer's field ("TDOG fixed") and
+    its message."""
+
+    def __init__(self, problems, count=None):
+        self.problems = list(problems)
+        text = "; ".join(f"{argument}: {message}" for argument, _, message in self.problems)
+        if count is not None and count > len(self.problems):
+            text += f" (and {count - len(self.problems)} more)"
+        super().__init__(text)
+
+
+def argument_of(problem):
+    """The Python argument a dogpop_problem is about."""
+    field = _analysis.text(problem.field)
+    if problem.subject != _analysis.SUBJECT_SETTINGS or problem.parameter < 0:
+        return field
+    what = field.rsplit(" ", 1)[-1]
+    name = names()[problem.parameter].lower()
+    keyword = _KEYWORD.get(what, what)
+    return f"{keyword} {name} {what}" if keyword == "bounds" else f"{keyword} {name}"
+
+
+def raise_problems(problems, prefix=""):
+    """Raises InputError for a filled dogpop_problems."""
+    kept = min(problems.count, _analysis.MAX_PROBLEMS)
+    found = [(prefix + argument_of(p), _analysis.text(p.field), _analysis.text(p.message))
+             for p in problems.problem[:kept]]
+    raise InputError(found, problems.count)
+
+
+def _real(value, what):
+    if isinstance(value, bool) or not isinstance(value, numbers.Real):
+        raise TypeError(f"{what} must be a number, not {value!r}")
+    return float(value)
+
+
+def _by_parameter(mapping, what):
+    """{index: value} from a mapping keyed by names (any case) or numbers 1..6."""
+    if mapping is None:
+        return {}
+    if not isinstance(mapping, Mapping):
+        raise TypeError(f"{what} must be a mapping from parameter to value, not {mapping!r}")
+    out = {}
+    for key, value in mapping.items():
+        p = index(key, what)
+        if p in out:
+            raise ValueError(f"{what}: names {names()[p]} twice")
+        out[p] = value
+    return out
+
+
+def _pair(value, what):
+    if isinstance(value, (str, bytes, Mapping)):
+        raise TypeError(f"{what} must be a (lower, upper) pair, not {value!r}")
+    try:
+        pair = tuple(value)
+    except TypeError:
+        raise TypeError(f"{what} must be a (lower, upper) pair, not {value!r}") from None
+    if len(pair) != 2:
+        raise TypeError(f"{what} must be a (lower, upper) pair, not {value!r}")
+    return pair
+
+
+def _checked_free(free, fixed):
+    """`free` names exactly the parameters that are not fixed, in any order:
+    the analysis layer decides which parameters it fits."""
+    if free is None:
+        return
+    if isinstance(free, (str, bytes, Mapping)):
+        raise TypeError(f"free must be a sequence of parameters, not {free!r}")
+    try:
+        keys = tuple(free)
+    except TypeError:
+        raise TypeError(f"free must be a sequence of parameters, not {free!r}") from None
+    chosen = []
+    for key in keys:
+        p = index(key, "free")
+        if p in chosen:
+            raise ValueError(f"free: names {names()[p]} twice")
+        chosen.append(p)
+    both = [names()[p] for p in chosen if p in fixed]
+    if both:
+        raise ValueError(f"free: {', '.join(both)} cannot be both free and fixed")
+    unset = [names()[p] for p in range(_analysis.PARAMETER_COUNT)
+             if p not in chosen and p not in fixed]
+    if unset:
+        raise ValueError(f"free: {', '.join(unset)} neither free nor fixed: give a value "
+                         "in fixed")
+
+
+def trace_shown(trace, counter):
+    """Whether the library's trace is shown: `counter`, when given, decides
+    as the library's evaluation counter did (below 19 the trace shows)."""
+    if not isinstance(trace, (bool, numbers.Integral)):
+        raise TypeError(f"trace must be True or False, not {trace!r}")
+    if counter is None:
+        return bool(trace)
+    if isinstance(counter, bool) or not isinstance(counter, numbers.Integral):
+        raise TypeError(f"counter must be an integer, not {counter!r}")
+    return int(counter) < QUIET_COUNTER
+
+
+def c_settings(fixed=None, free=None, start=None, bounds=None, scales=None, trace=False,
+               counter=None, intervals=True):
+    """The analysis layer's settings from fit()'s keywords."""
+    out = _analysis.Settings()
+    _analysis.library().dogpop_default_settings(ctypes.byref(out))
+    fixed = _by_parameter(fixed, "fixed")
+    _checked_free(free, fixed)
+    for p, value in fixed.items():
+        s = out.parameter[p]
+        s.has_fixed, s.fixed = 1, _real(value, f"fixed {names()[p].lower()}")
+    for p, value in _by_parameter(start, "start").items():
+        s = out.parameter[p]
+        s.has_start, s.start = 1, _real(value, f"start {names()[p].lower()}")
+    for p, value in _by_parameter(scales, "scales").items():
+        s = out.parameter[p]
+        s.has_scale, s.scale = 1, _real(value, f"scales {names()[p].lower()}")
+    for p, value in _by_parameter(bounds, "bounds").items():
+        what = f"bounds {names()[p].lower()}"
+        lower, upper = _pair(value, what)
+        s = out.parameter[p]
+        # None leaves that side to the analysis layer.
+        if lower is not None:
+            s.has_lower, s.lower = 1, _real(lower, f"{what} lower")
+        if upper is not None:
+            s.has_upper, s.upper = 1, _real(upper, f"{what} upper")
+    if not isinstance(intervals, (bool, numbers.Integral)):
+        raise TypeError(f"intervals must be True or False, not {intervals!r}")
+    out.intervals = 1 if intervals else 0
+    out.trace = 1 if trace_shown(trace, counter) else 0
+    return out

@@ -1,0 +1,211 @@
+# Fits, standard errors, profile intervals and derived quantities of one
+# zone, all from the analysis layer: this file only names and arranges them.
+
+.roles <- c("estimated", "fixed", "not identified")
+.bounds <- c(NA, "lower", "upper")
+
+# How one zone would be fitted: each parameter's role, start, bounds and
+# scale (natural units), with the user's settings applied.
+dogpop_plan <- function(zone, fixed = NULL, start = NULL, bounds = NULL, scales = NULL) {
+  c_zone <- .zone_counts(zone)
+  s <- .settings(fixed, start, bounds, scales)
+  plan <- .Call(C_dogpop_r_plan, c_zone$counts, c_zone$k, c_zone$m, s$given, s$values)
+  if (!is.null(plan$problems)) .raise_problems(plan$problems)
+  data.frame(role = .roles[plan$role + 1], start = plan$start, lower = plan$lower,
+             upper = plan$upper, scale = plan$scale,
+             why_not_identified = plan$why_not_identified,
+             row.names = .names()$parameters, stringsAsFactors = FALSE)
+}
+
+# The starts, bounds and scales a fit uses when it is given none.
+dogpop_default_settings <- function(zone) dogpop_plan(zone)
+
+.interval_frame <- function(i) {
+  data.frame(lower = i$lower, upper = i$upper, lower_at_bound = i$lower_at_bound & i$found,
+             upper_at_bound = i$upper_at_bound & i$found)
+}
+
+dogpop_fit <- function(zone, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
+                       intervals = TRUE) {
+  c_zone <- .zone_counts(zone)
+  s <- .settings(fixed, start, bounds, scales)
+  r <- .Call(C_dogpop_r_analyse, c_zone$counts, c_zone$k, c_zone$m, s$given, s$values,
+             .flag(intervals, "intervals"))
+  if (!is.null(r$problems)) .raise_problems(r$problems)
+  names <- .names()
+  p <- r$parameters
+  role <- .roles[p$role + 1]
+  parameters <- data.frame(role = role, unit = names$units,
+                           estimate = ifelse(role == "not identified", NA_real_, p$value),
+                           se = p$se, .interval_frame(p$interval),
+                           on_bound = .bounds[p$on_bound + 1], bound_lower = p$lower_bound,
+                           bound_upper = p$upper_bound, note = p$note,
+                           row.names = names$parameters, stringsAsFactors = FALSE)
+  d <- r$derived
+  derived <- data.frame(estimate = d$value, .interval_frame(d$interval), note = d$note,
+                        row.names = names$derived, stringsAsFactors = FALSE)
+  covariance <- r$covariance
+  if (!is.null(covariance)) dimnames(covariance) <- list(names$parameters, names$parameters)
+  street <- as.data.frame(r$street)
+  names(street) <- c("unmarked", "unmarked_expected", "unmarked_sd", "marked", "marked_expected",
+                     "marked_sd")
+  structure(list(
+    estimates = setNames(parameters$estimate, names$parameters),
+    parameters = parameters,
+    derived = derived,
+    covariance = covariance,
+    converged = r$converged,
+    status = r$status,
+    ifail = r$ifail,
+    fitted = r$fitted,
+    log_likelihood = r$log_likelihood,
+    aic = r$aic,
+    estimated = r$estimated,
+    evaluations = r$evaluations,
+    interval_evaluations = r$interval_evaluations,
+    # How to fix a parameter the data cannot tell, in this package's terms.
+    warnings = c(sprintf("%s cannot be estimated (%s): fix it with fixed = c(%s = VALUE)",
+                         names$parameters[role == "not identified"],
+                         p$note[role == "not identified"],
+                         names$parameters[role == "not identified"]),
+                 r$warnings),
+    street = street,
+    zone = zone),
+    class = "dogpop_fit")
+}
+
+.estimated <- function(object) rownames(object$parameters)[object$parameters$role == "estimated"]
+
+coef.dogpop_fit <- function(object, ...) object$estimates[.estimated(object)]
+
+# Over the estimated parameters; NA for one on its bound, where the observed
+# information says nothing of its spread.
+vcov.dogpop_fit <- function(object, ...) {
+  which <- .estimated(object)
+  out <- matrix(NA_real_, length(which), length(which), dimnames = list(which, which))
+  if (!is.null(object$covariance)) {
+    inside <- which[is.na(object$parameters[which, "on_bound"])]
+    out[inside, inside] <- object$covariance[inside, inside]
+  }
+  out
+}
+
+# The 95% profile-likelihood intervals, of the estimated parameters (parm
+# may also name derived quantities: "total_dogs", ...).
+confint.dogpop_fit <- function(object, parm, level = 0.95, ...) {
+  if (!is.numeric(level) || length(level) != 1 || is.na(level) || abs(level - 0.95) > 1e-12) {
+    .refuse("level", "the profile intervals are 95% intervals: level must be 0.95")
+  }
+  table <- rbind(object$parameters[.estimated(object), c("lower", "upper")],
+                 object$derived[, c("lower", "upper")])
+  if (missing(parm)) {
+    parm <- .estimated(object)
+  } else if (is.numeric(parm)) {
+    parm <- .estimated(object)[parm]
+  } else {
+    known <- rownames(table)
+    by_name <- .Call(C_dogpop_r_parameter_by_name, as.character(parm))
+    parm <- ifelse(is.na(by_name), parm, .names()$parameters[by_name])
+    if (any(!parm %in% known)) {
+      .refuse("parm", sprintf("no interval for %s: use %s", paste(setdiff(parm, known), collapse = ", "),
+                              paste(known, collapse = ", ")))
+    }
+  }
+  out <- as.matrix(table[parm, , drop = FALSE])
+  dimnames(out) <- list(parm, c("2.5 %", "97.5 %"))
+  out
+}
+
+logLik.dogpop_fit <- function(object, ...) {
+  structure(object$log_likelihood, df = object$estimated, class = "logLik")
+}
+
+AIC.dogpop_fit <- function(object, ..., k = 2) {
+  fits <- list(object, ...)
+  aic <- vapply(fits, function(f) -2 * f$log_likelihood + k * f$estimated, 0)
+  if (length(fits) == 1) return(aic)
+  call <- match.call(expand.dots = TRUE)
+  data.frame(df = vapply(fits, function(f) f$estimated, 0), AIC = aic,
+             row.names = vapply(as.list(call)[-1][seq_along(fits)], deparse, ""))
+}
+
+.interval_flag <- function(lower_at, upper_at) {
+  ifelse(lower_at & upper_at, "both ends are bounds",
+         ifelse(lower_at, "lower end is the bound", ifelse(upper_at, "upper end is the bound", "")))
+}
+
+.parameter_flag <- function(parameters) {
+  flag <- ifelse(parameters$role != "estimated", parameters$role,
+                 ifelse(is.na(parameters$on_bound), "", paste("on", parameters$on_bound, "bound")))
+  ifelse(flag == "", .interval_flag(parameters$lower_at_bound, parameters$upper_at_bound), flag)
+}
+
+summary.dogpop_fit <- function(object, ...) {
+  p <- object$parameters
+  parameters <- data.frame(unit = p$unit, estimate = p$estimate, se = p$se, lower = p$lower,
+                           upper = p$upper, flag = .parameter_flag(p), row.names = rownames(p),
+                           stringsAsFactors = FALSE)
+  d <- object$derived
+  derived <- data.frame(estimate = d$estimate, lower = d$lower, upper = d$upper,
+                        flag = ifelse(is.na(d$estimate), d$note,
+                                      .interval_flag(d$lower_at_bound, d$upper_at_bound)),
+                        row.names = rownames(d), stringsAsFactors = FALSE)
+  structure(list(status = object$status, converged = object$converged,
+                 log_likelihood = object$log_likelihood, aic = object$aic,
+                 estimated = object$estimated, evaluations = object$evaluations,
+                 interval_evaluations = object$interval_evaluations, parameters = parameters,
+                 derived = derived, notes = p$note[nzchar(p$note)], warnings = object$warnings),
+            class = "summary.dogpop_fit")
+}
+
+print.summary.dogpop_fit <- function(x, digits = 5, ...) {
+  number <- function(v) ifelse(is.na(v), "", formatC(v, digits = digits, format = "fg", flag = "#"))
+  interval <- function(lower, upper) ifelse(is.na(lower), "", paste(number(lower), "..", number(upper)))
+  cat(sprintf("dogpop fit: %s\nlog-likelihood %s   AIC %s   %d estimated   %d evaluations (%d more for intervals)\n\n",
+              x$status, format(x$log_likelihood, digits = digits + 1), format(x$aic, digits = digits + 1),
+              x$estimated, x$evaluations, x$interval_evaluations))
+  p <- x$parameters
+  cat(sprintf("  %-14s %10s %11s  %-22s %s\n",
+              c("parameter", paste(rownames(p), ifelse(p$unit == "percent", "%", p$unit))),
+              c("estimate", number(p$estimate)), c("std. error", number(p$se)),
+              c("95% profile interval", interval(p$lower, p$upper)), c("", p$flag)), sep = "")
+  cat("\n")
+  d <- x$derived
+  cat(sprintf("  %-28s %10s  %-22s %s\n", c("derived", rownames(d)), c("estimate", number(d$estimate)),
+              c("95% profile interval", interval(d$lower, d$upper)), c("", d$flag)), sep = "")
+  for (warning in x$warnings) cat("  note:", warning, "\n")
+  invisible(x)
+}
+
+print.dogpop_fit <- function(x, ...) {
+  print(summary(x), ...)
+  invisible(x)
+}
+
+# One row: the columns of the dogpop command's --csv report (zone and line
+# aside), with NA where it leaves a cell empty.
+as.data.frame.dogpop_fit <- function(x, row.names = NULL, optional = FALSE, ...) {
+  p <- x$parameters
+  d <- x$derived
+  row <- list(converged = x$converged, status = x$status, log_likelihood = x$log_likelihood,
+              aic = if (x$fitted) x$aic else NA_real_, estimated = x$estimated,
+              evaluations = x$evaluations, interval_evaluations = x$interval_evaluations)
+  flags <- .parameter_flag(p)
+  for (i in seq_len(nrow(p))) {
+    n <- rownames(p)[i]
+    row[[n]] <- p$estimate[i]
+    row[[paste0(n, "_se")]] <- p$se[i]
+    row[[paste0(n, "_lower")]] <- p$lower[i]
+    row[[paste0(n, "_upper")]] <- p$upper[i]
+    row[[paste0(n, "_flag")]] <- flags[i]
+  }
+  for (i in seq_len(nrow(d))) {
+    n <- rownames(d)[i]
+    row[[n]] <- d$estimate[i]
+    row[[paste0(n, "_lower")]] <- d$lower[i]
+    row[[paste0(n, "_upper")]] <- d$upper[i]
+    row[[paste0(n, "_flag")]] <- if (is.na(d$estimate[i])) d$note[i]
+                                 else .interval_flag(d$lower_at_bound[i], d$upper_at_bound[i])
+  }
+  as.data.frame(row, row.names = row.names, optional = optional, stringsAsFactors = FALSE)
+}

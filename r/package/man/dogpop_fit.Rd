@@ -1,0 +1,82 @@
+\name{dogpop_fit}
+\alias{dogpop_fit}
+\alias{print.dogpop_fit}
+\alias{summary.dogpop_fit}
+\alias{print.summary.dogpop_fit}
+\alias{coef.dogpop_fit}
+\alias{vcov.dogpop_fit}
+\alias{confint.dogpop_fit}
+\alias{logLik.dogpop_fit}
+\alias{AIC.dogpop_fit}
+\alias{as.data.frame.dogpop_fit}
+\title{Fit one zone by maximum likelihood}
+\description{
+  Estimates the parameters the zone's data inform, with standard errors
+  from the observed information, 95\% profile-likelihood intervals and the
+  derived quantities.
+}
+\usage{
+dogpop_fit(zone, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
+           intervals = TRUE)
+\method{print}{dogpop_fit}(x, ...)
+\method{summary}{dogpop_fit}(object, ...)
+\method{print}{summary.dogpop_fit}(x, digits = 5, ...)
+\method{coef}{dogpop_fit}(object, ...)
+\method{vcov}{dogpop_fit}(object, ...)
+\method{confint}{dogpop_fit}(object, parm, level = 0.95, ...)
+\method{logLik}{dogpop_fit}(object, ...)
+\method{AIC}{dogpop_fit}(object, ..., k = 2)
+\method{as.data.frame}{dogpop_fit}(x, row.names = NULL, optional = FALSE, ...)
+}
+\arguments{
+  \item{zone}{a zone from \code{\link{dogpop_zone}}.}
+  \item{fixed}{named values to hold parameters at, e.g. \code{c(CUM = 30)};
+    names in any case, or numbers 1..6.}
+  \item{start}{named starting values.}
+  \item{bounds}{a named list of \code{c(lower, upper)}, \code{NA} for an end
+    left at its default, e.g. \code{list(TDOG = c(NA, 5000))}.}
+  \item{scales}{named scale factors: the minimiser works on value times
+    scale.}
+  \item{intervals}{\code{FALSE} skips the profile intervals.}
+  \item{x, object}{a fit.}
+  \item{digits}{significant digits shown.}
+  \item{parm}{parameters (names or positions in \code{coef}) or derived
+    quantities (\code{"total_dogs"}, \code{"street_dogs_per_compound_dog"},
+    \code{"coverage_all_dogs"}, \code{"coverage_compound_dogs"}).}
+  \item{level}{0.95, the level of the profile intervals.}
+  \item{k}{the penalty per parameter.}
+  \item{row.names, optional}{as for \code{\link{as.data.frame}}.}
+  \item{...}{further fits for \code{AIC}; otherwise ignored.}
+}
+\details{
+  Every parameter not fixed is estimated, unless the data say nothing of it
+  (\code{SDOG} and \code{PSEEN} without street surveys, \code{CM} when the
+  compound survey found no marked dog, ...): such a parameter is reported
+  as not identified and held at its start. Starts, bounds (shares from 0.01
+  to 99.99 percent) and scales default to the policy
+  \code{\link{dogpop_plan}} shows. Settings outside the model's domain are
+  refused with an error of class \code{dogpop_refused} naming the argument.
+}
+\value{
+  An object of class \code{dogpop_fit}: \code{estimates} (all six, \code{NA}
+  where not identified), \code{parameters} and \code{derived} (data frames
+  of estimates, standard errors, interval ends and flags), \code{covariance},
+  \code{status}, \code{converged}, \code{log_likelihood}, \code{aic},
+  \code{estimated}, \code{evaluations}, \code{warnings} and the fitted
+  \code{street} counts. \code{coef}, \code{vcov} and \code{confint} cover
+  the estimated parameters; \code{vcov} is \code{NA} for a parameter on its
+  bound. \code{as.data.frame} gives one row with the columns of the
+  \code{dogpop} command's CSV report.
+}
+\examples{
+zone <- dogpop_zone(marked_confined = 10, marked_unconfined = 20, smc = 4, smucv = 5,
+                    smucuv = 3, sumc = 10, sumucv = 12, sumucuv = 8,
+                    k = c(25, 30), m = c(5, 7))
+fit <- dogpop_fit(zone, fixed = c(CM = 40))
+fit
+coef(fit)
+confint(fit)
+confint(fit, "total_dogs")
+AIC(fit)
+try(dogpop_fit(zone, fixed = c(TDOG = -5)))
+}

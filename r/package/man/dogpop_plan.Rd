@@ -1,0 +1,26 @@
+\name{dogpop_plan}
+\alias{dogpop_plan}
+\alias{dogpop_default_settings}
+\title{How a zone will be fitted}
+\description{
+  Each parameter's role (estimated, fixed or not identified), start, bounds
+  and scale in natural units, as \code{\link{dogpop_fit}} uses them.
+}
+\usage{
+dogpop_plan(zone, fixed = NULL, start = NULL, bounds = NULL, scales = NULL)
+dogpop_default_settings(zone)
+}
+\arguments{
+  \item{zone}{a zone from \code{\link{dogpop_zone}}.}
+  \item{fixed, start, bounds, scales}{as for \code{\link{dogpop_fit}}.}
+}
+\value{
+  A data frame with one row per parameter: \code{role}, \code{start},
+  \code{lower}, \code{upper}, \code{scale} and \code{why_not_identified}.
+  \code{dogpop_default_settings} is the plan with no settings given.
+}
+\examples{
+zone <- dogpop_zone(10, 20, 4, 5, 3, 10, 12, 8, k = c(25, 30), m = c(5, 7))
+dogpop_default_settings(zone)
+dogpop_plan(zone, bounds = list(TDOG = c(NA, 500)))
+}

@@ -1,0 +1,397 @@
+/* The R package's entry points: R vectors in, the analysis layer's plain
+   structs across, R lists out. Every check of a zone or of the settings is
+   the analysis layer's; the R code only turns R values into C ones. The
+   evaluation trace is never asked for, so nothing is written to stdout. */
+#include <R.h>
+#include <Rinternals.h>
+#include <R_ext/Rdynload.h>
+#include <string.h>
+
+#include "analysis/dogpop_analysis.h"
+
+/* Settings columns, in the order the R code fills its matrices. */
+enum { SET_FIXED, SET_START, SET_LOWER, SET_UPPER, SET_SCALE, SET_COLUMNS };
+
+/* The eight zone counts and the street counts, checked in R to be whole
+   numbers within the 32-bit range. */
+static dogpop_zone zone_from(SEXP counts, SEXP k, SEXP m) {
+  dogpop_zone z;
+  memset(&z, 0, sizeof z);
+  if (TYPEOF(counts) != REALSXP || XLENGTH(counts) != 8 || TYPEOF(k) != REALSXP ||
+      TYPEOF(m) != REALSXP || XLENGTH(k) != XLENGTH(m)) {
+    Rf_error("dogpop: internal error: zone counts of the wrong shape");
+  }
+  const double* c = REAL(counts);
+  for (int i = 0; i < 8; ++i) {
+    if (!(c[i] >= -2147483648.0 && c[i] <= 2147483647.0)) {
+      Rf_error("dogpop: internal error: zone count outside the 32-bit range");
+    }
+  }
+  z.marked_confined = (int)c[0];
+  z.marked_unconfined = (int)c[1];
+  z.smc = (int)c[2];
+  z.smucv = (int)c[3];
+  z.smucuv = (int)c[4];
+  z.sumc = (int)c[5];
+  z.sumucv = (int)c[6];
+  z.sumucuv = (int)c[7];
+  /* More surveys than a zone holds: their number goes to the analysis layer,
+     which refuses it; the counts beyond the fifth are not needed for that. */
+  z.surveys = XLENGTH(k) < 1000 ? (int)XLENGTH(k) : 1000;
+  const int kept = z.surveys < DOGPOP_MAX_SURVEYS ? z.surveys : DOGPOP_MAX_SURVEYS;
+  for (int s = 0; s < kept; ++s) {
+    const double ks = REAL(k)[s], ms = REAL(m)[s];
+    if (!(ks >= -2147483648.0 && ks <= 2147483647.0 && ms >= -2147483648.0 && ms <= 2147483647.0)) {
+      Rf_error("dogpop: internal error: street count outside the 32-bit range");
+    }
+    z.k[s] = (int)ks;
+    z.m[s] = (int)ms;
+  }
+  return z;
+}
+
+/* given: a 6 x 5 logical matrix, values: a 6 x 5 double matrix (column-major). */
+static dogpop_settings settings_from(SEXP given, SEXP values, SEXP intervals) {
+  dogpop_settings s;
+  dogpop_default_settings(&s);
+  if (TYPEOF(given) != LGLSXP || TYPEOF(values) != REALSXP ||
+      XLENGTH(given) != DOGPOP_PARAMETER_COUNT * SET_COLUMNS ||
+      XLENGTH(values) != DOGPOP_PARAMETER_COUNT * SET_COLUMNS) {
+    Rf_error("dogpop: internal error: settings of the wrong shape");
+  }
+  const int* g = LOGICAL(given);
+  const double* v = REAL(values);
+  for (int p = 0; p < DOGPOP_PARAMETER_COUNT; ++p) {
+    dogpop_parameter_setting* o = &s.parameter[p];
+#define SETTING(column, has, value)                                     \
+  if (g[(column) * DOGPOP_PARAMETER_COUNT + p] == 1) {                  \
+    o->has = 1;                                                         \
+    o->value = v[(column) * DOGPOP_PARAMETER_COUNT + p];                \
+  }
+    SETTING(SET_FIXED, has_fixed, fixed)
+    SETTING(SET_START, has_start, start)
+    SETTING(SET_LOWER, has_lower, lower)
+    SETTING(SET_UPPER, has_upper, upper)
+    SETTING(SET_SCALE, has_scale, scale)
+#undef SETTING
+  }
+  s.intervals = Rf_asLogical(intervals) == 1;
+  s.curves = 0;
+  s.trace = 0;
+  return s;
+}
+
+/* A named list built one element at a time. */
+typedef struct {
+  SEXP list, names;
+  int next;
+} named_list;
+
+static named_list list_new(int size) {
+  named_list l;
+  l.list = PROTECT(Rf_allocVector(VECSXP, size));
+  l.names = PROTECT(Rf_allocVector(STRSXP, size));
+  l.next = 0;
+  return l;
+}
+
+static void list_add(named_list* l, const char* name, SEXP value) {
+  PROTECT(value);
+  SET_VECTOR_ELT(l->list, l->next, value);
+  SET_STRING_ELT(l->names, l->next, Rf_mkCharCE(name, CE_UTF8));
+  ++l->next;
+  UNPROTECT(1);
+}
+
+/* Unprotects the list's two vectors; the caller protects the result. */
+static SEXP list_done(named_list* l) {
+  Rf_setAttrib(l->list, R_NamesSymbol, l->names);
+  UNPROTECT(2);
+  return l->list;
+}
+
+static SEXP text(const char* s) {
+  SEXP out = PROTECT(Rf_allocVector(STRSXP, 1));
+  SET_STRING_ELT(out, 0, Rf_mkCharCE(s, CE_UTF8));
+  UNPROTECT(1);
+  return out;
+}
+
+static SEXP problems_list(const dogpop_problems* p) {
+  const int n = p->count < DOGPOP_MAX_PROBLEMS ? p->count : DOGPOP_MAX_PROBLEMS;
+  SEXP subject = PROTECT(Rf_allocVector(STRSXP, n));
+  SEXP parameter = PROTECT(Rf_allocVector(INTSXP, n));
+  SEXP survey = PROTECT(Rf_allocVector(INTSXP, n));
+  SEXP field = PROTECT(Rf_allocVector(STRSXP, n));
+  SEXP message = PROTECT(Rf_allocVector(STRSXP, n));
+  for (int i = 0; i < n; ++i) {
+    const dogpop_problem* q = &p->problem[i];
+    SET_STRING_ELT(subject, i, Rf_mkChar(q->subject == DOGPOP_SUBJECT_SETTINGS ? "settings" : "zone"));
+    INTEGER(parameter)[i] = q->parameter >= 0 ? q->parameter + 1 : NA_INTEGER;
+    INTEGER(survey)[i] = q->survey > 0 ? q->survey : NA_INTEGER;
+    SET_STRING_ELT(field, i, Rf_mkCharCE(q->field, CE_UTF8));
+    SET_STRING_ELT(message, i, Rf_mkCharCE(q->message, CE_UTF8));
+  }
+  named_list l = list_new(6);
+  list_add(&l, "count", Rf_ScalarInteger(p->count));
+  list_add(&l, "subject", subject);
+  list_add(&l, "parameter", parameter);
+  list_add(&l, "survey", survey);
+  list_add(&l, "field", field);
+  list_add(&l, "message", message);
+  SEXP out = list_done(&l);
+  UNPROTECT(5);
+  return out;
+}
+
+/* Intervals of n quantities as columns found, lower, upper, lower_at_bound,
+   upper_at_bound; `at(i)` gives quantity i's interval. */
+static SEXP intervals_list(int n, const dogpop_interval* (*at)(const dogpop_result*, int),
+                           const dogpop_result* r) {
+  SEXP found = PROTECT(Rf_allocVector(LGLSXP, n));
+  SEXP lower = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP upper = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP lower_at = PROTECT(Rf_allocVector(LGLSXP, n));
+  SEXP upper_at = PROTECT(Rf_allocVector(LGLSXP, n));
+  for (int i = 0; i < n; ++i) {
+    const dogpop_interval* in = at(r, i);
+    LOGICAL(found)[i] = in->found != 0;
+    REAL(lower)[i] = in->found ? in->lower : NA_REAL;
+    REAL(upper)[i] = in->found ? in->upper : NA_REAL;
+    LOGICAL(lower_at)[i] = in->lower_at_bound != 0;
+    LOGICAL(upper_at)[i] = in->upper_at_bound != 0;
+  }
+  named_list l = list_new(5);
+  list_add(&l, "found", found);
+  list_add(&l, "lower", lower);
+  list_add(&l, "upper", upper);
+  list_add(&l, "lower_at_bound", lower_at);
+  list_add(&l, "upper_at_bound", upper_at);
+  SEXP out = list_done(&l);
+  UNPROTECT(5);
+  return out;
+}
+
+static const dogpop_interval* parameter_interval(const dogpop_result* r, int p) {
+  return &r->parameter[p].interval;
+}
+
+static const dogpop_interval* derived_interval(const dogpop_result* r, int d) {
+  return &r->derived[d].interval;
+}
+
+static SEXP parameters_list(const dogpop_result* r) {
+  const int n = DOGPOP_PARAMETER_COUNT;
+  SEXP role = PROTECT(Rf_allocVector(INTSXP, n));
+  SEXP value = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP se = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP on_bound = PROTECT(Rf_allocVector(INTSXP, n));
+  SEXP lower_bound = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP upper_bound = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP note = PROTECT(Rf_allocVector(STRSXP, n));
+  for (int p = 0; p < n; ++p) {
+    const dogpop_parameter_result* q = &r->parameter[p];
+    INTEGER(role)[p] = q->role;
+    REAL(value)[p] = q->value;
+    REAL(se)[p] = q->has_se ? q->se : NA_REAL;
+    INTEGER(on_bound)[p] = q->on_bound;
+    REAL(lower_bound)[p] = q->lower_bound;
+    REAL(upper_bound)[p] = q->upper_bound;
+    SET_STRING_ELT(note, p, Rf_mkCharCE(q->note, CE_UTF8));
+  }
+  named_list l = list_new(8);
+  list_add(&l, "role", role);
+  list_add(&l, "value", value);
+  list_add(&l, "se", se);
+  list_add(&l, "interval", intervals_list(n, parameter_interval, r));
+  list_add(&l, "on_bound", on_bound);
+  list_add(&l, "lower_bound", lower_bound);
+  list_add(&l, "upper_bound", upper_bound);
+  list_add(&l, "note", note);
+  SEXP out = list_done(&l);
+  UNPROTECT(7);
+  return out;
+}
+
+static SEXP derived_list(const dogpop_result* r) {
+  const int n = DOGPOP_DERIVED_COUNT;
+  SEXP value = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP note = PROTECT(Rf_allocVector(STRSXP, n));
+  for (int d = 0; d < n; ++d) {
+    REAL(value)[d] = r->derived[d].has_value ? r->derived[d].value : NA_REAL;
+    SET_STRING_ELT(note, d, Rf_mkCharCE(r->derived[d].note, CE_UTF8));
+  }
+  named_list l = list_new(3);
+  list_add(&l, "value", value);
+  list_add(&l, "interval", intervals_list(n, derived_interval, r));
+  list_add(&l, "note", note);
+  SEXP out = list_done(&l);
+  UNPROTECT(2);
+  return out;
+}
+
+static SEXP street_matrix(const dogpop_result* r) {
+  const int n = r->street_count < DOGPOP_MAX_SURVEYS ? r->street_count : DOGPOP_MAX_SURVEYS;
+  SEXP out = PROTECT(Rf_allocMatrix(REALSXP, n, 6));
+  double* x = REAL(out);
+  for (int s = 0; s < n; ++s) {
+    const dogpop_street_fit* f = &r->street[s];
+    const double row[6] = {f->unmarked, f->unmarked_expected, f->unmarked_sd,
+                           f->marked,   f->marked_expected,   f->marked_sd};
+    for (int c = 0; c < 6; ++c) x[c * n + s] = row[c];
+  }
+  UNPROTECT(1);
+  return out;
+}
+
+static SEXP result_list(const dogpop_result* r) {
+  const int n = DOGPOP_PARAMETER_COUNT;
+  const int warnings = r->warning_count < DOGPOP_MAX_WARNINGS ? r->warning_count : DOGPOP_MAX_WARNINGS;
+  SEXP warning = PROTECT(Rf_allocVector(STRSXP, warnings));
+  for (int i = 0; i < warnings; ++i) SET_STRING_ELT(warning, i, Rf_mkCharCE(r->warning[i], CE_UTF8));
+  SEXP covariance = R_NilValue;
+  if (r->has_covariance) {
+    covariance = PROTECT(Rf_allocMatrix(REALSXP, n, n));
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) REAL(covariance)[j * n + i] = r->covariance[i][j];
+    }
+  } else {
+    PROTECT(covariance);
+  }
+  named_list l = list_new(14);
+  list_add(&l, "fitted", Rf_ScalarLogical(r->fitted != 0));
+  list_add(&l, "converged", Rf_ScalarLogical(r->converged != 0));
+  list_add(&l, "ifail", Rf_ScalarInteger(r->ifail));
+  list_add(&l, "status", text(r->status));
+  list_add(&l, "warnings", warning);
+  list_add(&l, "log_likelihood", Rf_ScalarReal(r->log_likelihood));
+  list_add(&l, "aic", Rf_ScalarReal(r->aic));
+  list_add(&l, "estimated", Rf_ScalarInteger(r->estimated));
+  list_add(&l, "evaluations", Rf_ScalarInteger(r->evaluations));
+  list_add(&l, "interval_evaluations", Rf_ScalarInteger(r->interval_evaluations));
+  list_add(&l, "parameters", parameters_list(r));
+  list_add(&l, "derived", derived_list(r));
+  list_add(&l, "covariance", covariance);
+  list_add(&l, "street", street_matrix(r));
+  SEXP out = list_done(&l);
+  UNPROTECT(2);
+  return out;
+}
+
+/* list(problems = ...) alone when the analysis layer refuses the input. */
+static SEXP refused(const dogpop_problems* problems) {
+  named_list l = list_new(1);
+  list_add(&l, "problems", problems_list(problems));
+  SEXP out = list_done(&l);
+  return out;
+}
+
+/* The zone's problems under the default settings: none when it can be fitted. */
+static SEXP dogpop_r_check_zone(SEXP counts, SEXP k, SEXP m) {
+  const dogpop_zone zone = zone_from(counts, k, m);
+  dogpop_settings settings;
+  dogpop_default_settings(&settings);
+  dogpop_problems* problems = (dogpop_problems*)R_alloc(1, sizeof *problems);
+  dogpop_check(&zone, &settings, problems);
+  return problems_list(problems);
+}
+
+static SEXP dogpop_r_analyse(SEXP counts, SEXP k, SEXP m, SEXP given, SEXP values, SEXP intervals) {
+  const dogpop_zone zone = zone_from(counts, k, m);
+  const dogpop_settings settings = settings_from(given, values, intervals);
+  dogpop_problems* problems = (dogpop_problems*)R_alloc(1, sizeof *problems);
+  dogpop_result* result = (dogpop_result*)R_alloc(1, sizeof *result);
+  if (dogpop_analyse_zone(&zone, &settings, result, problems) != 0) return refused(problems);
+  return result_list(result);
+}
+
+static SEXP dogpop_r_plan(SEXP counts, SEXP k, SEXP m, SEXP given, SEXP values) {
+  const dogpop_zone zone = zone_from(counts, k, m);
+  const dogpop_settings settings = settings_from(given, values, Rf_ScalarLogical(1));
+  dogpop_problems* problems = (dogpop_problems*)R_alloc(1, sizeof *problems);
+  dogpop_plan plan;
+  if (dogpop_plan_zone(&zone, &settings, &plan, problems) != 0) return refused(problems);
+  const int n = DOGPOP_PARAMETER_COUNT;
+  SEXP role = PROTECT(Rf_allocVector(INTSXP, n));
+  SEXP columns[4];
+  for (int c = 0; c < 4; ++c) columns[c] = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP why = PROTECT(Rf_allocVector(STRSXP, n));
+  for (int p = 0; p < n; ++p) {
+    const dogpop_parameter_plan* q = &plan.parameter[p];
+    INTEGER(role)[p] = q->role;
+    REAL(columns[0])[p] = q->start;
+    REAL(columns[1])[p] = q->lower;
+    REAL(columns[2])[p] = q->upper;
+    REAL(columns[3])[p] = q->scale;
+    SET_STRING_ELT(why, p, Rf_mkCharCE(q->why_not_identified, CE_UTF8));
+  }
+  named_list l = list_new(6);
+  list_add(&l, "role", role);
+  list_add(&l, "start", columns[0]);
+  list_add(&l, "lower", columns[1]);
+  list_add(&l, "upper", columns[2]);
+  list_add(&l, "scale", columns[3]);
+  list_add(&l, "why_not_identified", why);
+  SEXP out = list_done(&l);
+  UNPROTECT(6);
+  return out;
+}
+
+static SEXP dogpop_r_log_likelihood(SEXP counts, SEXP k, SEXP m, SEXP values) {
+  const dogpop_zone zone = zone_from(counts, k, m);
+  if (TYPEOF(values) != REALSXP || XLENGTH(values) != DOGPOP_PARAMETER_COUNT) {
+    Rf_error("dogpop: internal error: parameter values of the wrong shape");
+  }
+  return Rf_ScalarReal(dogpop_log_likelihood(&zone, REAL(values)));
+}
+
+/* The names the analysis layer gives the parameters, their units and the
+   derived quantities, and its parameter number for each of `names`. */
+static SEXP dogpop_r_names(void) {
+  SEXP parameters = PROTECT(Rf_allocVector(STRSXP, DOGPOP_PARAMETER_COUNT));
+  SEXP units = PROTECT(Rf_allocVector(STRSXP, DOGPOP_PARAMETER_COUNT));
+  SEXP derived = PROTECT(Rf_allocVector(STRSXP, DOGPOP_DERIVED_COUNT));
+  for (int p = 0; p < DOGPOP_PARAMETER_COUNT; ++p) {
+    SET_STRING_ELT(parameters, p, Rf_mkChar(dogpop_parameter_name(p)));
+    SET_STRING_ELT(units, p, Rf_mkChar(dogpop_parameter_unit(p)));
+  }
+  for (int d = 0; d < DOGPOP_DERIVED_COUNT; ++d) {
+    SET_STRING_ELT(derived, d, Rf_mkChar(dogpop_derived_name(d)));
+  }
+  named_list l = list_new(4);
+  list_add(&l, "parameters", parameters);
+  list_add(&l, "units", units);
+  list_add(&l, "derived", derived);
+  list_add(&l, "profile_drop", Rf_ScalarReal(DOGPOP_PROFILE_DROP_95));
+  SEXP out = list_done(&l);
+  UNPROTECT(3);
+  return out;
+}
+
+static SEXP dogpop_r_parameter_by_name(SEXP names) {
+  if (TYPEOF(names) != STRSXP) Rf_error("dogpop: internal error: names must be strings");
+  const R_xlen_t n = XLENGTH(names);
+  SEXP out = PROTECT(Rf_allocVector(INTSXP, n));
+  for (R_xlen_t i = 0; i < n; ++i) {
+    const SEXP s = STRING_ELT(names, i);
+    const int p = s == NA_STRING ? -1 : dogpop_parameter_by_name(Rf_translateCharUTF8(s));
+    INTEGER(out)[i] = p >= 0 ? p + 1 : NA_INTEGER;
+  }
+  UNPROTECT(1);
+  return out;
+}
+
+static const R_CallMethodDef call_methods[] = {
+    {"dogpop_r_check_zone", (DL_FUNC)&dogpop_r_check_zone, 3},
+    {"dogpop_r_analyse", (DL_FUNC)&dogpop_r_analyse, 6},
+    {"dogpop_r_plan", (DL_FUNC)&dogpop_r_plan, 5},
+    {"dogpop_r_log_likelihood", (DL_FUNC)&dogpop_r_log_likelihood, 4},
+    {"dogpop_r_names", (DL_FUNC)&dogpop_r_names, 0},
+    {"dogpop_r_parameter_by_name", (DL_FUNC)&dogpop_r_parameter_by_name, 1},
+    {NULL, NULL, 0}};
+
+void R_init_dogpop(DllInfo* dll) {
+  R_registerRoutines(dll, NULL, call_methods, NULL, NULL);
+  R_useDynamicSymbols(dll, FALSE);
+  R_forceSymbols(dll, TRUE);
+}

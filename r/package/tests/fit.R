@@ -1,0 +1,102 @@
+# Fits through the package: what each method gives, how the parts agree with
+# each other, and a survey file read the way the dogpop command reads it.
+library(dogpop)
+
+near <- function(a, b, tolerance = 1e-12) all(abs(a - b) <= tolerance * pmax(1, abs(b)))
+
+zone <- dogpop_zone(marked_confined = 10, marked_unconfined = 20, smc = 4, smucv = 5, smucuv = 3,
+                    sumc = 10, sumucv = 12, sumucuv = 8, k = c(25, 30), m = c(5, 7))
+parameters <- c("TDOG", "SDOG", "CUM", "CM", "UOV", "PSEEN")
+
+# The likelihood at the worked values, as the library's own examples give it.
+worked <- c(tdog = 100, sdog = 20, cum = 30, cm = 40, uov = 60, pseen = 50)
+stopifnot(abs(dogpop_loglik(zone, worked) - -17.5154527) < 5e-8,
+          identical(dogpop_loglik(zone, worked), dogpop_loglik(zone, setNames(worked, 1:6))),
+          !is.finite(dogpop_loglik(zone, replace(worked, "tdog", 0))))
+
+# One fit with CM held: the methods agree with each other and with the likelihood.
+fit <- dogpop_fit(zone, fixed = c(cm = 40))
+estimated <- c("TDOG", "SDOG", "CUM", "UOV", "PSEEN")
+stopifnot(
+  inherits(fit, "dogpop_fit"), fit$converged, fit$status == "converged",
+  identical(names(fit$estimates), parameters),
+  fit$estimates[["CM"]] == 40, fit$parameters["CM", "role"] == "fixed",
+  identical(names(coef(fit)), estimated),
+  near(dogpop_loglik(zone, fit$estimates), fit$log_likelihood),
+  inherits(logLik(fit), "logLik"), attr(logLik(fit), "df") == 5,
+  near(as.numeric(logLik(fit)), fit$log_likelihood),
+  near(AIC(fit), 2 * 5 - 2 * fit$log_likelihood), near(AIC(fit), fit$aic))
+
+# vcov: symmetric, its diagonal the squared standard errors, NA on a bound.
+v <- vcov(fit)
+inside <- estimated[is.na(fit$parameters[estimated, "on_bound"])]
+stopifnot(identical(dimnames(v), list(estimated, estimated)), isSymmetric(v),
+          near(sqrt(diag(v)[inside]), fit$parameters[inside, "se"], 1e-9))
+
+# confint: the profile intervals, around the estimates, in R's usual shape.
+ci <- confint(fit)
+stopifnot(is.matrix(ci), identical(dimnames(ci), list(estimated, c("2.5 %", "97.5 %"))),
+          all(ci[, 1] <= coef(fit) & coef(fit) <= ci[, 2]),
+          identical(confint(fit, "tdog"), ci["TDOG", , drop = FALSE]),
+          identical(confint(fit, 2:3), ci[2:3, , drop = FALSE]))
+# Where the profile meets the interval's end, it has dropped by the 95% amount.
+for (end in 1:2) {
+  at_end <- dogpop_fit(zone, fixed = c(cm = 40, tdog = ci["TDOG", end]), intervals = FALSE)
+  stopifnot(abs(fit$log_likelihood - at_end$log_likelihood - qchisq(0.95, 1) / 2) < 1e-4)
+}
+total <- confint(fit, "total_dogs")
+stopifnot(rownames(total) == "total_dogs",
+          total[1] <= fit$derived["total_dogs", "estimate"],
+          near(fit$derived["total_dogs", "estimate"], sum(fit$estimates[c("TDOG", "SDOG")])),
+          near(fit$derived["coverage_compound_dogs", "estimate"], 100 * 30 / fit$estimates[["TDOG"]]))
+
+# AIC of several fits, as for other models; the fit with CM free needs one more parameter.
+free <- dogpop_fit(zone)
+table <- AIC(fit, free)
+stopifnot(is.data.frame(table), identical(table$df, c(5, 6)), near(table$AIC[2], AIC(free)))
+
+# Without intervals the estimates stay; the intervals are NA.
+quick <- dogpop_fit(zone, fixed = c(cm = 40), intervals = FALSE)
+stopifnot(identical(coef(quick), coef(fit)), all(is.na(confint(quick))))
+
+# Printing shows the status and every parameter.
+shown <- capture.output(print(fit))
+stopifnot(grepl("converged", shown[1]), all(vapply(parameters, function(p) any(grepl(p, shown)), TRUE)),
+          any(grepl("fixed", shown)), identical(capture.output(summary(fit)), shown))
+
+# One row with the command's CSV columns.
+row <- as.data.frame(fit)
+stopifnot(nrow(row) == 1, row$CM_flag == "fixed", near(row$TDOG, fit$estimates[["TDOG"]]),
+          all(c(paste0(rep(parameters, each = 5), c("", "_se", "_lower", "_upper", "_flag")),
+                "total_dogs_lower", "coverage_compound_dogs_flag") %in% names(row)))
+
+# Without street surveys SDOG and PSEEN say nothing: not identified, out of coef.
+blind <- dogpop_fit(dogpop_zone(10, 20, 4, 5, 3, 10, 12, 8))
+stopifnot(identical(blind$parameters[c("SDOG", "PSEEN"), "role"], rep("not identified", 2)),
+          identical(names(coef(blind)), c("TDOG", "CUM", "CM", "UOV")),
+          is.na(blind$estimates[["SDOG"]]), is.na(blind$derived["total_dogs", "estimate"]),
+          !is.na(blind$derived["coverage_compound_dogs", "estimate"]), length(blind$warnings) >= 2)
+
+# The default plan: shares 0.01 to 99.99 percent, each scale 1 / start.
+plan <- dogpop_default_settings(zone)
+stopifnot(identical(rownames(plan), parameters), all(plan$role == "estimated"),
+          all(plan[c("CUM", "CM", "UOV", "PSEEN"), "lower"] == 0.01),
+          all(plan[c("CUM", "CM", "UOV", "PSEEN"), "upper"] == 99.99),
+          near(plan$scale * plan$start, rep(1, 6)), all(plan$lower <= plan$start & plan$start <= plan$upper))
+narrowed <- dogpop_plan(zone, bounds = list(TDOG = c(NA, 500)), start = c(PSEEN = 40))
+stopifnot(narrowed["TDOG", "upper"] == 500, narrowed["TDOG", "lower"] == plan["TDOG", "lower"],
+          narrowed["PSEEN", "start"] == 40)
+
+# A survey file: one row per zone, each the fit of that zone on its own.
+path <- tempfile(fileext = ".csv")
+writeLines(c("Zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,k1,m1,K2,m2",
+             "North,10,20,4,5,3,10,12,8,25,5,30,7",
+             "\"South, by the river\",10,20,4,5,3,10,12,8,25,5,,"), path)
+fits <- dogpop_fit_file(path, fixed = c(cm = 40))
+south <- dogpop_fit(dogpop_zone(10, 20, 4, 5, 3, 10, 12, 8, k = 25, m = 5), fixed = c(cm = 40))
+stopifnot(identical(fits$zone, c("North", "South, by the river")),
+          identical(fits[1, -1], as.data.frame(fit)),
+          identical(`rownames<-`(fits[2, -1], NULL), as.data.frame(south)))
+semicolons <- tempfile(fileext = ".csv")
+writeLines(gsub(",", ";", readLines(path)[1:2]), semicolons)
+stopifnot(identical(dogpop_fit_file(semicolons, fixed = c(cm = 40)), fits[1, ]))

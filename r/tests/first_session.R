@@ -1,0 +1,19 @@
+# A first session with the installed package, as the README shows it, run
+# from an empty folder with nothing set but the library path: the package
+# finds everything it needs inside itself. Argument: the bundled survey file.
+survey <- commandArgs(trailingOnly = TRUE)[1]
+library(dogpop)
+stopifnot(startsWith(normalizePath(find.package("dogpop")), normalizePath(Sys.getenv("R_LIBS"))),
+          !any(startsWith(names(Sys.getenv()), "DOGPOP")),
+          length(list.files(".", all.files = TRUE, no.. = TRUE)) == 0)
+
+zone <- dogpop_zone(marked_confined = 10, marked_unconfined = 20, smc = 4, smucv = 5,
+                    smucuv = 3, sumc = 10, sumucv = 12, sumucuv = 8, k = c(25, 30), m = c(5, 7))
+fit <- dogpop_fit(zone, fixed = c(CM = 40))
+print(fit)
+print(confint(fit))
+stopifnot(fit$converged, nrow(confint(fit)) == 5)
+
+zones <- dogpop_fit_file(survey)
+print(zones[, c("zone", "status", "TDOG", "TDOG_lower", "TDOG_upper", "total_dogs")])
+stopifnot(nrow(zones) == 6, all(zones$converged))
