@@ -20,6 +20,7 @@
 #include "cli/parallel_fits.h"
 #include "cli/plan_design.h"
 #include "cli/plan_report.h"
+#include "cli/plan_report_html.h"
 #include "cli/plan_run.h"
 #include "cli/progress_bar.h"
 #include "cli/printable_text.h"
@@ -207,9 +208,10 @@ int run_plan_command(const Options& o) {
     ProgressBar progress(plan_replicates(plan), "simulated zones", standard_error_is_terminal());
     result = run_plan(plan, o.jobs, &progress);
   }
-  const std::string report = o.json  ? format_plan_json(result)
-                             : o.csv ? format_plan_csv(result)
-                                     : format_plan_table(result);
+  const std::string report = o.json   ? format_plan_json(result)
+                             : o.csv  ? format_plan_csv(result)
+                             : o.html ? format_plan_html(result, {o.input, report_date()})
+                                      : format_plan_table(result);
   return deliver(o, report);
 }
 
@@ -278,7 +280,12 @@ int run_command_line(int argc, char** argv) {
       ->required();
   CLI::Option* plan_json = plan->add_flag("--json", o.json, "One JSON document for all designs");
   CLI::Option* plan_csv = plan->add_flag("--csv", o.csv, "One CSV row per design");
+  CLI::Option* plan_html = plan->add_flag(
+      "--html", o.html,
+      "One self-contained HTML page: the recommendation, the designs, and interval width and "
+      "coverage against effort as charts");
   plan_json->excludes(plan_csv);
+  plan_html->excludes(plan_json)->excludes(plan_csv);
   plan->add_option("-o,--output", o.output, "Write the report to FILE (atomically) instead of "
                                             "standard output")
       ->type_name("FILE");

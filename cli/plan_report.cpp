@@ -32,12 +32,6 @@ json number_json(double v) {
 
 json optional_json(const std::optional<double>& v) { return v ? json(*v) : json(nullptr); }
 
-const char* roaming_words(int roaming) {
-  return roaming == DOGPOP_ROAMING_ANEW
-             ? "each unconfined dog is out on the street anew every day"
-             : "the same unconfined dogs are out on the street every day";
-}
-
 bool is_count(int q) { return q != kPlanCoverageAll; }
 
 std::string quantity_label(int q) {
@@ -75,6 +69,12 @@ std::string header(const PlanReport& r) {
 }
 
 }  // namespace
+
+const char* roaming_words(int roaming) {
+  return roaming == DOGPOP_ROAMING_ANEW
+             ? "each unconfined dog is out on the street anew every day"
+             : "the same unconfined dogs are out on the street every day";
+}
 
 std::string design_label(const DesignSummary& d) {
   return std::to_string(d.street_surveys) + " street survey" + (d.street_surveys == 1 ? "" : "s") +

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "cli/report/charts.h"
+#include "cli/report/html_page.h"
 #include "cli/report/html_parts.h"
 #include "cli/report/html_text.h"
 #include "cli/version.h"
@@ -13,35 +14,14 @@ namespace {
 
 using namespace report;
 
-// Inline, so the page needs no other file. Print: A4, each zone on a new page.
+// The fit report's own rules, after the common ones. Print: each zone on a new page.
 constexpr const char* kStyle = R"(
-body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; color: #111;
-       max-width: 720px; margin: 0 auto; padding: 16px; line-height: 1.4; }
-h1 { font-size: 1.5em; margin: 0 0 .2em; }
-h2 { font-size: 1.2em; border-bottom: 1px solid #888; margin-top: 1.6em; }
-h3 { font-size: 1em; margin-bottom: .3em; }
-.meta { color: #333; font-size: .9em; margin-top: 0; }
-table { border-collapse: collapse; width: 100%; font-size: .85em; margin: .5em 0 1em; }
-caption { text-align: left; font-weight: bold; padding: 2px 0; }
-th, td { border-bottom: 1px solid #ccc; padding: 3px 5px; text-align: left; vertical-align: top; }
-thead th { border-bottom: 2px solid #666; }
-td.num { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
-.iv { display: block; color: #444; font-size: .9em; }
-.meaning { display: block; font-weight: normal; color: #555; font-size: .85em; }
 .status { display: block; font-size: .85em; }
-.notice { border-left: 4px solid #D55E00; background: #fff3ea; padding: 6px 10px; }
 .verdict-below { font-weight: bold; }
 .verdict-above { font-style: italic; }
-figure { margin: 1em 0; break-inside: avoid; }
-figcaption { font-size: .85em; color: #333; }
-svg { display: block; width: 100%; max-width: 680px; height: auto; font-family: inherit; }
-@page { size: A4; margin: 14mm; }
 @media print {
-  body { max-width: none; padding: 0; }
   section.zone { break-before: page; }
-  a { color: inherit; text-decoration: none; }
   .back { display: none; }
-  .notice { print-color-adjust: exact; -webkit-print-color-adjust: exact; }
 }
 )";
 
@@ -236,14 +216,8 @@ std::string dogs_section(const std::vector<ZoneResult>& zones) {
 std::string format_html(const std::vector<ZoneResult>& zones, const HtmlReportInfo& info) {
   const std::string file = escape_html(info.input_name);
   std::string out =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      // Nothing may be fetched: the page must read the same offline.
-      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-      "style-src 'unsafe-inline'\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      "<meta name=\"generator\" content=\"dogpop " + std::string(kDogpopVersion) + "\">\n"
-      "<title>Dog population by zone: " + file + "</title>\n<style>" + kStyle + "</style>\n"
-      "</head>\n<body>\n<header>\n<h1>Dog population by zone</h1>\n<p class=\"meta\">Survey file "
+      page_head("Dog population by zone: " + info.input_name, kStyle) +
+      "<header>\n<h1>Dog population by zone</h1>\n<p class=\"meta\">Survey file "
       "<b class=\"input\">" + file + "</b> \u00b7 fitted <span class=\"date\">" +
       escape_html(info.date) + "</span> with dogpop " + kDogpopVersion +
       " \u00b7 95% profile-likelihood intervals</p>\n</header>\n<main>\n";
@@ -251,7 +225,7 @@ std::string format_html(const std::vector<ZoneResult>& zones, const HtmlReportIn
   out += coverage_section(zones, info);
   out += dogs_section(zones);
   for (size_t i = 0; i < zones.size(); ++i) out += report::zone_section(zones[i], i);
-  return out + "</main>\n</body>\n</html>\n";
+  return out + "</main>\n" + kPageEnd;
 }
 
 }  // namespace dogpop_cli

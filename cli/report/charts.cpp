@@ -99,7 +99,63 @@ void widen(double v, double* lo, double* hi) {
   *hi = std::max(*hi, v);
 }
 
+// The ends of an axis from its data range [*lo, *hi] (empty when there is
+// no data) and its fixed ends. Without data an axis still spans a unit from
+// whichever end is fixed, or 0 to 1.
+void fix_ends(const std::optional<double>& min, const std::optional<double>& max, double* lo,
+              double* hi) {
+  const bool empty = !(*lo <= *hi);
+  if (min) *lo = *min;
+  if (max) *hi = *max;
+  if (!empty) return;
+  if (min && !max) *hi = *lo + 1;
+  else if (max && !min) *lo = *hi - 1;
+  else if (!min && !max) *lo = 0, *hi = 1;
+}
+
+// Most decimals a given tick is written with; levels of effort are whole
+// numbers or simple fractions.
+constexpr int kMostTickDecimals = 3;
+constexpr double kDecimalsTolerance = 1e-9;
+
+// Ticks exactly at `values`, the axis reaching half the smallest gap beyond
+// the outer ones (and beyond the data in [data_lo, data_hi]), so no point
+// sits on the plot's edge.
+Ticks given_ticks(std::vector<double> values, double data_lo, double data_hi) {
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  double gap = std::numeric_limits<double>::infinity();
+  for (size_t i = 1; i < values.size(); ++i) gap = std::min(gap, values[i] - values[i - 1]);
+  if (!std::isfinite(gap)) gap = values[0] == 0 ? 1 : std::abs(values[0]) * 0.2;
+  Ticks t;
+  t.values = values;
+  t.step = gap;
+  t.lo = std::min(values.front(), std::isfinite(data_lo) ? data_lo : values.front()) - gap / 2;
+  t.hi = std::max(values.back(), std::isfinite(data_hi) ? data_hi : values.back()) + gap / 2;
+  for (double v : values) {
+    int d = 0;
+    while (d < kMostTickDecimals &&
+           std::abs(v * std::pow(10.0, d) - std::round(v * std::pow(10.0, d))) > kDecimalsTolerance) {
+      ++d;
+    }
+    t.decimals = std::max(t.decimals, d);
+  }
+  return t;
+}
+
 }  // namespace
+
+Style series_style(size_t i) {
+  static const Style styles[] = {
+      {colour::kBlue, Marker::kCircle, Dash::kSolid, true},
+      {colour::kOrange, Marker::kSquare, Dash::kDashed, false},
+      {colour::kBluishGreen, Marker::kTriangleUp, Dash::kDotted, true},
+      {colour::kVermillion, Marker::kDiamond, Dash::kSolid, false},
+      {colour::kReddishPurple, Marker::kTriangleDown, Dash::kDashed, true},
+      {colour::kSkyBlue, Marker::kCircle, Dash::kDotted, false},
+  };
+  return styles[i % (sizeof styles / sizeof styles[0])];
+}
 
 std::string draw_dot_plot(const DotPlot& plot) {
   const size_t rows = plot.categories.size();
@@ -134,9 +190,7 @@ std::string draw_dot_plot(const DotPlot& plot) {
     }
   }
   for (const ReferenceLine& r : plot.references) widen(r.at, &lo, &hi);
-  if (plot.x_min) lo = *plot.x_min;
-  if (plot.x_max) hi = *plot.x_max;
-  if (!std::isfinite(lo)) lo = 0, hi = 1;
+  fix_ends(plot.x_min, plot.x_max, &lo, &hi);
   const Ticks ticks = nice_ticks(lo, hi);
   const LinearScale x{ticks.lo, ticks.hi, left, right};
 
@@ -199,15 +253,17 @@ std::string draw_line_chart(const LineChart& chart) {
       widen(px, &xlo, &xhi);
       widen(py, &ylo, &yhi);
     }
+    for (const auto& bar : s.bars) {
+      if (bar) widen(bar->first, &ylo, &yhi), widen(bar->second, &ylo, &yhi);
+    }
   }
   for (const PointMark& p : chart.points) widen(p.x, &xlo, &xhi), widen(p.y, &ylo, &yhi);
   for (const ReferenceLine& r : chart.vertical) widen(r.at, &xlo, &xhi);
   for (const ReferenceLine& r : chart.horizontal) widen(r.at, &ylo, &yhi);
-  if (chart.y_min) ylo = *chart.y_min;
-  if (chart.y_max) yhi = *chart.y_max;
-  if (!std::isfinite(xlo)) xlo = 0, xhi = 1;
-  if (!std::isfinite(ylo)) ylo = 0, yhi = 1;
-  const Ticks xt = nice_ticks(xlo, xhi, 7);
+  fix_ends(chart.y_min, chart.y_max, &ylo, &yhi);
+  const Ticks xt = !chart.x_ticks.empty() ? given_ticks(chart.x_ticks, xlo, xhi)
+                   : std::isfinite(xlo)   ? nice_ticks(xlo, xhi, 7)
+                                          : nice_ticks(0, 1, 7);
   const Ticks yt = nice_ticks(ylo, yhi, 5);
   const LinearScale x{xt.lo, xt.hi, left, right};
   const LinearScale y{yt.lo, yt.hi, bottom, top};
@@ -222,15 +278,34 @@ std::string draw_line_chart(const LineChart& chart) {
   for (const ReferenceLine& r : chart.vertical) {
     svg.line(x(r.at), top, x(r.at), bottom, r.style.colour, 1.5, r.style.dash);
   }
-  for (const LineSeries& s : chart.series) {
+  constexpr double kBarCap = 3;  // half the width of a bar's end
+  const double series_count = static_cast<double>(chart.series.size());
+  for (size_t i = 0; i < chart.series.size(); ++i) {
+    const LineSeries& s = chart.series[i];
+    const double shift = chart.dodge * (static_cast<double>(i) - (series_count - 1) / 2);
     std::vector<std::pair<double, double>> points;
-    for (const auto& [px, py] : s.points) {
-      if (std::isfinite(px) && std::isfinite(py)) points.emplace_back(x(px), y(py));
-    }
+    std::vector<std::vector<std::pair<double, double>>> pieces(1);
     svg.begin_group("series", s.name);
-    svg.polyline(points, s.style, 2);
+    for (size_t k = 0; k < s.points.size(); ++k) {
+      const auto& [px, py] = s.points[k];
+      if (!std::isfinite(px) || !std::isfinite(py)) {
+        if (s.break_at_gaps && !pieces.back().empty()) pieces.emplace_back();
+        continue;
+      }
+      points.emplace_back(x(px) + shift, y(py));
+      pieces.back().push_back(points.back());
+      if (k < s.bars.size() && s.bars[k]) {
+        const double bx = x(px) + shift, lo = y(s.bars[k]->first), hi = y(s.bars[k]->second);
+        svg.line(bx, lo, bx, hi, s.style.colour, 1.5);
+        svg.line(bx - kBarCap, lo, bx + kBarCap, lo, s.style.colour, 1.5);
+        svg.line(bx - kBarCap, hi, bx + kBarCap, hi, s.style.colour, 1.5);
+      }
+    }
+    for (const auto& piece : pieces) {
+      if (piece.size() > 1 || pieces.size() == 1) svg.polyline(piece, s.style, 2);
+    }
     if (s.markers) {
-      for (const auto& [px, py] : points) svg.marker(px, py, s.style, 2.5);
+      for (const auto& [px, py] : points) svg.marker(px, py, s.style, s.marker_size);
     }
     svg.end_group();
   }

@@ -1,7 +1,8 @@
 // The two kinds of chart the report draws, each returned as one inline <svg>:
 // a dot plot (one row per category, a point and its interval for each
-// series) and a line chart (curves of y against x). Both have axes with
-// round-number ticks, unit labels and reference lines, and a legend.
+// series) and a line chart (curves of y against x, optionally with a bar
+// through each point). Both have axes with round-number ticks, unit labels
+// and reference lines, and a legend.
 #pragma once
 
 #include <optional>
@@ -48,7 +49,22 @@ struct LineSeries {
   Style style;
   std::vector<std::pair<double, double>> points;  // in the order drawn
   bool markers = false;  // mark every point as well as joining them
+  // Empty, or one per point: a vertical bar from lower to upper y through it
+  // (an uncertainty), or nothing at that point.
+  std::vector<std::optional<std::pair<double, double>>> bars;
+  // Half the marker's size in pixels: small on dense curves, larger where
+  // the shape is what tells a few points' series apart.
+  double marker_size = 2.5;
+  // A point with a non-finite y (a design with nothing to show) breaks the
+  // line there instead of being passed over, so no line suggests a value
+  // that is not there.
+  bool break_at_gaps = false;
 };
+
+// The i-th of several series on one chart: colour, marker, fill and dash
+// all change from one to the next, so each series can be told apart by
+// shape alone. Repeats after six.
+Style series_style(size_t i);
 
 struct PointMark {
   double x = 0, y = 0;
@@ -63,6 +79,13 @@ struct LineChart {
   std::vector<ReferenceLine> vertical, horizontal;
   std::vector<PointMark> points;
   std::optional<double> y_min, y_max;
+  // When given, the x ticks are exactly these values (a few levels of effort,
+  // say 1, 2, 3 and 5 street surveys) with a margin beyond the outer ones;
+  // otherwise round numbers around the data.
+  std::vector<double> x_ticks;
+  // Pixels between the series at one x, so points and bars that coincide
+  // stay apart; 0 draws every series at its own x.
+  double dodge = 0;
   std::string css_class = "line-chart";
 };
 

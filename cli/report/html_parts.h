@@ -1,4 +1,4 @@
-// Pieces the HTML report's overview and zone sections share.
+// Pieces the HTML reports' sections share.
 #pragma once
 
 #include <optional>
@@ -22,6 +22,9 @@ std::string interval_spans(const Interval& in, int decimals, const std::string& 
 
 // Why an interval is open, in words; "" when it is not.
 std::string open_ends(const Interval& in);
+
+// What a parameter is, in words: "dogs kept by compounds".
+const char* parameter_meaning(int p);
 
 // The decimals shown for each parameter and derived quantity.
 int parameter_decimals(int p);

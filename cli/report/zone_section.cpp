@@ -19,11 +19,6 @@ constexpr double kSmallestDropShown = 3;
 const char* const kDerivedLabel[] = {"total dogs", "street dogs per compound dog",
                                      "coverage of all dogs", "coverage of compound dogs"};
 const char* const kDerivedUnit[] = {"dogs", "", "%", "%"};
-const char* const kParameterMeaning[] = {
-    "dogs kept by compounds", "street dogs that belong to no compound",
-    "unmarked compound dogs that are confined", "marked dogs that are confined",
-    "unconfined compound dogs that are out on the street",
-    "chance that a dog on the street is counted in one street survey"};
 
 std::string notice(const std::string& text) { return "<p class=\"notice\">" + text + "</p>\n"; }
 
@@ -35,7 +30,7 @@ std::string parameter_row(const ParameterResult& pr, int p) {
   const std::string path = std::string("parameters.") + parameter_name(p);
   const int dec = parameter_decimals(p);
   std::string row = "<tr><th scope=\"row\">" + std::string(parameter_name(p)) +
-                    " <span class=\"meaning\">" + kParameterMeaning[p] + "</span></th><td>" +
+                    " <span class=\"meaning\">" + parameter_meaning(p) + "</span></th><td>" +
                     (std::string(parameter_unit(p)) == "%" ? "percent" : "dogs") + "</td>";
   if (pr.role == Role::kNotIdentified) {
     return row + "<td class=\"num\">\u2013</td><td></td><td></td><td>not identified: " +
@@ -100,7 +95,7 @@ CurveSubject curve_subject(const ZoneResult& z, int c) {
   const int p = c == kCurveTdog ? kTdog : kSdog;
   const ParameterResult& pr = z.parameter[p];
   s.name = parameter_name(p);
-  s.meaning = kParameterMeaning[p];
+  s.meaning = parameter_meaning(p);
   if (pr.role == Role::kNotIdentified) {
     s.why_none = s.name + " is not identified: " + escape_html(pr.note) +
                  ". Fix it (for example --fix " + s.name + "=VALUE) to estimate the others.";
@@ -132,7 +127,7 @@ std::string curve_figure(const ZoneResult& z, int c) {
   chart.x_label = s.name + " (dogs)";
   chart.y_label = "log-likelihood below maximum";
   chart.css_class = "line-chart profile";
-  LineSeries curve{"profile log-likelihood", {colour::kBlue, Marker::kCircle, Dash::kSolid, true}, {}, true};
+  LineSeries curve{"profile log-likelihood", {colour::kBlue, Marker::kCircle, Dash::kSolid, true}, {}, true, {}, 2.5};
   for (const CurvePoint& p : points) {
     if (std::isfinite(p.value) && std::isfinite(p.drop) && p.drop <= deepest) {
       curve.points.emplace_back(p.value, -p.drop);

@@ -1,8 +1,11 @@
 // `dogpop plan` run as a user runs it: the same report for any number of
-// jobs, the JSON and CSV forms read back, options that override the file,
-// bad files named by line, and the progress bar seen only on a terminal.
+// jobs, the JSON and CSV forms read back, the HTML page beside the JSON of
+// the same run, options that override the file, bad files named by line,
+// and the progress bar seen only on a terminal.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -130,6 +133,86 @@ TEST(PlanCommand, TheExampleDesignIsAcceptedWhole) {
       run_dogpop({"plan", DOGPOP_EXAMPLES "/plan_design.toml", "--json", "--replicates", "2"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(json::parse(r.out)["designs"].size(), 12u);
+}
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The full value a page keeps for `field` in the row of design `i`.
+double page_value(const std::string& page, size_t i, const std::string& field) {
+  const size_t row = page.find("<tr data-design=\"" + std::to_string(i) + "\"");
+  const std::string key = "data-json=\"" + field + "\" data-value=\"";
+  const size_t at = page.find(key, row);
+  EXPECT_LT(at, page.find("</tr>", row)) << field << " of design " << i;
+  return std::stod(page.substr(at + key.size()));
+}
+
+TEST(PlanCommand, HtmlPageOfTheExampleAgreesWithItsJson) {
+  const std::string target = temp_file("plan.html", "old page\n");
+  const std::string example = DOGPOP_EXAMPLES "/plan_design.toml";
+  const CommandResult r = run_dogpop({"plan", example, "--replicates", "20", "--html", "-o", target});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const std::string page = read_file(target);
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
+  EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
+  EXPECT_NE(page.find("<b class=\"input\">" + example + "</b>"), std::string::npos);
+  EXPECT_EQ(count_of(page, "class=\"line-chart plan-width\""), 1u);
+  EXPECT_EQ(count_of(page, "class=\"line-chart plan-coverage\""), 1u);
+  EXPECT_EQ(count_of(page, "<g class=\"series\"><title>compound survey "), 6u);  // 3 shares, 2 charts
+
+  const json doc = json::parse(run_dogpop({"plan", example, "--replicates", "20", "--json"}).out);
+  ASSERT_EQ(count_of(page, "<tr data-design="), doc["designs"].size());
+  for (size_t i = 0; i < doc["designs"].size(); ++i) {
+    const json& d = doc["designs"][i];
+    const json& total = d["quantities"]["total_dogs"];
+    EXPECT_EQ(page_value(page, i, "street_surveys"), d["street_surveys"].get<double>());
+    EXPECT_EQ(page_value(page, i, "quantities.total_dogs.median_width_percent"),
+              total["median_width_percent"].get<double>());
+    EXPECT_EQ(page_value(page, i, "quantities.total_dogs.coverage_percent"),
+              total["coverage_percent"].get<double>());
+  }
+  if (doc["recommended"].is_null()) {
+    EXPECT_NE(page.find("<b>No design meets the target.</b>"), std::string::npos);
+  } else {
+    const size_t row = page.find(" class=\"recommended\">");
+    ASSERT_NE(row, std::string::npos);
+    const std::string label = std::to_string(doc["recommended"]["street_surveys"].get<int>()) +
+                              " street survey";
+    EXPECT_NE(page.find("Recommended: <b>" + label), std::string::npos) << label;
+  }
+}
+
+TEST(PlanCommand, HtmlIsOneFormAmongThreeAndWrittenWholeOrNotAtAll) {
+  const std::string design = temp_file("html.toml", kSmallDesign);
+  for (const char* other : {"--json", "--csv"}) {
+    const CommandResult r = run_dogpop({"plan", design, "--html", other});
+    EXPECT_EQ(r.status, 2) << other;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(r.err.empty());
+  }
+  // The same page for any number of jobs once the date is pinned.
+  setenv("SOURCE_DATE_EPOCH", "1767225600", 1);
+  const CommandResult one = run_dogpop({"plan", design, "--html", "--jobs", "1"});
+  const CommandResult many = run_dogpop({"plan", design, "--html", "--jobs", "5"});
+  unsetenv("SOURCE_DATE_EPOCH");
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_NE(one.out.find("<span class=\"date\">2026-01-01 00:00 UTC</span>"), std::string::npos);
+  EXPECT_TRUE(one.out == many.out);  // pages too long to print
+  // A bad design file leaves an older page as it was and nothing beside it.
+  std::string bad = kSmallDesign;
+  bad.replace(bad.find("replicates = 24"), 15, "replicates = 0");
+  const std::string old = temp_file("kept_plan.html", "<p>old</p>\n");
+  const std::filesystem::path dir = std::filesystem::path(old).parent_path();
+  const auto files_before = std::distance(std::filesystem::directory_iterator(dir), {});
+  const CommandResult r = run_dogpop({"plan", temp_file("bad_html.toml", bad), "--html", "-o", old});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(read_file(old), "<p>old</p>\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), files_before + 1)
+      << "only the bad design file is new";
 }
 
 // Through a pseudo-terminal (script(1)), as a person at a terminal sees it.

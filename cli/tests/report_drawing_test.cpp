@@ -103,7 +103,7 @@ TEST(Charts, OutsideTextStaysText) {
 TEST(Charts, LineChartDrawsOnlyFinitePoints) {
   LineChart chart;
   chart.title = "profile";
-  chart.series = {{"curve", {}, {{1, -2}, {2, 0}, {3, NAN}, {4, -1}}, false}};
+  chart.series = {{"curve", {}, {{1, -2}, {2, 0}, {3, NAN}, {4, -1}}, false, {}, 2.5}};
   chart.horizontal = {{-1.92, "95% limit"}};
   const std::string svg = draw_line_chart(chart);
   const size_t at = svg.find("<polyline points=\"");
@@ -111,6 +111,97 @@ TEST(Charts, LineChartDrawsOnlyFinitePoints) {
   const std::string points = svg.substr(at, svg.find('"', at + 18) - at);
   EXPECT_EQ(count_of(points, ","), 3u);
   EXPECT_EQ(svg.find("nan"), std::string::npos);
+}
+
+// The text of every element `<tag ...attributes...>text<` in an SVG.
+std::vector<std::string> texts_after(const std::string& svg, const std::string& opening) {
+  std::vector<std::string> out;
+  for (size_t at = svg.find(opening); at != std::string::npos; at = svg.find(opening, at + 1)) {
+    const size_t from = at + opening.size();
+    out.push_back(svg.substr(from, svg.find('<', from) - from));
+  }
+  return out;
+}
+
+// The cx of every circle in the series group named `name`.
+std::vector<double> circle_xs(const std::string& svg, const std::string& name) {
+  const size_t group = svg.find("<g class=\"series\"><title>" + name + "</title>");
+  const std::string body = svg.substr(group, svg.find("</g>", group) - group);
+  std::vector<double> out;
+  for (const std::string& x : texts_after(body, "<circle cx=\"")) out.push_back(std::stod(x));
+  return out;
+}
+
+TEST(Charts, LineChartWithBarsAtGivenLevelsOfEffort) {
+  LineChart chart;
+  chart.title = "coverage";
+  const Style same{colour::kBlue, Marker::kCircle, Dash::kSolid, true};
+  chart.series = {{"a", same, {{1, 90}, {5, 95}}, true, {std::make_pair(80.0, 100.0), std::nullopt}, 4},
+                  {"b", same, {{1, 92}, {5, 96}}, true, {std::make_pair(88.0, 96.0), std::make_pair(93.0, 99.0)}, 4}};
+  chart.x_ticks = {5, 1, 2, 3};
+  chart.dodge = 10;
+  const std::string svg = draw_line_chart(chart);
+  // Ticks exactly at the levels, whole numbers, nothing at 4.
+  const std::vector<std::string> x_ticks = texts_after(svg, "text-anchor=\"middle\" class=\"tick\">");
+  EXPECT_EQ(x_ticks, (std::vector<std::string>{"1", "2", "3", "5"}));
+  // The y axis reaches the lowest bar, not only the lowest point.
+  const std::vector<std::string> y_ticks = texts_after(svg, "text-anchor=\"end\" class=\"tick\">");
+  ASSERT_FALSE(y_ticks.empty());
+  EXPECT_LE(std::stod(y_ticks.front()), 80);
+  // A bar is three lines (the bar and its two ends); series a has one bar, b two.
+  auto lines_in = [&](const std::string& name) {
+    const size_t group = svg.find("<g class=\"series\"><title>" + name + "</title>");
+    return count_of(svg.substr(group, svg.find("</g>", group) - group), "<line ");
+  };
+  EXPECT_EQ(lines_in("a"), 3u);
+  EXPECT_EQ(lines_in("b"), 6u);
+  // Series at the same x are drawn `dodge` apart, either side of it.
+  const std::vector<double> a = circle_xs(svg, "a"), b = circle_xs(svg, "b");
+  ASSERT_EQ(a.size(), 2u);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_NEAR(b[0] - a[0], 10, 0.11);
+  EXPECT_NEAR(b[1] - a[1], 10, 0.11);
+}
+
+TEST(Charts, AGapBreaksTheLineWhenAsked) {
+  LineChart chart;
+  chart.series = {{"gappy", {}, {{1, 1}, {2, NAN}, {3, 2}, {4, 3}}, true, {}, 4, true}};
+  const std::string svg = draw_line_chart(chart);
+  // The lone point before the gap is a marker only; the two after it a line.
+  ASSERT_EQ(count_of(svg, "<polyline"), 1u);
+  const size_t at = svg.find("<polyline points=\"");
+  EXPECT_EQ(count_of(svg.substr(at, svg.find('"', at + 18) - at), ","), 2u);
+  EXPECT_EQ(count_of(svg, "<circle"), 3u + 1u);  // and one in the legend
+}
+
+TEST(Charts, AxesWithoutDataStillHaveRoundEnds) {
+  // Nothing to draw but a fixed end: the axis spans a unit from it.
+  DotPlot plot;
+  plot.x_min = 0;
+  plot.categories = {"nothing"};
+  plot.series = {{"", {}, {std::nullopt}}};
+  EXPECT_NE(draw_dot_plot(plot).find(">0.0<"), std::string::npos);
+  LineChart chart;
+  chart.y_max = 100;
+  chart.series = {{"empty", {}, {{1, NAN}}, true, {}, 4, true}};
+  const std::string svg = draw_line_chart(chart);
+  EXPECT_NE(svg.find("text-anchor=\"end\" class=\"tick\">100.0<"), std::string::npos);
+  EXPECT_EQ(svg.find("nan"), std::string::npos);
+  EXPECT_EQ(svg.find("inf"), std::string::npos);
+}
+
+TEST(Charts, SeriesStylesApartWithoutColour) {
+  // Six series, each with its own colour and its own marker and fill, so
+  // a grey-scale print or a colour-blind reader still tells them apart.
+  for (size_t i = 0; i < 6; ++i) {
+    for (size_t j = i + 1; j < 6; ++j) {
+      const Style a = series_style(i), b = series_style(j);
+      EXPECT_STRNE(a.colour, b.colour) << i << " " << j;
+      EXPECT_TRUE(a.marker != b.marker || a.filled != b.filled) << i << " " << j;
+    }
+    EXPECT_NE(series_style(i).marker, Marker::kNone);
+  }
+  EXPECT_EQ(series_style(6).colour, series_style(0).colour);
 }
 
 }  // namespace

@@ -1,20 +1,37 @@
 // Writes the HTML report of the hand-made results to the file named, so a
 // browser can show every kind of zone section, and prints the zone name
-// with markup that the page must show as text.
+// with markup that the page must show as text. Given a second file, writes
+// there the plan page of hand-made plan results in which no design meets
+// the target.
 #include <cstdio>
 #include <fstream>
 
+#include "cli/plan_report_html.h"
 #include "cli/report_html.h"
+#include "plan_fixture.h"
 #include "report_fixture.h"
 
+namespace {
+
+// A target width no hand-made design reaches.
+constexpr double kUnreachedWidthPercent = 10;
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT.html\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s OUTPUT.html [PLAN.html]\n", argv[0]);
     return 2;
   }
   std::ofstream out(argv[1], std::ios::binary);
   out << dogpop_cli::format_html(dogpop_cli_test::hand_made_zones(),
                                  {"hand-made results", "2026-01-05 10:00 UTC", 70});
+  if (argc == 3) {
+    std::ofstream plan(argv[2], std::ios::binary);
+    plan << dogpop_cli::format_plan_html(dogpop_cli_test::hand_made_plan(kUnreachedWidthPercent),
+                                         {"hand-made plan", "2026-01-05 10:00 UTC"});
+    if (!plan.good()) return 1;
+  }
   std::printf("%s\n", dogpop_cli_test::kMarkupZoneName);
   return out.good() ? 0 : 1;
 }

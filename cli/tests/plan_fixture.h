@@ -1,0 +1,16 @@
+// Hand-made plan results for the plan page's tests: designs of 1, 2 and 4
+// street surveys with compound surveys of 10% and 40%, one of them with
+// unusable replicates, one with intervals too narrow, one with no usable
+// replicate at all; either some design meets the target or none does.
+#pragma once
+
+#include "cli/plan_run.h"
+
+namespace dogpop_cli_test {
+
+// With `target_width_percent` 30 the design of 2 street surveys and a 10%
+// compound survey (width 28.4%) is the cheapest to meet it; with 10 none
+// does and 4 surveys at 40% (width 12.5%) is the closest.
+dogpop_cli::PlanReport hand_made_plan(double target_width_percent);
+
+}  // namespace dogpop_cli_test
