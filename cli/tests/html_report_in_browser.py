@@ -253,6 +253,19 @@ def check_hand_made(f, facts, markup_name):
             f"hand-made: the zone with SDOG fixed shows {z[3]['curves'][1]}, {z[3]['notices']}")
 
 
+def find_browser():
+    """Chromium's path and None, or None and why the test cannot run."""
+    chromium = shutil.which("chromium")
+    if not chromium:
+        return None, "chromium is not installed (scripts/install-deps.sh installs it): not run"
+    try:
+        import websocket  # noqa: F401
+    except ImportError:
+        return None, ("python3-websocket is not installed (scripts/install-deps.sh installs it): "
+                      "not run")
+    return chromium, None
+
+
 def run(command):
     result = subprocess.run(command, capture_output=True, timeout=600)
     if result.returncode != 0:
@@ -271,14 +284,9 @@ def main():
                         help="every estimated TDOG and SDOG of the example must have its curve")
     args = parser.parse_args()
 
-    chromium = shutil.which("chromium")
-    if not chromium:
-        print("chromium is not installed (scripts/install-deps.sh installs it): not run")
-        return SKIP
-    try:
-        import websocket  # noqa: F401
-    except ImportError:
-        print("python3-websocket is not installed (scripts/install-deps.sh installs it): not run")
+    chromium, missing = find_browser()
+    if missing:
+        print(missing)
         return SKIP
 
     out = pathlib.Path(args.out).resolve()

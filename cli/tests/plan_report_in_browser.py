@@ -17,14 +17,13 @@ python3-websocket is missing.
 import argparse
 import json
 import pathlib
-import shutil
 import sys
 import time
 
 # The fit report's test drives the browser; nothing of it is written into the sources.
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from html_report_in_browser import (SKIP, VIEWPORT, Browser, Failures,  # noqa: E402
+from html_report_in_browser import (SKIP, VIEWPORT, Browser, Failures, find_browser,  # noqa: E402
                                     check_page_basics, json_value, run, shown)
 
 PAGE_FACTS = r"""
@@ -147,14 +146,9 @@ def main():
     parser.add_argument("--out", required=True, help="folder for the pages, screenshots, PDF")
     args = parser.parse_args()
 
-    chromium = shutil.which("chromium")
-    if not chromium:
-        print("chromium is not installed (scripts/install-deps.sh installs it): not run")
-        return SKIP
-    try:
-        import websocket  # noqa: F401
-    except ImportError:
-        print("python3-websocket is not installed (scripts/install-deps.sh installs it): not run")
+    chromium, missing = find_browser()
+    if missing:
+        print(missing)
         return SKIP
 
     out = pathlib.Path(args.out).resolve()
