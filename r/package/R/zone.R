@@ -39,8 +39,8 @@ dogpop_check_zone <- function(zone) {
   if (length(missing)) .refuse(missing[1], sprintf("%s is not given", paste(missing, collapse = ", ")))
   counts <- unclass(zone)[.zone_fields]
   out <- Map(.counts, counts, names(counts))
-  out$k <- .counts(zone$k, "k", one = FALSE)
-  out$m <- .counts(zone$m, "m", one = FALSE)
+  out$k <- .counts(zone[["k"]], "k", one = FALSE)
+  out$m <- .counts(zone[["m"]], "m", one = FALSE)
   if (length(out$k) != length(out$m)) {
     .refuse("m", sprintf("%d street counts of marked dogs but %d of unmarked ones (k): give both counts of every street survey",
                          length(out$m), length(out$k)))
