@@ -9,19 +9,13 @@
 # checked here first, and refused with the argument named, before anything
 # reaches the library: what passes can give NaN or -Inf, never a fault.
 
-# The sizes the library assumes (exports/dogpop.h).
-.MULTINOMIAL_CELLS <- 6L
-.STREET_SURVEYS <- 5L
-.BLOCK_SIZE <- 100L
-.SCALED_SIZE <- 12L
+# The block layout and array sizes, as the library's header states them.
+.layout <- function() .Call(C_dogpop_r_raw_layout)
+.MULTINOMIAL_CELLS <- 6L  # LOGMULTI's six cells
+# The workspaces handed to N_E04JYF: what the library's header says always
+# suffices.
 .INTEGER_WORKSPACE <- 20L
 .REAL_WORKSPACE <- 500L
-.MODEL_PARAMETERS <- 6L
-# Positions in IUSER, counted from 1: the data start at 8 with the marking
-# records, ISURV is the ninth datum, the counter sits at the end.
-.FIRST_DATA_POSITION <- 8L
-.ISURV_POSITION <- 16L
-.COUNTER_POSITION <- 100L
 # The minimiser stops after this many evaluations per variable, each of
 # which adds 1 to the counter.
 .EVALUATIONS_PER_VARIABLE <- 400
@@ -76,9 +70,10 @@
 }
 
 .raw_isurv <- function(isurv, argument, label) {
-  if (isurv > .STREET_SURVEYS) {
+  most <- .layout()[["max_street_surveys"]]
+  if (isurv > most) {
     .refuse(argument, sprintf("%s = %d is above %d: a zone has at most %d street surveys (0 or less: none)",
-                              label, isurv, .STREET_SURVEYS, .STREET_SURVEYS))
+                              label, isurv, most, most))
   }
 }
 
@@ -103,8 +98,9 @@ LOGLIK <- function(TDOG, SDOG, CUM, CM, PSEEN, ISURV, K, M, MARKED_CONFINED, MAR
       .refuse(name, sprintf("%s holds %d counts but ISURV is %d", name, length(given), isurv))
     }
   }
-  k <- .raw_int(K, "K", .STREET_SURVEYS)
-  m <- .raw_int(M, "M", .STREET_SURVEYS)
+  surveys <- .layout()[["max_street_surveys"]]
+  k <- .raw_int(K, "K", surveys)
+  m <- .raw_int(M, "M", surveys)
   count_names <- c("MARKED_CONFINED", "MARKED_UNCONFINED", "SMC", "SMUCV", "SMUCUV", "SUMC",
                    "SUMUCV", "SUMUCUV")
   counts <- vapply(count_names, function(name) .raw_int(get(name), name), 0L)
@@ -115,40 +111,46 @@ LOGLIK <- function(TDOG, SDOG, CUM, CM, PSEEN, ISURV, K, M, MARKED_CONFINED, MAR
 # What FUNCT1 reads of IUSER for N free variables, checked against the
 # library's faults; `evaluations` is how often the counter may still rise.
 .raw_blocks <- function(n, iuser, evaluations) {
+  layout <- .layout()
+  parameters <- length(.names()$parameters)
   if (n > 0) {
     ifree <- iuser[seq_len(n)]
-    wrong <- which(ifree < 1 | ifree > .MODEL_PARAMETERS)
+    wrong <- which(ifree < 1 | ifree > parameters)
     if (length(wrong)) {
       .refuse("IUSER", sprintf("IUSER(%d) = %d names no parameter: free variables drive parameters 1..%d",
-                               wrong[1], ifree[wrong[1]], .MODEL_PARAMETERS))
+                               wrong[1], ifree[wrong[1]], parameters))
     }
   }
-  data <- iuser[.FIRST_DATA_POSITION:(.ISURV_POSITION - 1)]
-  .raw_sums(data, sprintf("IUSER(%d)", .FIRST_DATA_POSITION:(.ISURV_POSITION - 1)), "IUSER")
-  isurv <- iuser[.ISURV_POSITION]
-  .raw_isurv(isurv, "IUSER", sprintf("IUSER(%d) (ISURV)", .ISURV_POSITION))
-  counter <- iuser[.COUNTER_POSITION]
+  # The marking records and the six compound counts, then ISURV.
+  positions <- layout[["first_data_position"]] + 0:7
+  .raw_sums(iuser[positions], sprintf("IUSER(%d)", positions), "IUSER")
+  isurv_position <- layout[["first_data_position"]] + 8L
+  .raw_isurv(iuser[isurv_position], "IUSER", sprintf("IUSER(%d) (ISURV)", isurv_position))
+  at <- layout[["counter_position"]]
+  counter <- iuser[at]
   if (counter > .INT_MAX - evaluations) {
-    .refuse("IUSER", sprintf("the counter IUSER(100) = %d would overflow: this call may add %s to it; start it at most at %s",
-                             counter, format(evaluations, scientific = FALSE),
+    .refuse("IUSER", sprintf("the counter IUSER(%d) = %d would overflow: this call may add %s to it; start it at most at %s",
+                             at, counter, format(evaluations, scientific = FALSE),
                              format(.INT_MAX - evaluations, scientific = FALSE)))
   }
 }
 
 .raw_n <- function(N) {
   n <- .raw_int(N, "N")
-  if (n > .MODEL_PARAMETERS) {
-    .refuse("N", sprintf("N = %d: at most %d free variables, one per parameter", n, .MODEL_PARAMETERS))
+  parameters <- length(.names()$parameters)
+  if (n > parameters) {
+    .refuse("N", sprintf("N = %d: at most %d free variables, one per parameter", n, parameters))
   }
   n
 }
 
 FUNCT1 <- function(N, XC, FC = 0, IUSER, USER) {
   n <- .raw_n(N)
-  xc <- .raw_double(XC, "XC", .SCALED_SIZE)
+  layout <- .layout()
+  xc <- .raw_double(XC, "XC", layout[["scaled_size"]])
   fc <- .raw_double(FC, "FC")
-  iuser <- .raw_int(IUSER, "IUSER", .BLOCK_SIZE)
-  user <- .raw_double(USER, "USER", .BLOCK_SIZE)
+  iuser <- .raw_int(IUSER, "IUSER", layout[["block_size"]])
+  user <- .raw_double(USER, "USER", layout[["block_size"]])
   .raw_blocks(n, iuser, 1)
   .Call(C_dogpop_r_FUNCT1, n, xc, fc, iuser, user)
 }
@@ -157,16 +159,17 @@ N_E04JYF <- function(N, IBOUND, BL, BU, XC, F = 0, IW = integer(20), LIW = 20L, 
                      LW = 500L, IUSER, USER, IFAIL) {
   n <- .raw_n(N)
   ibound <- .raw_int(IBOUND, "IBOUND")
-  bl <- .raw_double(BL, "BL", .SCALED_SIZE)
-  bu <- .raw_double(BU, "BU", .SCALED_SIZE)
-  xc <- .raw_double(XC, "XC", .SCALED_SIZE)
+  layout <- .layout()
+  bl <- .raw_double(BL, "BL", layout[["scaled_size"]])
+  bu <- .raw_double(BU, "BU", layout[["scaled_size"]])
+  xc <- .raw_double(XC, "XC", layout[["scaled_size"]])
   f <- .raw_double(F, "F")
   iw <- .raw_int(IW, "IW", .INTEGER_WORKSPACE)
   liw <- .raw_int(LIW, "LIW")
   w <- .raw_double(W, "W", .REAL_WORKSPACE)
   lw <- .raw_int(LW, "LW")
-  iuser <- .raw_int(IUSER, "IUSER", .BLOCK_SIZE)
-  user <- .raw_double(USER, "USER", .BLOCK_SIZE)
+  iuser <- .raw_int(IUSER, "IUSER", layout[["block_size"]])
+  user <- .raw_double(USER, "USER", layout[["block_size"]])
   ifail <- .raw_int(IFAIL, "IFAIL")
   # Too small a workspace is the minimiser's IFAIL 1; more than R holds would
   # let it write past the vectors.

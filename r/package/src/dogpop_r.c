@@ -405,6 +405,7 @@ static const R_CallMethodDef call_methods[] = {
     {"dogpop_r_log_likelihood", (DL_FUNC)&dogpop_r_log_likelihood, 4},
     {"dogpop_r_names", (DL_FUNC)&dogpop_r_names, 0},
     {"dogpop_r_parameter_by_name", (DL_FUNC)&dogpop_r_parameter_by_name, 1},
+    {"dogpop_r_raw_layout", (DL_FUNC)&dogpop_r_raw_layout, 0},
     {"dogpop_r_LOGMULTI", (DL_FUNC)&dogpop_r_LOGMULTI, 3},
     {"dogpop_r_LOGBIN", (DL_FUNC)&dogpop_r_LOGBIN, 3},
     {"dogpop_r_LOGLIK", (DL_FUNC)&dogpop_r_LOGLIK, 4},

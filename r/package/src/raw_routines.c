@@ -16,6 +16,25 @@ static void need(SEXP x, SEXPTYPE type, R_xlen_t size, const char* name) {
   }
 }
 
+/* The block layout and sizes the library's header states, for the R code's
+   checks. */
+SEXP dogpop_r_raw_layout(void) {
+  static const char* names[] = {"block_size", "first_data_position", "counter_position",
+                                "scaled_size", "max_street_surveys"};
+  const int values[] = {DOGPOP_BLOCK_SIZE, DOGPOP_FIRST_DATA_POSITION, DOGPOP_COUNTER_POSITION,
+                        DOGPOP_SCALED_SIZE, DOGPOP_MAX_STREET_SURVEYS};
+  const int count = (int)(sizeof values / sizeof values[0]);
+  SEXP out = PROTECT(Rf_allocVector(INTSXP, count));
+  SEXP out_names = PROTECT(Rf_allocVector(STRSXP, count));
+  for (int i = 0; i < count; ++i) {
+    INTEGER(out)[i] = values[i];
+    SET_STRING_ELT(out_names, i, Rf_mkChar(names[i]));
+  }
+  Rf_setAttrib(out, R_NamesSymbol, out_names);
+  UNPROTECT(2);
+  return out;
+}
+
 SEXP dogpop_r_LOGMULTI(SEXP n, SEXP p, SEXP k) {
   need(n, INTSXP, 1, "N");
   need(p, REALSXP, 6, "P");

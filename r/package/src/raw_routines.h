@@ -5,6 +5,7 @@
 
 #include <Rinternals.h>
 
+SEXP dogpop_r_raw_layout(void);
 SEXP dogpop_r_LOGMULTI(SEXP n, SEXP p, SEXP k);
 SEXP dogpop_r_LOGBIN(SEXP n, SEXP p, SEXP k);
 SEXP dogpop_r_LOGLIK(SEXP doubles, SEXP ints, SEXP k, SEXP m);
