@@ -20,17 +20,82 @@ dogpop_plan <- function(zone, fixed = NULL, start = NULL, bounds = NULL, scales 
 # The starts, bounds and scales a fit uses when it is given none.
 dogpop_default_settings <- function(zone) dogpop_plan(zone)
 
+# The scale a fit gives a parameter that starts at `start` when no scale is
+# set: read from the analysis layer's plan, whose policy it is, as SDOG's
+# scale in a plan that starts SDOG there (SDOG alone takes every start from
+# 0 up; a start below 0 is scaled as 0 is). One zone serves every start.
+dogpop_default_scale <- function(start) {
+  if (anyNA(start)) .refuse("start", "is NA")
+  if (!is.numeric(start) || is.factor(start)) .refuse("start", "must be numeric")
+  if (any(!is.finite(start))) .refuse("start", "must hold finite numbers")
+  zone <- dogpop_zone(10, 20, 4, 5, 3, 10, 12, 8, k = c(25, 30), m = c(5, 7))
+  vapply(start, function(x) {
+    at <- max(x, 0)
+    # An upper bound at the start lets any positive start in.
+    bounds <- if (at > 0) list(SDOG = c(NA, at)) else NULL
+    plan <- tryCatch(dogpop_plan(zone, start = c(SDOG = at), bounds = bounds),
+                     dogpop_refused = function(e) {
+                       .refuse("start", sprintf("%s has no usable scale (%s)", format(x), conditionMessage(e)))
+                     })
+    plan["SDOG", "scale"]
+  }, 0)
+}
+
 .interval_frame <- function(i) {
   data.frame(lower = i$lower, upper = i$upper, lower_at_bound = i$lower_at_bound & i$found,
              upper_at_bound = i$upper_at_bound & i$found)
 }
 
-dogpop_fit <- function(zone, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
-                       intervals = TRUE) {
+# `free`, when given, names exactly the parameters not fixed: the analysis
+# layer decides which of them it can estimate.
+.check_free <- function(free, fixed) {
+  if (is.null(free)) return(invisible())
+  if (is.list(free)) {
+    if (!all(vapply(free, function(key) (is.character(key) || is.numeric(key)) && length(key) == 1, TRUE))) {
+      .refuse("free", "must name parameters, as in c(\"TDOG\", \"PSEEN\") or c(1, 6)")
+    }
+    free <- unlist(free)
+  }
+  if (!(is.character(free) || is.numeric(free) || is.factor(free))) {
+    .refuse("free", "must name parameters, as in c(\"TDOG\", \"PSEEN\") or c(1, 6)")
+  }
+  parameters <- .names()$parameters
+  chosen <- .parameter_numbers(free, "free")
+  both <- intersect(chosen, which(fixed))
+  if (length(both)) {
+    .refuse("free", sprintf("%s cannot be both free and fixed", paste(parameters[both], collapse = ", ")))
+  }
+  unset <- setdiff(seq_along(parameters), c(chosen, which(fixed)))
+  if (length(unset)) {
+    .refuse("free", sprintf("%s neither free nor fixed: give a value in fixed",
+                            paste(parameters[unset], collapse = ", ")))
+  }
+}
+
+# Whether the library traces the fit's first evaluations. `counter` is the
+# evaluation counter older scripts started themselves: when given, it decides
+# as the counter did (the library traces an evaluation that leaves it below
+# traced_below), whatever `trace` says.
+.trace_shown <- function(trace, counter) {
+  trace <- .flag(trace, "trace")
+  if (is.null(counter)) return(trace)
+  if (!is.numeric(counter) || is.factor(counter) || length(counter) != 1) {
+    .refuse("counter", "must be one whole number")
+  }
+  if (is.na(counter)) .refuse("counter", "is NA")
+  if (!is.finite(counter) || counter != floor(counter)) .refuse("counter", "must be one whole number")
+  if (counter < .INT_MIN || counter > .INT_MAX) .refuse("counter", "is outside the 32-bit integer range")
+  counter + 1 < .names()$traced_below
+}
+
+dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = NULL, scales = NULL,
+                       trace = FALSE, counter = NULL, intervals = TRUE) {
   c_zone <- .zone_counts(zone)
   s <- .settings(fixed, start, bounds, scales)
+  .check_free(free, s$given[, 1])
+  shown <- .trace_shown(trace, counter)
   r <- .Call(C_dogpop_r_analyse, c_zone$counts, c_zone$k, c_zone$m, s$given, s$values,
-             .flag(intervals, "intervals"))
+             .flag(intervals, "intervals"), shown)
   if (!is.null(r$problems)) .raise_problems(r$problems)
   names <- .names()
   p <- r$parameters

@@ -16,8 +16,8 @@
   derived quantities.
 }
 \usage{
-dogpop_fit(zone, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
-           intervals = TRUE)
+dogpop_fit(zone, fixed = NULL, free = NULL, start = NULL, bounds = NULL, scales = NULL,
+           trace = FALSE, counter = NULL, intervals = TRUE)
 \method{print}{dogpop_fit}(x, ...)
 \method{summary}{dogpop_fit}(object, ...)
 \method{print}{summary.dogpop_fit}(x, digits = 5, ...)
@@ -32,11 +32,19 @@ dogpop_fit(zone, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
   \item{zone}{a zone from \code{\link{dogpop_zone}}.}
   \item{fixed}{named values to hold parameters at, e.g. \code{c(CUM = 30)};
     names in any case, or numbers 1..6.}
+  \item{free}{optional: the parameters not fixed (names or numbers, in any
+    order); it must name exactly those not in \code{fixed}.}
   \item{start}{named starting values.}
   \item{bounds}{a named list of \code{c(lower, upper)}, \code{NA} for an end
     left at its default, e.g. \code{list(TDOG = c(NA, 5000))}.}
   \item{scales}{named scale factors: the minimiser works on value times
     scale.}
+  \item{trace}{\code{TRUE} shows the library's evaluation trace of the
+    fit's first 19 evaluations on R's console: per line the evaluation's
+    number, minus the log-likelihood and the scaled free variables.}
+  \item{counter}{kept for older scripts, which started the library's
+    evaluation counter themselves: when given, a whole number below 19
+    shows the trace and 19 or more hides it, whatever \code{trace} says.}
   \item{intervals}{\code{FALSE} skips the profile intervals.}
   \item{x, object}{a fit.}
   \item{digits}{significant digits shown.}

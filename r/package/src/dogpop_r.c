@@ -1,13 +1,16 @@
 /* The R package's entry points: R vectors in, the analysis layer's plain
    structs across, R lists out. Every check of a zone or of the settings is
    the analysis layer's; the R code only turns R values into C ones. The
-   evaluation trace is never asked for, so nothing is written to stdout. */
+   library's evaluation trace, when asked for, goes to R's console
+   (r_host_output.cpp), never to stdout. */
 #include <R.h>
 #include <Rinternals.h>
 #include <R_ext/Rdynload.h>
 #include <string.h>
 
 #include "analysis/dogpop_analysis.h"
+#include "exports/dogpop.h"
+#include "raw_routines.h"
 
 /* Settings columns, in the order the R code fills its matrices. */
 enum { SET_FIXED, SET_START, SET_LOWER, SET_UPPER, SET_SCALE, SET_COLUMNS };
@@ -51,7 +54,7 @@ static dogpop_zone zone_from(SEXP counts, SEXP k, SEXP m) {
 }
 
 /* given: a 6 x 5 logical matrix, values: a 6 x 5 double matrix (column-major). */
-static dogpop_settings settings_from(SEXP given, SEXP values, SEXP intervals) {
+static dogpop_settings settings_from(SEXP given, SEXP values, SEXP intervals, SEXP trace) {
   dogpop_settings s;
   dogpop_default_settings(&s);
   if (TYPEOF(given) != LGLSXP || TYPEOF(values) != REALSXP ||
@@ -77,7 +80,7 @@ static dogpop_settings settings_from(SEXP given, SEXP values, SEXP intervals) {
   }
   s.intervals = Rf_asLogical(intervals) == 1;
   s.curves = 0;
-  s.trace = 0;
+  s.trace = Rf_asLogical(trace) == 1;
   return s;
 }
 
@@ -296,9 +299,18 @@ static SEXP dogpop_r_check_zone(SEXP counts, SEXP k, SEXP m) {
   return problems_list(problems);
 }
 
-static SEXP dogpop_r_analyse(SEXP counts, SEXP k, SEXP m, SEXP given, SEXP values, SEXP intervals) {
+/* The zone's counts checked alone, as dogpop_check_zone() shows them. */
+static SEXP dogpop_r_zone_problems(SEXP counts, SEXP k, SEXP m) {
   const dogpop_zone zone = zone_from(counts, k, m);
-  const dogpop_settings settings = settings_from(given, values, intervals);
+  dogpop_problems* problems = (dogpop_problems*)R_alloc(1, sizeof *problems);
+  dogpop_check_zone(&zone, problems);
+  return problems_list(problems);
+}
+
+static SEXP dogpop_r_analyse(SEXP counts, SEXP k, SEXP m, SEXP given, SEXP values, SEXP intervals,
+                             SEXP trace) {
+  const dogpop_zone zone = zone_from(counts, k, m);
+  const dogpop_settings settings = settings_from(given, values, intervals, trace);
   dogpop_problems* problems = (dogpop_problems*)R_alloc(1, sizeof *problems);
   dogpop_result* result = (dogpop_result*)R_alloc(1, sizeof *result);
   if (dogpop_analyse_zone(&zone, &settings, result, problems) != 0) return refused(problems);
@@ -307,7 +319,8 @@ static SEXP dogpop_r_analyse(SEXP counts, SEXP k, SEXP m, SEXP given, SEXP value
 
 static SEXP dogpop_r_plan(SEXP counts, SEXP k, SEXP m, SEXP given, SEXP values) {
   const dogpop_zone zone = zone_from(counts, k, m);
-  const dogpop_settings settings = settings_from(given, values, Rf_ScalarLogical(1));
+  const dogpop_settings settings =
+      settings_from(given, values, Rf_ScalarLogical(1), Rf_ScalarLogical(0));
   dogpop_problems* problems = (dogpop_problems*)R_alloc(1, sizeof *problems);
   dogpop_plan plan;
   if (dogpop_plan_zone(&zone, &settings, &plan, problems) != 0) return refused(problems);
@@ -346,7 +359,9 @@ static SEXP dogpop_r_log_likelihood(SEXP counts, SEXP k, SEXP m, SEXP values) {
 }
 
 /* The names the analysis layer gives the parameters, their units and the
-   derived quantities, and its parameter number for each of `names`. */
+   derived quantities, the 95% profile drop and the counter below which the
+   library traces an evaluation; and the parameter number for each of
+   `names`. */
 static SEXP dogpop_r_names(void) {
   SEXP parameters = PROTECT(Rf_allocVector(STRSXP, DOGPOP_PARAMETER_COUNT));
   SEXP units = PROTECT(Rf_allocVector(STRSXP, DOGPOP_PARAMETER_COUNT));
@@ -358,11 +373,12 @@ static SEXP dogpop_r_names(void) {
   for (int d = 0; d < DOGPOP_DERIVED_COUNT; ++d) {
     SET_STRING_ELT(derived, d, Rf_mkChar(dogpop_derived_name(d)));
   }
-  named_list l = list_new(4);
+  named_list l = list_new(5);
   list_add(&l, "parameters", parameters);
   list_add(&l, "units", units);
   list_add(&l, "derived", derived);
   list_add(&l, "profile_drop", Rf_ScalarReal(DOGPOP_PROFILE_DROP_95));
+  list_add(&l, "traced_below", Rf_ScalarInteger(DOGPOP_TRACED_BELOW));
   SEXP out = list_done(&l);
   UNPROTECT(3);
   return out;
@@ -383,11 +399,18 @@ static SEXP dogpop_r_parameter_by_name(SEXP names) {
 
 static const R_CallMethodDef call_methods[] = {
     {"dogpop_r_check_zone", (DL_FUNC)&dogpop_r_check_zone, 3},
-    {"dogpop_r_analyse", (DL_FUNC)&dogpop_r_analyse, 6},
+    {"dogpop_r_zone_problems", (DL_FUNC)&dogpop_r_zone_problems, 3},
+    {"dogpop_r_analyse", (DL_FUNC)&dogpop_r_analyse, 7},
     {"dogpop_r_plan", (DL_FUNC)&dogpop_r_plan, 5},
     {"dogpop_r_log_likelihood", (DL_FUNC)&dogpop_r_log_likelihood, 4},
     {"dogpop_r_names", (DL_FUNC)&dogpop_r_names, 0},
     {"dogpop_r_parameter_by_name", (DL_FUNC)&dogpop_r_parameter_by_name, 1},
+    {"dogpop_r_raw_layout", (DL_FUNC)&dogpop_r_raw_layout, 0},
+    {"dogpop_r_LOGMULTI", (DL_FUNC)&dogpop_r_LOGMULTI, 3},
+    {"dogpop_r_LOGBIN", (DL_FUNC)&dogpop_r_LOGBIN, 3},
+    {"dogpop_r_LOGLIK", (DL_FUNC)&dogpop_r_LOGLIK, 4},
+    {"dogpop_r_FUNCT1", (DL_FUNC)&dogpop_r_FUNCT1, 5},
+    {"dogpop_r_N_E04JYF", (DL_FUNC)&dogpop_r_N_E04JYF, 1},
     {NULL, NULL, 0}};
 
 void R_init_dogpop(DllInfo* dll) {

@@ -100,3 +100,35 @@ stopifnot(identical(fits$zone, c("North", "South, by the river")),
 semicolons <- tempfile(fileext = ".csv")
 writeLines(gsub(",", ";", readLines(path)[1:2]), semicolons)
 stopifnot(identical(dogpop_fit_file(semicolons, fixed = c(cm = 40)), fits[1, ]))
+
+# What older scripts called, with their arguments of then. free names the
+# parameters not fixed, in any order, and changes nothing in the fit.
+named <- dogpop_fit(zone, fixed = c(cm = 40), free = c("pseen", "tdog", 2, "CUM", "uov"))
+stopifnot(identical(coef(named), coef(fit)), identical(named$parameters, fit$parameters))
+# trace shows the library's trace of the fit's first 19 evaluations on R's
+# console; counter, when given, decides instead: below 19 the trace shows.
+traced <- capture.output(quiet <- dogpop_fit(zone, fixed = c(cm = 40), trace = TRUE, intervals = FALSE))
+stopifnot(length(traced) == 19, identical(sub(" .*", "", traced), as.character(1:19)),
+          identical(coef(quiet), coef(fit)),
+          length(capture.output(q <- dogpop_fit(zone, counter = 18, intervals = FALSE))) == 19,
+          length(capture.output(q <- dogpop_fit(zone, counter = 19, trace = TRUE, intervals = FALSE))) == 0,
+          length(capture.output(q <- dogpop_fit(zone, intervals = FALSE))) == 0)
+# The first record is the objective at the plan's start, each of the five
+# free variables scaled to 1 there.
+record <- as.numeric(strsplit(traced[1], " ")[[1]])
+held <- dogpop_plan(zone, fixed = c(cm = 40))
+stopifnot(length(record) == 2 + 5, record[1] == 1, near(record[3:7], rep(1, 5)),
+          near(record[2], -dogpop_loglik(zone, setNames(held$start, rownames(held)))))
+# A zone given as a list of its fields is the zone dogpop_zone() builds.
+stopifnot(identical(dogpop_check_zone(unclass(zone)), zone),
+          identical(dogpop_check_zone(zone), zone),
+          identical(dogpop_check_zone(list(marked_confined = 10, marked_unconfined = 20, smc = 4, smucv = 5,
+                                           smucuv = 3, sumc = 10, sumucv = 12, sumucuv = 8)),
+                    dogpop_zone(10, 20, 4, 5, 3, 10, 12, 8)))
+# The default scale is the analysis layer's: the plan's scale at its starts.
+stopifnot(identical(dogpop_default_scale(plan$start), plan$scale),
+          identical(dogpop_default_scale(c(4, 0.5, 0, -3)), c(0.25, 2, 1, 1)),
+          identical(dogpop_default_scale(numeric(0)), numeric(0)))
+# dogpop_load() takes its old arguments, says it is not needed, and does nothing.
+said <- tryCatch(dogpop_load(library = "libdogpop.so", adapters = "libdogpop_r.so"), message = conditionMessage)
+stopifnot(grepl("no longer needed", said), isTRUE(suppressMessages(dogpop_load())))
