@@ -34,7 +34,8 @@ std::string apply_settings_toml(const std::string& text, const std::string& file
                                 FitSettings* settings);
 
 // Checks the values against each parameter's meaningful range and against
-// each other (lower < upper, start and fixed inside them); "" when sound.
+// each other (lower < upper, start and fixed inside them); "" when sound, else
+// the first problem. The analysis layer's checks decide (cli/zone_analysis.cpp).
 std::string check_settings(const FitSettings& settings);
 
 }  // namespace dogpop_cli
