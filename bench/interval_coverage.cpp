@@ -72,7 +72,7 @@ void study(const char* title, double same_dogs_share, int count, std::uint64_t s
       continue;
     }
     const double* truth = sims[i].truth.truth;
-    const double marked = sims[i].zone.marked();
+    const double marked = (sims[i].zone.counts.marked_confined + sims[i].zone.counts.marked_unconfined);
     const double want[kQuantities] = {truth[0], truth[1], truth[0] + truth[1],
                                       100.0 * marked / (truth[0] + truth[1])};
     const dogpop_cli::ParameterResult& t = r.parameter[dogpop_cli::kTdog];
@@ -90,8 +90,8 @@ void study(const char* title, double same_dogs_share, int count, std::uint64_t s
       const bool holds = in[q]->lower <= want[q] && want[q] <= in[q]->upper;
       const bool open = in[q]->lower_at_bound || in[q]->upper_at_bound;
       all[q].add(holds, estimate[q], want[q], open);
-      by_surveys[sims[i].zone.isurv][q].add(holds, estimate[q], want[q], open);
-      const double expm = truth[5] / 100 * truth[4] / 100 * sims[i].zone.marked_unconfined;
+      by_surveys[sims[i].zone.counts.surveys][q].add(holds, estimate[q], want[q], open);
+      const double expm = truth[5] / 100 * truth[4] / 100 * sims[i].zone.counts.marked_unconfined;
       int bin = 0;
       while (expm >= bin_edges[bin + 1]) ++bin;
       by_marked_seen[bin][q].add(holds, estimate[q], want[q], open);
@@ -99,7 +99,7 @@ void study(const char* title, double same_dogs_share, int count, std::uint64_t s
     if (want[kSdogQ] > in[kSdogQ]->upper) ++sdog_truth_above;
     if (want[kSdogQ] < in[kSdogQ]->lower) ++sdog_truth_below;
     if (const auto& cm = r.parameter[dogpop_cli::kCm]; cm.interval) {
-      const double realized = 100.0 * sims[i].zone.marked_confined / marked;
+      const double realized = 100.0 * sims[i].zone.counts.marked_confined / marked;
       cm_realized.add(cm.interval->lower <= realized && realized <= cm.interval->upper, cm.value,
                       realized, false);
     }

@@ -1,18 +1,20 @@
 #include "simulated_zones.h"
 
 #include "cli/survey_file.h"
+#include "dogpop.h"
 
 namespace dogpop_bench {
 namespace {
 
-std::string row_of(const dogpop_cli::ZoneData& z) {
-  std::string row = z.name;
+std::string row_of(const dogpop_cli::ZoneData& zone) {
+  std::string row = zone.name;
+  const dogpop_zone& z = zone.counts;
   for (int v : {z.marked_confined, z.marked_unconfined, z.smc, z.smucv, z.smucuv, z.sumc, z.sumucv,
                 z.sumucuv}) {
     row += "," + std::to_string(v);
   }
   for (int s = 0; s < dogpop_cli::kMaxSurveys; ++s) {
-    row += s < z.isurv ? "," + std::to_string(z.k[s]) + "," + std::to_string(z.m[s]) : ",,";
+    row += s < z.surveys ? "," + std::to_string(z.k[s]) + "," + std::to_string(z.m[s]) : ",,";
   }
   return row + "\n";
 }
@@ -31,24 +33,24 @@ std::vector<SimulatedZone> simulate_zones(std::uint64_t seed, int count,
     SimulatedZone s;
     s.truth = simulate_field_case(seed, index, options);
     const FieldCase& c = s.truth;
-    dogpop_cli::ZoneData& z = s.zone;
-    z.name = "zone " + std::to_string(index + 1);
-    const int* d = c.iuser + 7;  // IUSER(8..)
+    s.zone.name = "zone " + std::to_string(index + 1);
+    dogpop_zone& z = s.zone.counts;
+    const int* d = c.iuser + DOGPOP_FIRST_DATA_POSITION - 1;
     z.marked_confined = d[0];
     z.marked_unconfined = d[1];
     z.smc = d[2], z.smucv = d[3], z.smucuv = d[4], z.sumc = d[5], z.sumucv = d[6], z.sumucuv = d[7];
-    z.isurv = d[8];
-    for (int i = 0; i < z.isurv; ++i) {
+    z.surveys = d[8];
+    for (int i = 0; i < z.surveys; ++i) {
       z.k[i] = d[9 + i];
-      z.m[i] = d[9 + z.isurv + i];
+      z.m[i] = d[9 + z.surveys + i];
     }
     // Through the command's own reader, so only files it accepts are measured.
-    const dogpop_cli::SurveyFile check = dogpop_cli::parse_survey_file(kHeader + row_of(z));
+    const dogpop_cli::SurveyFile check = dogpop_cli::parse_survey_file(kHeader + row_of(s.zone));
     if (!check.problems.empty()) {
       ++*skipped;
       continue;
     }
-    z.line = static_cast<int>(out.size()) + 2;
+    s.zone.line = static_cast<int>(out.size()) + 2;
     out.push_back(s);
   }
   return out;

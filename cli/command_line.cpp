@@ -116,9 +116,8 @@ int run_check(const Options& o) {
   std::printf("%s: %zu zone%s, ready to fit\n", escape_control_characters(o.input).c_str(),
               zones.size(), zones.size() == 1 ? "" : "s");
   for (const ZoneData& zone : zones) {
-    const dogpop_zone z = analysis_zone(zone);
     dogpop_plan plan;
-    dogpop_plan_zone(&z, &settings, &plan, nullptr);
+    dogpop_plan_zone(&zone.counts, &settings, &plan, nullptr);
     for (int p = 0; p < kParameterCount; ++p) {
       const dogpop_parameter_plan& pp = plan.parameter[p];
       if (pp.role != DOGPOP_NOT_IDENTIFIED) continue;

@@ -265,8 +265,9 @@ class Parser {
         zone_lines_[z.name] = row.line;
       }
     }
-    int* counts[] = {nullptr, &z.marked_confined, &z.marked_unconfined, &z.smc, &z.smucv,
-                     &z.smucuv, &z.sumc, &z.sumucv, &z.sumucuv};
+    dogpop_zone& read = z.counts;
+    int* counts[] = {nullptr, &read.marked_confined, &read.marked_unconfined, &read.smc,
+                     &read.smucv, &read.smucuv, &read.sumc, &read.sumucv, &read.sumucuv};
     for (int c = 1; c < kRequiredCount; ++c) ok = count(row, h_.required[c], counts[c]) && ok;
 
     // The surveys filled in are 1..ISURV; each needs both of its counts.
@@ -292,10 +293,10 @@ class Parser {
         last_empty = 0;
       }
       if (has_k && has_m) {
-        ok = count(row, h_.k[s], &z.k[s - 1]) && ok;
-        ok = count(row, h_.m[s], &z.m[s - 1]) && ok;
+        ok = count(row, h_.k[s], &read.k[s - 1]) && ok;
+        ok = count(row, h_.m[s], &read.m[s - 1]) && ok;
       }
-      z.isurv = s;
+      read.surveys = s;
     }
     if (ok && out_.problems.size() == before) check_relations(row, z);
     if (out_.problems.size() == before) out_.zones.push_back(z);
@@ -304,9 +305,8 @@ class Parser {
   // What the model needs of the counts beyond each being a count, as the
   // analysis layer checks it, each problem shown at the column it names.
   void check_relations(const CsvRow& row, const ZoneData& z) {
-    const dogpop_zone counts = analysis_zone(z);
     dogpop_problems found;
-    const int count = dogpop_check_zone(&counts, &found);
+    const int count = dogpop_check_zone(&z.counts, &found);
     for (int i = 0; i < count && i < DOGPOP_MAX_PROBLEMS; ++i) {
       const dogpop_problem& p = found.problem[i];
       int index = -1;

@@ -27,24 +27,6 @@ void set(const std::optional<double>& v, int* has, double* slot) {
 
 }  // namespace
 
-dogpop_zone analysis_zone(const ZoneData& z) {
-  dogpop_zone out{};
-  out.marked_confined = z.marked_confined;
-  out.marked_unconfined = z.marked_unconfined;
-  out.smc = z.smc;
-  out.smucv = z.smucv;
-  out.smucuv = z.smucuv;
-  out.sumc = z.sumc;
-  out.sumucv = z.sumucv;
-  out.sumucuv = z.sumucuv;
-  out.surveys = z.isurv;
-  for (int s = 0; s < kMaxSurveys; ++s) {
-    out.k[s] = z.k[s];
-    out.m[s] = z.m[s];
-  }
-  return out;
-}
-
 dogpop_settings analysis_settings(const FitSettings& settings, const AnalysisOptions& options) {
   dogpop_settings out;
   dogpop_default_settings(&out);
@@ -70,20 +52,18 @@ std::string check_settings(const FitSettings& settings) {
 }
 
 std::string plan_problem(const ZoneData& zone, const dogpop_settings& settings) {
-  const dogpop_zone z = analysis_zone(zone);
   dogpop_problems problems;
-  if (dogpop_check(&z, &settings, &problems) == 0) return "";
+  if (dogpop_check(&zone.counts, &settings, &problems) == 0) return "";
   return problems.problem[0].message;
 }
 
 ZoneResult analyse_zone(const ZoneData& zone, const dogpop_settings& settings) {
-  const dogpop_zone z = analysis_zone(zone);
   dogpop_result r;
   ZoneResult out;
   out.zone = zone.name;
   out.line = zone.line;
   dogpop_problems problems;
-  if (dogpop_analyse_zone(&z, &settings, &r, &problems) != 0) {
+  if (dogpop_analyse_zone(&zone.counts, &settings, &r, &problems) != 0) {
     out.converged = false;
     out.status = std::string("not analysed: ") + problems.problem[0].message;
     return out;

@@ -17,7 +17,6 @@ struct AnalysisOptions {
   bool curves = false;  // profile curves for the HTML report
 };
 
-dogpop_zone analysis_zone(const ZoneData& zone);
 dogpop_settings analysis_settings(const FitSettings& settings, const AnalysisOptions& options);
 
 // "" when the zone can be analysed with these settings, else the first

@@ -24,10 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const dogpop_cli::ZoneData& z : file.zones) {
     dogpop_fuzz::require_utf8(z.name, "zone names are UTF-8");
     require(!z.name.empty(), "zones have names");
-    require(z.isurv >= 0 && z.isurv <= dogpop_cli::kMaxSurveys, "at most five street surveys");
-    require(z.marked_in_compounds() <= z.marked(), "no more marked dogs seen than marked");
-    for (int s = 0; s < z.isurv; ++s) {
-      require(z.k[s] >= 0 && z.m[s] >= 0 && z.m[s] <= z.marked_unconfined,
+    const dogpop_zone& n = z.counts;
+    require(n.surveys >= 0 && n.surveys <= dogpop_cli::kMaxSurveys, "at most five street surveys");
+    require(static_cast<long long>(n.smc) + n.smucv + n.smucuv <=
+                static_cast<long long>(n.marked_confined) + n.marked_unconfined,
+            "no more marked dogs seen than marked");
+    for (int s = 0; s < n.surveys; ++s) {
+      require(n.k[s] >= 0 && n.m[s] >= 0 && n.m[s] <= n.marked_unconfined,
               "street counts fit the marked unconfined dogs");
     }
   }
