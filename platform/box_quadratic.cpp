@@ -56,6 +56,12 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
 
   const int max_rounds = kRoundsPerVariable * m + kExtraRounds;
   int failed_face_size = -1;  // the free-variable count of a face known not convex
+  // The factor of the latest face factorised, kept from round to round: a
+  // face that holds or frees a variable shares the rows of its factor that
+  // come before that variable, so only the later rows are computed anew.
+  CholeskyFactor factor;
+  int factored_index[kV];
+  int factored_rows = 0;
   for (int round = 0; round < max_rounds; ++round) {
     model.gradient(d, grad);
     int free_index[kV];
@@ -72,17 +78,29 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
     double curvature = 0.0;
     bool newton = false;
     if (nfree > 0 && largest > stationary) {
-      double hff[kV * kV];
       double minus_grad[kV];
-      for (int a = 0; a < nfree; ++a) {
-        minus_grad[a] = -grad[free_index[a]];
-        for (int b = 0; b < nfree; ++b) hff[a * kV + b] = model.h[free_index[a] * kV + free_index[b]];
-      }
+      for (int a = 0; a < nfree; ++a) minus_grad[a] = -grad[free_index[a]];
       // The face's curvature changes only with the set of free variables:
       // once it proved not convex, it is not factorised again.
-      CholeskyFactor factor;
       const bool face_unknown = nfree != failed_face_size;
-      if (face_unknown) newton = cholesky_factor(nfree, hff, kV, &factor);
+      if (face_unknown) {
+        int kept = 0;
+        while (kept < nfree && kept < factored_rows && factored_index[kept] == free_index[kept]) ++kept;
+        // The face's Hessian where the factorisation reads it: the diagonal
+        // and the rows below the kept ones, up to the diagonal.
+        double hff[kV * kV];
+        for (int a = 0; a < nfree; ++a) {
+          const double* row = model.h + free_index[a] * kV;
+          if (a < kept) {
+            hff[a * kV + a] = row[free_index[a]];
+            continue;
+          }
+          for (int b = 0; b <= a; ++b) hff[a * kV + b] = row[free_index[b]];
+        }
+        newton = cholesky_factor_after(nfree, hff, kV, kept, &factor);
+        factored_rows = newton ? nfree : factor.failed_at;
+        for (int a = 0; a < nfree; ++a) factored_index[a] = free_index[a];
+      }
       if (newton) cholesky_solve(factor, minus_grad, p);
       bool downhill_curve = false;
       if (!newton && face_unknown) {
@@ -108,11 +126,16 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
       if (!newton && !downhill_curve) {
         for (int a = 0; a < nfree; ++a) p[a] = minus_grad[a];
       }
-      for (int a = 0; a < nfree; ++a) {
-        slope -= minus_grad[a] * p[a];
-        double row = 0.0;
-        for (int b = 0; b < nfree; ++b) row += hff[a * kV + b] * p[b];
-        curvature += p[a] * row;
+      for (int a = 0; a < nfree; ++a) slope -= minus_grad[a] * p[a];
+      // A Newton step goes to the face's minimum: only other directions
+      // need the curvature along them.
+      if (!newton) {
+        for (int a = 0; a < nfree; ++a) {
+          const double* h = model.h + free_index[a] * kV;
+          double row = 0.0;
+          for (int b = 0; b < nfree; ++b) row += h[free_index[b]] * p[b];
+          curvature += p[a] * row;
+        }
       }
     }
     if (!(slope < 0.0)) {

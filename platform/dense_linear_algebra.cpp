@@ -96,28 +96,41 @@ void lu_invert(const LuFactors& lu, double* inverse) {
 }
 
 bool cholesky_factor(int n, const double* a, int stride, CholeskyFactor* factor) {
+  return cholesky_factor_after(n, a, stride, 0, factor);
+}
+
+bool cholesky_factor_after(int n, const double* a, int stride, int kept, CholeskyFactor* factor) {
   factor->n = n;
   factor->failed_at = 0;
   if (n > kMaxCholeskySize) return false;
   double diagonal_scale = 0.0;
   for (int i = 0; i < n; ++i) diagonal_scale = larger(diagonal_scale, std::fabs(a[i * stride + i]));
   if (!(diagonal_scale > 0.0)) return false;
+  const double floor = kCholeskyRelativePivotFloor * diagonal_scale;
   double* l = factor->l;
   constexpr int kL = kMaxCholeskySize;
-  for (int j = 0; j < n; ++j) {
-    double d = a[j * stride + j];
-    for (int k = 0; k < j; ++k) d -= l[j * kL + k] * l[j * kL + k];
-    if (!(d > kCholeskyRelativePivotFloor * diagonal_scale)) {
-      factor->failed_at = j;
+  for (int i = 0; i < kept; ++i) {
+    if (!(factor->pivot[i] > floor)) {
+      factor->failed_at = i;
       return false;
     }
-    const double root = std::sqrt(d);
-    l[j * kL + j] = root;
-    for (int i = j + 1; i < n; ++i) {
+  }
+  for (int i = kept; i < n; ++i) {
+    double* li = l + i * kL;
+    for (int j = 0; j < i; ++j) {
+      const double* lj = l + j * kL;
       double s = a[i * stride + j];
-      for (int k = 0; k < j; ++k) s -= l[i * kL + k] * l[j * kL + k];
-      l[i * kL + j] = s / root;
+      for (int k = 0; k < j; ++k) s -= li[k] * lj[k];
+      li[j] = s / lj[j];
     }
+    double d = a[i * stride + i];
+    for (int k = 0; k < i; ++k) d -= li[k] * li[k];
+    factor->pivot[i] = d;
+    if (!(d > floor)) {
+      factor->failed_at = i;
+      return false;
+    }
+    li[i] = std::sqrt(d);
   }
   factor->failed_at = n;
   return true;

@@ -28,12 +28,20 @@ struct CholeskyFactor {
   int n = 0;
   int failed_at = 0;  // n when A is positive definite, else the pivot that failed
   double l[kMaxCholeskySize * kMaxCholeskySize];  // lower triangle, row i at l[i * 12]
+  double pivot[kMaxCholeskySize];  // row i's pivot, l[i][i] squared before the root
 };
 
-// Factors the n x n symmetric matrix A (row i at a[i * stride]); false when
-// A is not safely positive definite, the factor then holding the columns
-// before the pivot that failed.
+// Factors the n x n symmetric matrix A (row i at a[i * stride], read on and
+// below the diagonal) row by row; false when A is not safely positive
+// definite, the factor then holding the rows up to the pivot that failed.
 bool cholesky_factor(int n, const double* a, int stride, CholeskyFactor* factor);
+
+// The same factor, bit for bit, when its first `kept` rows are already in
+// `factor`, from a matrix whose leading kept x kept block is A's: row i of
+// the factor depends only on rows 0..i of A, so only the later rows are
+// computed (and only they are read from A, apart from its diagonal); the
+// kept pivots are tested again against A's own floor.
+bool cholesky_factor_after(int n, const double* a, int stride, int kept, CholeskyFactor* factor);
 
 // Solves A x = b with the factor of a positive definite A.
 void cholesky_solve(const CholeskyFactor& factor, const double* b, double* x);
