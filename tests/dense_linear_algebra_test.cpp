@@ -2,6 +2,7 @@
 // positive definite, indefinite, singular and badly scaled.
 #include "platform/dense_linear_algebra.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -132,6 +133,42 @@ TEST(Cholesky, SolvesPositiveDefiniteSystemsAndFindsANonConvexDirectionOtherwise
     }
     EXPECT_GT(size, 0.0) << m.name;
     EXPECT_LE(curvature, 1e-12 * largest_entry(m) * size * size) << m.name;
+  }
+}
+
+// The box minimiser factors one face after another, keeping the rows a face
+// shares with the one before: the factor must be the fresh one, bit for bit,
+// also when the earlier face's largest diagonal entry (and so its floor for
+// the pivots) was far larger or smaller.
+TEST(Cholesky, FactorAfterKeptRowsIsTheFreshFactorBitForBit) {
+  for (const Matrix& m : matrices()) {
+    double a[kC * kC];
+    for (int i = 0; i < m.n; ++i) {
+      for (int j = 0; j < m.n; ++j) a[i * kC + j] = m.a[i * m.n + j];
+    }
+    CholeskyFactor fresh;
+    const bool fresh_ok = dogpop::cholesky_factor(m.n, a, kC, &fresh);
+    for (int kept = 1; kept < m.n; ++kept) {
+      for (const double extra : {1e-9, 5.0, 1e15}) {
+        // The earlier face: A's leading block, then a row of its own.
+        double earlier[kC * kC] = {};
+        for (int i = 0; i < kept; ++i) {
+          for (int j = 0; j < kept; ++j) earlier[i * kC + j] = a[i * kC + j];
+        }
+        earlier[kept * kC + kept] = extra;
+        CholeskyFactor factor;
+        const bool earlier_ok = dogpop::cholesky_factor(kept + 1, earlier, kC, &factor);
+        const int rows = std::min(kept, earlier_ok ? kept + 1 : factor.failed_at);
+        const bool ok = dogpop::cholesky_factor_after(m.n, a, kC, rows, &factor);
+        ASSERT_EQ(ok, fresh_ok) << m.name << " " << kept << " " << extra;
+        ASSERT_EQ(factor.failed_at, fresh.failed_at) << m.name << " " << kept << " " << extra;
+        for (int i = 0; i <= std::min(fresh.failed_at, m.n - 1); ++i) {
+          for (int j = 0; j < (i < fresh.failed_at ? i + 1 : i); ++j) {
+            EXPECT_EQ(factor.l[i * kC + j], fresh.l[i * kC + j]) << m.name << " " << i << j;
+          }
+        }
+      }
+    }
   }
 }
 
