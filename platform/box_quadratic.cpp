@@ -78,25 +78,18 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
     double curvature = 0.0;
     bool newton = false;
     if (nfree > 0 && largest > stationary) {
+      double hff[kV * kV];
       double minus_grad[kV];
-      for (int a = 0; a < nfree; ++a) minus_grad[a] = -grad[free_index[a]];
+      for (int a = 0; a < nfree; ++a) {
+        minus_grad[a] = -grad[free_index[a]];
+        for (int b = 0; b < nfree; ++b) hff[a * kV + b] = model.h[free_index[a] * kV + free_index[b]];
+      }
       // The face's curvature changes only with the set of free variables:
       // once it proved not convex, it is not factorised again.
       const bool face_unknown = nfree != failed_face_size;
       if (face_unknown) {
         int kept = 0;
         while (kept < nfree && kept < factored_rows && factored_index[kept] == free_index[kept]) ++kept;
-        // The face's Hessian where the factorisation reads it: the diagonal
-        // and the rows below the kept ones, up to the diagonal.
-        double hff[kV * kV];
-        for (int a = 0; a < nfree; ++a) {
-          const double* row = model.h + free_index[a] * kV;
-          if (a < kept) {
-            hff[a * kV + a] = row[free_index[a]];
-            continue;
-          }
-          for (int b = 0; b <= a; ++b) hff[a * kV + b] = row[free_index[b]];
-        }
         newton = cholesky_factor_after(nfree, hff, kV, kept, &factor);
         factored_rows = newton ? nfree : factor.failed_at;
         for (int a = 0; a < nfree; ++a) factored_index[a] = free_index[a];
@@ -131,9 +124,8 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
       // need the curvature along them.
       if (!newton) {
         for (int a = 0; a < nfree; ++a) {
-          const double* h = model.h + free_index[a] * kV;
           double row = 0.0;
-          for (int b = 0; b < nfree; ++b) row += h[free_index[b]] * p[b];
+          for (int b = 0; b < nfree; ++b) row += hff[a * kV + b] * p[b];
           curvature += p[a] * row;
         }
       }
