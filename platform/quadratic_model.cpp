@@ -50,6 +50,23 @@ void QuadraticModel::shift_origin(const double* offset) {
   for (int i = 0; i < m; ++i) g[i] = moved[i];
 }
 
+void QuadraticModel::assign(const QuadraticModel& other) {
+  m = other.m;
+  c = other.c;
+  for (int i = 0; i < m; ++i) {
+    g[i] = other.g[i];
+    for (int j = 0; j < m; ++j) h[i * kV + j] = other.h[i * kV + j];
+  }
+}
+
+void QuadraticModel::negate() {
+  c = -c;
+  for (int i = 0; i < m; ++i) {
+    g[i] = -g[i];
+    for (int j = 0; j < m; ++j) h[i * kV + j] = -h[i * kV + j];
+  }
+}
+
 // Terms: 1, d_i, then d_i^2 / 2 and d_i d_j (i < j) row by row.
 void InterpolationSystem::basis(const double* d, double* phi) const {
   double s[kV];

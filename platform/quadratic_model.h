@@ -24,6 +24,11 @@ struct QuadraticModel {
   void add(const QuadraticModel& other, double factor = 1.0);
   // The same quadratic with its origin moved to `offset`.
   void shift_origin(const double* offset);
+  // This model made `other`, copying only the m x m corner of h that is
+  // read (a whole copy is 1.2 kB, a call out to JavaScript in the page).
+  void assign(const QuadraticModel& other);
+  // The model negated.
+  void negate();
 };
 
 // The interpolation system of a point set, held as the inverse of its

@@ -353,7 +353,7 @@ bool Search::rebuild_system(int origin, bool stencil) {
 bool Search::factor_model() {
   if (needs_rebuild() && !rebuild_system(k_, false)) return false;
   if (delta_ < kRefineBelow * base_radius_ && ++refine_tick_ % kRefineEvery == 0) refine_model();
-  model_ = base_model_;
+  model_.assign(base_model_);
   double offset[kV];
   for (int i = 0; i < m_; ++i) offset[i] = y_[k_][i] - base_[i];
   model_.shift_origin(offset);
@@ -421,9 +421,7 @@ bool Search::geometry_step(int j, bool* agreed) {
   double up[kV];
   double down[kV];
   minimise_on_box(lagrange, lo, hi, down);
-  for (int i = 0; i < m_; ++i) lagrange.g[i] = -lagrange.g[i];
-  for (int i = 0; i < m_ * kV; ++i) lagrange.h[i] = -lagrange.h[i];
-  lagrange.c = -lagrange.c;
+  lagrange.negate();
   minimise_on_box(lagrange, lo, hi, up);
   const double* d = std::fabs(lagrange.value(up)) >= std::fabs(lagrange.value(down)) ? up : down;
   double u[kV];
