@@ -1,9 +1,39 @@
-// Small dense linear algebra over fixed-size row-major storage: LU with
-// partial pivoting and the inverse from it, and a Cholesky factor, solve
-// and inverse that report when the matrix is not positive definite.
+// Small dense linear algebra over fixed-size row-major storage: products of
+// rows with a vector, LU with partial pivoting and the inverse from it, and
+// a Cholesky factor, solve and inverse that report when the matrix is not
+// positive definite.
 #pragma once
 
 namespace dogpop {
+
+namespace detail {
+template <int kRows>
+inline void add_row_block(int n, const double* a, int stride, const double* x, double* sums) {
+  double s[kRows];
+  for (int r = 0; r < kRows; ++r) s[r] = sums[r];
+  for (int j = 0; j < n; ++j) {
+    const double xj = x[j];
+    for (int r = 0; r < kRows; ++r) s[r] += a[r * stride + j] * xj;
+  }
+  for (int r = 0; r < kRows; ++r) sums[r] = s[r];
+}
+}  // namespace detail
+
+// sums[r] += a[r * stride + j] * x[j], j = 0..n-1, for rows r < rows: each
+// sum is taken in the order of j, as a loop row by row takes it, so the
+// results are the same to the last bit; four rows at a time give the
+// processor four independent chains of additions to overlap, where one
+// row alone waits on each addition in turn.
+inline void add_row_products(int rows, int n, const double* a, int stride, const double* x,
+                             double* sums) {
+  int r = 0;
+  for (; r + 4 <= rows; r += 4) detail::add_row_block<4>(n, a + r * stride, stride, x, sums + r);
+  if (r + 2 <= rows) {
+    detail::add_row_block<2>(n, a + r * stride, stride, x, sums + r);
+    r += 2;
+  }
+  if (r < rows) detail::add_row_block<1>(n, a + r * stride, stride, x, sums + r);
+}
 
 // The largest system: a full quadratic model in 12 variables has 91 terms.
 constexpr int kMaxSystemSize = 91;

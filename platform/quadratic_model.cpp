@@ -16,23 +16,21 @@ constexpr double kSmallestLagrangeValue = 1e-8;
 }  // namespace
 
 double QuadraticModel::value(const double* d) const {
+  double hd[kV];
+  for (int i = 0; i < m; ++i) hd[i] = 0.0;
+  add_row_products(m, m, h, kV, d, hd);
   double linear = 0.0;
   double quadratic = 0.0;
   for (int i = 0; i < m; ++i) {
     linear += g[i] * d[i];
-    double row = 0.0;
-    for (int j = 0; j < m; ++j) row += h[i * kV + j] * d[j];
-    quadratic += d[i] * row;
+    quadratic += d[i] * hd[i];
   }
   return c + linear + 0.5 * quadratic;
 }
 
 void QuadraticModel::gradient(const double* d, double* out) const {
-  for (int i = 0; i < m; ++i) {
-    double s = g[i];
-    for (int j = 0; j < m; ++j) s += h[i * kV + j] * d[j];
-    out[i] = s;
-  }
+  for (int i = 0; i < m; ++i) out[i] = g[i];
+  add_row_products(m, m, h, kV, d, out);
 }
 
 void QuadraticModel::add(const QuadraticModel& other, double factor) {
@@ -200,12 +198,8 @@ void InterpolationSystem::coefficients_to_model(const double* alpha, QuadraticMo
 
 void InterpolationSystem::fit(const double* f, QuadraticModel* model) const {
   double alpha[kS];
-  for (int i = 0; i < q_; ++i) {
-    const double* row = inverse_ + i * kS;
-    double s = 0.0;
-    for (int j = 0; j < q_; ++j) s += row[j] * f[j];
-    alpha[i] = s;
-  }
+  for (int i = 0; i < q_; ++i) alpha[i] = 0.0;
+  add_row_products(q_, q_, inverse_, kS, f, alpha);
   coefficients_to_model(alpha, model);
 }
 
