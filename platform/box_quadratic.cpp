@@ -123,11 +123,10 @@ double minimise_on_box(const QuadraticModel& model, const double* lo, const doub
       // A Newton step goes to the face's minimum: only other directions
       // need the curvature along them.
       if (!newton) {
-        for (int a = 0; a < nfree; ++a) {
-          double row = 0.0;
-          for (int b = 0; b < nfree; ++b) row += hff[a * kV + b] * p[b];
-          curvature += p[a] * row;
-        }
+        double hp[kV];
+        for (int a = 0; a < nfree; ++a) hp[a] = 0.0;
+        add_row_products(nfree, nfree, hff, kV, p, hp);
+        for (int a = 0; a < nfree; ++a) curvature += p[a] * hp[a];
       }
     }
     if (!(slope < 0.0)) {

@@ -78,11 +78,11 @@ void lu_invert(const LuFactors& lu, double* inverse) {
   }
   for (int i = n - 1; i >= 0; --i) {
     double* xi = x + i * kStride;
-    for (int k = i + 1; k < n; ++k) {
-      const double uik = a[i * kStride + k];
-      const double* xk = x + k * kStride;
-      for (int r = 0; r < n; ++r) xi[r] -= uik * xk[r];
-    }
+    // xi -= uik xk for k = i+1.. in order: subtracting a product is adding
+    // its negative, bit for bit.
+    double minus_u[kMaxSystemSize];
+    for (int k = i + 1; k < n; ++k) minus_u[k] = -a[i * kStride + k];
+    add_scaled_rows(n - 1 - i, n, x + (i + 1) * kStride, kStride, minus_u + i + 1, xi);
     const double pivot = a[i * kStride + i];
     for (int r = 0; r < n; ++r) xi[r] /= pivot;
   }

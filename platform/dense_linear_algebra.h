@@ -17,6 +17,15 @@ inline void add_row_block(int n, const double* a, int stride, const double* x, d
   }
   for (int r = 0; r < kRows; ++r) sums[r] = s[r];
 }
+
+template <int kRows>
+inline void add_scaled_row_block(int n, const double* a, int stride, const double* w, double* y) {
+  for (int j = 0; j < n; ++j) {
+    double v = y[j];
+    for (int r = 0; r < kRows; ++r) v += a[r * stride + j] * w[r];
+    y[j] = v;
+  }
+}
 }  // namespace detail
 
 // sums[r] += a[r * stride + j] * x[j], j = 0..n-1, for rows r < rows: each
@@ -33,6 +42,20 @@ inline void add_row_products(int rows, int n, const double* a, int stride, const
     r += 2;
   }
   if (r < rows) detail::add_row_block<1>(n, a + r * stride, stride, x, sums + r);
+}
+
+// y[j] += a[r * stride + j] * w[r], r = 0..rows-1 in order, for j < n: the
+// same sums to the last bit as adding one scaled row after another, with
+// each y[j] read and written once per four rows instead of once per row.
+inline void add_scaled_rows(int rows, int n, const double* a, int stride, const double* w,
+                            double* y) {
+  int r = 0;
+  for (; r + 4 <= rows; r += 4) detail::add_scaled_row_block<4>(n, a + r * stride, stride, w + r, y);
+  if (r + 2 <= rows) {
+    detail::add_scaled_row_block<2>(n, a + r * stride, stride, w + r, y);
+    r += 2;
+  }
+  if (r < rows) detail::add_scaled_row_block<1>(n, a + r * stride, stride, w + r, y);
 }
 
 // The largest system: a full quadratic model in 12 variables has 91 terms.

@@ -207,11 +207,7 @@ void InterpolationSystem::lagrange_values(const double* d, double* lagrange) con
   double phi[kS];
   basis(d, phi);
   for (int j = 0; j < q_; ++j) lagrange[j] = 0.0;
-  for (int i = 0; i < q_; ++i) {
-    const double* row = inverse_ + i * kS;
-    const double p = phi[i];
-    for (int j = 0; j < q_; ++j) lagrange[j] += row[j] * p;
-  }
+  add_scaled_rows(q_, q_, inverse_, kS, phi, lagrange);
 }
 
 void InterpolationSystem::lagrange_function(int j, QuadraticModel* model) const {
