@@ -26,6 +26,16 @@ inline void add_scaled_row_block(int n, const double* a, int stride, const doubl
     y[j] = v;
   }
 }
+
+template <int kRows>
+inline void add_column_block(int n, const double* x, const double* w, double* a, int stride) {
+  double wr[kRows];
+  for (int r = 0; r < kRows; ++r) wr[r] = w[r];
+  for (int j = 0; j < n; ++j) {
+    const double xj = x[j];
+    for (int r = 0; r < kRows; ++r) a[r * stride + j] += wr[r] * xj;
+  }
+}
 }  // namespace detail
 
 // sums[r] += a[r * stride + j] * x[j], j = 0..n-1, for rows r < rows: each
@@ -42,6 +52,20 @@ inline void add_row_products(int rows, int n, const double* a, int stride, const
     r += 2;
   }
   if (r < rows) detail::add_row_block<1>(n, a + r * stride, stride, x, sums + r);
+}
+
+// a[r * stride + j] += w[r] * x[j] for r < rows, j < n: a rank-one
+// update, each entry changed once, as row after row would change it; x[j]
+// is read once per four rows.
+inline void add_scaled_columns(int rows, int n, const double* x, const double* w, double* a,
+                               int stride) {
+  int r = 0;
+  for (; r + 4 <= rows; r += 4) detail::add_column_block<4>(n, x, w + r, a + r * stride, stride);
+  if (r + 2 <= rows) {
+    detail::add_column_block<2>(n, x, w + r, a + r * stride, stride);
+    r += 2;
+  }
+  if (r < rows) detail::add_column_block<1>(n, x, w + r, a + r * stride, stride);
 }
 
 // y[j] += a[r * stride + j] * w[r], r = 0..rows-1 in order, for j < n: the

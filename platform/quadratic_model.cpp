@@ -171,11 +171,11 @@ bool InterpolationSystem::replace_with(int t, double* lagrange) {
   // Sherman-Morrison for a changed row t: the new inverse is
   // inverse - inverse(:, t) (lagrange - e_t)' / lagrange_t.
   lagrange[t] -= 1.0;
-  for (int i = 0; i < q_; ++i) {
-    double* row = inverse_ + i * kS;
-    const double factor = row[t] / pivot;
-    for (int j = 0; j < q_; ++j) row[j] -= factor * lagrange[j];
-  }
+  double minus_factor[kS];
+  for (int i = 0; i < q_; ++i) minus_factor[i] = -(inverse_[i * kS + t] / pivot);
+  // Row i less factor_i times lagrange, as row i plus -factor_i times it,
+  // bit for bit.
+  add_scaled_columns(q_, q_, lagrange, minus_factor, inverse_, kS);
   ++updates_;
   return true;
 }
