@@ -7,10 +7,10 @@
 namespace dogpop {
 
 namespace detail {
-template <int kRows>
+template <int kRows, bool kFromZero = false>
 inline void add_row_block(int n, const double* a, int stride, const double* x, double* sums) {
   double s[kRows];
-  for (int r = 0; r < kRows; ++r) s[r] = sums[r];
+  for (int r = 0; r < kRows; ++r) s[r] = kFromZero ? 0.0 : sums[r];
   for (int j = 0; j < n; ++j) {
     const double xj = x[j];
     for (int r = 0; r < kRows; ++r) s[r] += a[r * stride + j] * xj;
@@ -18,10 +18,10 @@ inline void add_row_block(int n, const double* a, int stride, const double* x, d
   for (int r = 0; r < kRows; ++r) sums[r] = s[r];
 }
 
-template <int kRows>
+template <int kRows, bool kFromZero = false>
 inline void add_scaled_row_block(int n, const double* a, int stride, const double* w, double* y) {
   for (int j = 0; j < n; ++j) {
-    double v = y[j];
+    double v = kFromZero ? 0.0 : y[j];
     for (int r = 0; r < kRows; ++r) v += a[r * stride + j] * w[r];
     y[j] = v;
   }
@@ -54,6 +54,19 @@ inline void add_row_products(int rows, int n, const double* a, int stride, const
   if (r < rows) detail::add_row_block<1>(n, a + r * stride, stride, x, sums + r);
 }
 
+// The same sums from 0.0, as `double s = 0.0; s += ...` takes them, with
+// no zeros to write first.
+inline void row_products(int rows, int n, const double* a, int stride, const double* x,
+                         double* sums) {
+  int r = 0;
+  for (; r + 4 <= rows; r += 4) detail::add_row_block<4, true>(n, a + r * stride, stride, x, sums + r);
+  if (r + 2 <= rows) {
+    detail::add_row_block<2, true>(n, a + r * stride, stride, x, sums + r);
+    r += 2;
+  }
+  if (r < rows) detail::add_row_block<1, true>(n, a + r * stride, stride, x, sums + r);
+}
+
 // a[r * stride + j] += w[r] * x[j] for r < rows, j < n: a rank-one
 // update, each entry changed once, as row after row would change it; x[j]
 // is read once per four rows.
@@ -80,6 +93,13 @@ inline void add_scaled_rows(int rows, int n, const double* a, int stride, const 
     r += 2;
   }
   if (r < rows) detail::add_scaled_row_block<1>(n, a + r * stride, stride, w + r, y);
+}
+
+// The same sums from 0.0 (rows >= 4): the first four rows start from zero.
+inline void scaled_rows_sum(int rows, int n, const double* a, int stride, const double* w,
+                            double* y) {
+  detail::add_scaled_row_block<4, true>(n, a, stride, w, y);
+  add_scaled_rows(rows - 4, n, a + 4 * stride, stride, w + 4, y);
 }
 
 // The largest system: a full quadratic model in 12 variables has 91 terms.

@@ -17,8 +17,7 @@ constexpr double kSmallestLagrangeValue = 1e-8;
 
 double QuadraticModel::value(const double* d) const {
   double hd[kV];
-  for (int i = 0; i < m; ++i) hd[i] = 0.0;
-  add_row_products(m, m, h, kV, d, hd);
+  row_products(m, m, h, kV, d, hd);
   double linear = 0.0;
   double quadratic = 0.0;
   for (int i = 0; i < m; ++i) {
@@ -198,16 +197,15 @@ void InterpolationSystem::coefficients_to_model(const double* alpha, QuadraticMo
 
 void InterpolationSystem::fit(const double* f, QuadraticModel* model) const {
   double alpha[kS];
-  for (int i = 0; i < q_; ++i) alpha[i] = 0.0;
-  add_row_products(q_, q_, inverse_, kS, f, alpha);
+  row_products(q_, q_, inverse_, kS, f, alpha);
   coefficients_to_model(alpha, model);
 }
 
 void InterpolationSystem::lagrange_values(const double* d, double* lagrange) const {
   double phi[kS];
   basis(d, phi);
-  for (int j = 0; j < q_; ++j) lagrange[j] = 0.0;
-  add_scaled_rows(q_, q_, inverse_, kS, phi, lagrange);
+  // At least the 6 terms of a quadratic in two variables.
+  scaled_rows_sum(q_, q_, inverse_, kS, phi, lagrange);
 }
 
 void InterpolationSystem::lagrange_function(int j, QuadraticModel* model) const {
