@@ -506,7 +506,12 @@ class ZoneAnalysis {
 }  // namespace
 
 ZoneResult analyse_zone(const ZoneData& zone, const ZoneSetup& setup, const AnalysisOptions& options) {
-  return ZoneAnalysis(zone, setup, options).run();
+  if (!setup.street_surveys_left_out) return ZoneAnalysis(zone, setup, options).run();
+  ZoneData without_streets = zone;
+  without_streets.isurv = 0;
+  without_streets.k = {};
+  without_streets.m = {};
+  return ZoneAnalysis(without_streets, setup, options).run();
 }
 
 }  // namespace dogpop_analysis

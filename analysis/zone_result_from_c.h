@@ -28,6 +28,12 @@ inline Role role_from_c(int r) {
                                       : Role::kEstimated;
 }
 
+inline IntervalKind interval_kind_from_c(int kind) {
+  return kind == DOGPOP_CALIBRATED_INTERVALS ? IntervalKind::kCalibrated
+         : kind == DOGPOP_PROFILE_INTERVALS  ? IntervalKind::kProfile
+                                             : IntervalKind::kNone;
+}
+
 inline ZoneResult zone_result_from_c(const dogpop_result& r) {
   ZoneResult out;
   out.fitted = r.fitted != 0;
@@ -42,9 +48,7 @@ inline ZoneResult zone_result_from_c(const dogpop_result& r) {
   out.estimated = r.estimated;
   out.evaluations = r.evaluations;
   out.interval_evaluations = r.interval_evaluations;
-  out.interval_kind = r.interval_kind == DOGPOP_CALIBRATED_INTERVALS ? IntervalKind::kCalibrated
-                      : r.interval_kind == DOGPOP_PROFILE_INTERVALS  ? IntervalKind::kProfile
-                                                                     : IntervalKind::kNone;
+  out.interval_kind = interval_kind_from_c(r.interval_kind);
   out.curve_evaluations = r.curve_evaluations;
   for (int p = 0; p < kParameterCount; ++p) {
     const dogpop_parameter_result& in = r.parameter[p];

@@ -105,16 +105,19 @@ std::optional<Problem> set_up_zone(const ZoneData& z, const FitSettings& setting
   for (int s = 0; s < z.isurv; ++s) no_marked_seen = no_marked_seen && z.m[s] == 0;
   // With no marked unconfined dog at all (so none seen either) the marked
   // counts say nothing, and the same two cannot be told apart.
+  setup->street_surveys_left_out = false;
   if (no_marked_seen && !settings.parameter[kSdog].fixed && !settings.parameter[kPseen].fixed) {
     const char* why = z.marked_unconfined == 0
                           ? "no marked dog is unconfined, so none can be seen on the street and "
                             "street dogs and the chance of seeing a dog cannot be told apart; "
-                            "fixing either is enough"
+                            "fixing either is enough, and until then the street surveys are left "
+                            "out of the fit"
                           : "no marked dog was counted on any street survey, so street dogs and "
                             "the chance of seeing a dog cannot be told apart; fixing either is "
-                            "enough";
+                            "enough, and until then the street surveys are left out of the fit";
     uninformed[kSdog] = why;
     uninformed[kPseen] = why;
+    setup->street_surveys_left_out = true;
   }
   if (z.marked_in_compounds() == 0) {
     uninformed[kCm] = "no marked dog was found in the compound survey";

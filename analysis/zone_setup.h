@@ -27,6 +27,10 @@ struct ParameterSetup {
 
 struct ZoneSetup {
   std::array<ParameterSetup, kParameterCount> parameter;
+  // Street dogs and the chance of seeing a dog cannot be told apart and
+  // neither is fixed: the street counts would tie every other estimate to
+  // whatever values the two were held at, so the fit leaves them out.
+  bool street_surveys_left_out = false;
   std::vector<int> estimated() const;  // in parameter order
   ParameterValues starts() const;
 };

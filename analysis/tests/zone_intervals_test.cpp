@@ -84,6 +84,41 @@ TEST(ZoneIntervals, StartsEndingInDifferentMaximaAreSaidInWords) {
   EXPECT_LT(r.parameter[kPseen].interval->lower, 24.9);
 }
 
+// With no marked dog unconfined, street dogs and the chance of seeing a dog
+// cannot be told apart; holding both at guesses made the street counts pull
+// TDOG to wherever the guesses put it (TDOG 555 lay outside 405 to 547 here).
+TEST(ZoneIntervals, StreetCountsThatCannotBeReadLeaveCompoundDogsAlone) {
+  const std::vector<int> compound = {63, 0, 35, 0, 0, 64, 96, 65};
+  const std::vector<std::vector<int>> streets = {{}, {230, 0, 212, 0, 210, 0, 238, 0}, {20, 0}};
+  std::vector<ZoneResult> results;
+  for (const std::vector<int>& street : streets) {
+    std::vector<int> counts = compound;
+    counts.insert(counts.end(), street.begin(), street.end());
+    ZoneSetup setup;
+    results.push_back(analysed(zone_of(counts), &setup));
+    EXPECT_EQ(setup.street_surveys_left_out, !street.empty());
+  }
+  for (const ZoneResult& r : results) {
+    ASSERT_TRUE(r.parameter[kTdog].interval);
+    EXPECT_EQ(r.parameter[kSdog].role, Role::kNotIdentified);
+    EXPECT_EQ(r.parameter[kTdog].value, results[0].parameter[kTdog].value);
+    EXPECT_EQ(r.parameter[kTdog].interval->lower, results[0].parameter[kTdog].interval->lower);
+    EXPECT_EQ(r.parameter[kTdog].interval->upper, results[0].parameter[kTdog].interval->upper);
+  }
+  EXPECT_GT(results[0].parameter[kTdog].interval->upper, 555);
+  // A fixed PSEEN makes the street counts readable again.
+  std::vector<int> counts = compound;
+  counts.insert(counts.end(), streets[1].begin(), streets[1].end());
+  FitSettings fixed;
+  fixed.parameter[kPseen].fixed = 30;
+  ZoneSetup setup;
+  ASSERT_FALSE(set_up_zone(zone_of(counts), fixed, &setup));
+  EXPECT_FALSE(setup.street_surveys_left_out);
+  const ZoneResult r = analyse_zone(zone_of(counts), setup, AnalysisOptions{});
+  EXPECT_EQ(r.parameter[kSdog].role, Role::kEstimated);
+  EXPECT_NE(r.parameter[kTdog].value, results[0].parameter[kTdog].value);
+}
+
 // What SDOG >= 0 implies for the intervals, and that every end is found or
 // said not to be, on a few hundred small simulated zones.
 TEST(ZoneIntervals, EndsHoldTheRulesAndAreFoundOrSaidNotFoundOnSmallZones) {

@@ -25,13 +25,17 @@ inline std::string interval_kind_name(IntervalKind kind) {
                                            : "";
 }
 
-// The kind of interval of a run: every zone's is the same; "" when no zone
-// has intervals.
-inline std::string run_interval_kind(const std::vector<ZoneResult>& zones) {
+// The kind of interval of a run: every zone's is the same; kNone when no
+// zone has intervals.
+inline IntervalKind run_kind(const std::vector<ZoneResult>& zones) {
   for (const ZoneResult& z : zones) {
-    if (z.interval_kind != IntervalKind::kNone) return interval_kind_name(z.interval_kind);
+    if (z.interval_kind != IntervalKind::kNone) return z.interval_kind;
   }
-  return "";
+  return IntervalKind::kNone;
+}
+
+inline std::string run_interval_kind(const std::vector<ZoneResult>& zones) {
+  return interval_kind_name(run_kind(zones));
 }
 
 // "95%", "90%", "99.5%": the level in percent with the digits it has (the
@@ -46,7 +50,8 @@ inline std::string level_percent(double level) {
 // interval": the reports' headings.
 inline std::string interval_heading(IntervalKind kind, double level = DOGPOP_DEFAULT_LEVEL) {
   return level_percent(level) + " " +
-         (kind == IntervalKind::kCalibrated ? std::string("calibrated") : "profile") + " interval";
+         interval_kind_name(kind == IntervalKind::kCalibrated ? kind : IntervalKind::kProfile) +
+         " interval";
 }
 
 }  // namespace dogpop_cli

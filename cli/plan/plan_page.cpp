@@ -108,7 +108,8 @@ std::string range_words(const QuantitySummary& s) {
 std::string design_sentence(const PlanDesign& plan, const DesignSummary& d) {
   const QuantitySummary& t = total_dogs(d);
   return "<b>" + escape_html(design_label(d)) + "</b>" + effort_words(plan, d) +
-         ": the 95% interval of total dogs is " + percent_text(t.median_width_percent) +
+         ": the " + interval_heading(plan_interval_kind(plan)) + " of total dogs is " +
+         percent_text(t.median_width_percent) +
          " of the truth wide (median" + (t.median_width_low_percent ? "; " + range_words(t) : "") +
          ") and holds the truth in " +
          coverage_text(t) + "% of replicates; " + fixed_text(t.usable_percent, kPercentDecimals) +
@@ -116,12 +117,13 @@ std::string design_sentence(const PlanDesign& plan, const DesignSummary& d) {
 }
 
 // TDOG's and SDOG's precision under the verdict.
-std::string parts_list(const DesignSummary& d) {
+std::string parts_list(const PlanDesign& plan, const DesignSummary& d) {
   std::string out = "<ul class=\"answer\">\n";
   for (int q : {kPlanTdog, kPlanSdog}) {
     const QuantitySummary& s = d.quantity[q];
     out += std::string("<li>") + (q == kPlanTdog ? "TDOG (compound dogs)" : "SDOG (street dogs)") +
-           ": median 95% interval " + percent_text(s.median_width_percent) + " of the truth wide" +
+           ": median " + interval_heading(plan_interval_kind(plan)) + " " +
+           percent_text(s.median_width_percent) + " of the truth wide" +
            (s.median_width_low_percent ? " (" + range_words(s) + ")" : "") +
            ", holding the truth in " + coverage_text(s) + "% of replicates</li>\n";
   }
@@ -158,11 +160,11 @@ std::string recommendation_section(const PlanReport& r) {
   if (rec.recommended) {
     const DesignSummary& d = r.designs[*rec.recommended];
     out += "<p class=\"verdict recommended\">Recommended: " + design_sentence(r.plan, d) + ".</p>\n" +
-           parts_list(d) + borderline_words(r, d);
+           parts_list(r.plan, d) + borderline_words(r, d);
   } else if (rec.closest) {
     const DesignSummary& d = r.designs[*rec.closest];
     out += "<p class=\"verdict none\"><b>No design meets the target.</b> The closest: " +
-           design_sentence(r.plan, d) + ".</p>\n" + parts_list(d);
+           design_sentence(r.plan, d) + ".</p>\n" + parts_list(r.plan, d);
   } else {
     out += "<p class=\"verdict none\"><b>No design meets the target</b>, and no design gave "
            "usable estimates to compare.</p>\n";
@@ -235,7 +237,8 @@ std::string designs_section(const PlanReport& r) {
       std::string(compounds ? "<th rowspan=\"2\">compounds to visit</th>" : "") +
       (costs ? "<th rowspan=\"2\">cost" + currency_words(r.plan) + "</th>" : std::string()) +
       "<th rowspan=\"2\">usable replicates</th>"
-      "<th colspan=\"3\">median width of the 95% interval (% of truth)</th>"
+      "<th colspan=\"3\">median width of the " + interval_heading(plan_interval_kind(r.plan)) +
+      " (% of truth)</th>"
       "<th rowspan=\"2\">total dogs' intervals holding the truth (% \u00b1 MC s.e.)</th>"
       "<th rowspan=\"2\">meets the target</th><th rowspan=\"2\">note</th></tr>\n"
       "<tr><th>total dogs</th><th>TDOG</th><th>SDOG</th></tr></thead>\n<tbody>\n";
@@ -308,8 +311,9 @@ std::string designs_section(const PlanReport& r) {
   }
   return out + "</tbody>\n</table>\n</div>\n<p class=\"meta\">Usable: the fit converged and every "
                "parameter was identified; the share of replicates that also gave total dogs' "
-               "interval below it. Width: the median over those intervals of the 95% profile "
-               "interval, as percent of the truth; MC: its Monte Carlo 95% range, from the "
+               "interval below it. Width: the median width of those " +
+               interval_heading(plan_interval_kind(r.plan)) +
+               "s, as percent of the truth; MC: its Monte Carlo 95% range, from the "
                "order statistics of the widths. Holding the truth: the share of all replicates "
                "whose interval holds the true total, a replicate without one counted as a miss; "
                "MC s.e.: its Monte Carlo standard error. Borderline: the target width lies "
@@ -430,7 +434,9 @@ std::string format_plan_html(const PlanReport& r, const PlanHtmlInfo& info) {
       "</b> \u00b7 simulated <span class=\"date\">" + escape_html(info.date) +
       "</span> with dogpop " + kDogpopVersion + " \u00b7 " + std::to_string(r.designs.size()) +
       " designs \u00d7 " + std::to_string(r.plan.replicates) +
-      " replicates, each fitted as <code>dogpop fit</code> fits a zone</p>\n</header>\n<main>\n";
+      " replicates, each fitted as <code>dogpop fit --intervals " +
+      interval_kind_name(plan_interval_kind(r.plan)) + "</code> fits a zone \u00b7 " +
+      interval_heading(plan_interval_kind(r.plan)) + "s</p>\n</header>\n<main>\n";
   out += recommendation_section(r);
   out += population_section(r);
   out += designs_section(r);

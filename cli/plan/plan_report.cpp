@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analysis/zone_result_from_c.h"
 #include "cli/io/printable_text.h"
 
 namespace dogpop_cli {
@@ -127,6 +128,9 @@ std::string header(const PlanReport& r) {
          fmt("%g", t.marked_percent) + "% of compound dogs), CUM " + fmt("%g", t.cum) + "%, CM " +
          fmt("%g", t.cm) + "%, UOV " + fmt("%g", t.uov) + "%, PSEEN " + fmt("%g", t.pseen) + "%";
   if (p.dogs_per_compound) out += ", " + fmt("%g", *p.dogs_per_compound) + " dogs per compound";
+  const IntervalKind kind = plan_interval_kind(r.plan);
+  out += "\nIntervals: " + interval_heading(kind) + "s, as `dogpop fit --intervals " +
+         interval_kind_name(kind) + "` gives them";
   out += "\nTarget: ";
   if (p.target_width_percent) {
     out += "median 95% interval of total dogs at most " + fmt("%g", *p.target_width_percent) +
@@ -154,7 +158,8 @@ std::string design_detail(const PlanReport& r, const DesignSummary& d) {
                     " of " + std::to_string(d.replicates) + ")\n";
   for (int q : {kPlanTotalDogs, kPlanTdog, kPlanSdog}) {
     const QuantitySummary& s = d.quantity[q];
-    out += "  " + quantity_label(q) + ": median 95% interval " + fmt("%.1f", s.median_width_percent) +
+    out += "  " + quantity_label(q) + ": median " + interval_heading(plan_interval_kind(r.plan)) + " " +
+           fmt("%.1f", s.median_width_percent) +
            "% of the truth wide";
     if (s.median_width_low_percent) out += " (Monte Carlo range " + range_text(s) + "%)";
     out += ", intervals holding the truth " + holding_text(s) + "% of replicates\n";
@@ -194,6 +199,8 @@ std::string answer(const PlanReport& r) {
 }
 
 }  // namespace
+
+IntervalKind plan_interval_kind(const PlanDesign& plan) { return interval_kind_from_c(plan.intervals); }
 
 const char* roaming_words(int roaming) {
   return roaming == DOGPOP_ROAMING_ANEW
@@ -299,7 +306,8 @@ std::string format_plan_json(const PlanReport& r) {
                 {"compound_survey_percent", number_json(d.compound_survey_percent)}};
   };
   const PlanDesign& p = r.plan;
-  json doc = {{"designs", designs},
+  json doc = {{"intervals", interval_kind_name(plan_interval_kind(r.plan))},
+              {"designs", designs},
               {"recommended", design_ref(r.recommendation.recommended)},
               {"settled", design_ref(r.recommendation.settled)},
               {"closest", design_ref(r.recommendation.closest)},
@@ -330,8 +338,9 @@ std::string format_plan_csv(const PlanReport& r) {
     }
   }
   out += ",cost,currency,meets_target,borderline,replicates_to_settle,recommended,coverage_flag,"
-         "usable_flag\n";
+         "usable_flag,intervals\n";
   const std::string currency = r.plan.costs ? r.plan.costs->currency : "";
+  const std::string kind = interval_kind_name(plan_interval_kind(r.plan));
   for (size_t i = 0; i < r.designs.size(); ++i) {
     const DesignSummary& d = r.designs[i];
     out += std::to_string(d.street_surveys) + "," + fmt("%.10g", d.compound_survey_percent) + "," +
@@ -348,7 +357,7 @@ std::string format_plan_csv(const PlanReport& r) {
            (d.meets_target ? "yes" : "no") + "," + (d.borderline ? "yes" : "no") + "," +
            (d.replicates_to_settle ? std::to_string(*d.replicates_to_settle) : "") + "," +
            (r.recommendation.recommended == i ? "yes" : "no") + "," + cell(d.coverage_flag) + "," +
-           cell(d.usable_flag) + "\n";
+           cell(d.usable_flag) + "," + kind + "\n";
   }
   return out;
 }

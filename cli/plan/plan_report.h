@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "cli/fit/result_model.h"
 #include "cli/plan/plan_run.h"
 
 namespace dogpop_cli {
@@ -12,6 +13,10 @@ namespace dogpop_cli {
 std::string format_plan_table(const PlanReport& report);
 std::string format_plan_json(const PlanReport& report);
 std::string format_plan_csv(const PlanReport& report);
+
+// The kind of interval every replicate was fitted with, which the widths and
+// the shares holding the truth are of.
+IntervalKind plan_interval_kind(const PlanDesign& plan);
 
 // How the simulation lets unconfined dogs roam, in words.
 const char* roaming_words(int roaming);

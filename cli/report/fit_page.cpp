@@ -156,7 +156,7 @@ std::string overview(const std::vector<ZoneResult>& zones, const HtmlReportInfo&
     out += "</tr>\n";
   }
   const std::string level = level_percent(run_level(zones));
-  const std::string kind = run_interval_kind(zones) == "calibrated"
+  const std::string kind = run_kind(zones) == IntervalKind::kCalibrated
                                ? level + " calibrated interval (the likelihood-ratio test inverted "
                                          "with a parametric bootstrap)"
                                : level + " profile-likelihood interval";
@@ -278,6 +278,12 @@ std::string dogs_section(const std::vector<ZoneResult>& zones) {
          "</figure>\n</section>\n";
 }
 
+// The header's "95% calibrated intervals", or that there are none.
+std::string intervals_words(const std::vector<ZoneResult>& zones) {
+  const IntervalKind kind = run_kind(zones);
+  return kind == IntervalKind::kNone ? "no intervals" : interval_heading(kind, run_level(zones)) + "s";
+}
+
 }  // namespace
 
 bool page_draws_curves(size_t zone_count) { return zone_count <= kZonesDrawn; }
@@ -289,7 +295,7 @@ std::string format_html(const std::vector<ZoneResult>& zones, const HtmlReportIn
       "<header>\n<h1>Dog population by zone</h1>\n<p class=\"meta\">Survey file "
       "<b class=\"input\">" + file + "</b> \u00b7 fitted <span class=\"date\">" +
       escape_html(info.date) + "</span> with dogpop " + kDogpopVersion +
-      " \u00b7 " + level_percent(run_level(zones)) + " profile-likelihood intervals</p>\n</header>\n" +
+      " \u00b7 " + intervals_words(zones) + "</p>\n</header>\n" +
       (light_page(zones) ? "<main class=\"light\">\n" : "<main>\n");
   out += overview(zones, info);
   if (light_page(zones)) {

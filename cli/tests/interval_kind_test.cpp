@@ -70,6 +70,8 @@ TEST(IntervalKind, EveryReportSaysWhichKindAndTheSeedFixesTheNumbers) {
   const CommandResult csv = run_dogpop({"fit", path, "--csv", "--intervals", "calibrated", "-j", "2"});
   EXPECT_NE(csv.out.find(",interval_evaluations,intervals,"), std::string::npos);
   EXPECT_NE(csv.out.find(",calibrated,"), std::string::npos);
+  const CommandResult page = run_dogpop({"fit", path, "--html", "--settings", settings, "-j", "2"});
+  EXPECT_NE(page.out.find(" \u00b7 95% calibrated intervals</p>\n</header>"), std::string::npos);
 }
 
 TEST(IntervalKind, UnknownKindsAreRefused) {

@@ -48,7 +48,7 @@ TEST(PlanCommand, JsonHasTheDocumentedShape) {
   EXPECT_EQ(r.err, "") << "no progress bar when standard error is not a terminal";
   const json doc = json::parse(r.out);
   EXPECT_EQ(keys_of(doc),
-            (std::set<std::string>{"designs", "recommended", "settled", "closest",
+            (std::set<std::string>{"intervals", "designs", "recommended", "settled", "closest",
                                    "precision_warnings", "dogs_per_compound", "currency"}));
   ASSERT_EQ(doc["designs"].size(), 2u);
   const json& first = doc["designs"][0];
@@ -100,6 +100,43 @@ TEST(PlanCommand, CsvHasOneRowPerDesign) {
   EXPECT_EQ(table.rows[1].fields[0].text, "1");
   EXPECT_EQ(table.rows[2].fields[0].text, "3");
   for (const auto& row : table.rows) EXPECT_EQ(row.fields.size(), table.rows[0].fields.size());
+}
+
+// Every form of the report names the kind of interval the design file
+// chose, which its widths and shares holding the truth are of.
+TEST(PlanCommand, EveryFormNamesTheKindOfInterval) {
+  using Said = std::vector<std::string> (*)(const std::string& kind);
+  const struct {
+    const char* form;
+    Said said;
+  } forms[] = {
+      {"--format=table",
+       [](const std::string& k) -> std::vector<std::string> {
+         return {"Intervals: 95% " + k + " intervals, as `dogpop fit --intervals " + k + "` gives them",
+                 "median 95% " + k + " interval "};
+       }},
+      {"--json",
+       [](const std::string& k) -> std::vector<std::string> { return {"\n  \"intervals\": \"" + k + "\",\n"}; }},
+      {"--csv",
+       [](const std::string& k) -> std::vector<std::string> { return {",usable_flag,intervals\n", "," + k + "\n"}; }},
+      {"--html",
+       [](const std::string& k) -> std::vector<std::string> {
+         return {"<code>dogpop fit --intervals " + k + "</code> fits a zone \u00b7 95% " + k + " intervals</p>",
+                 "median width of the 95% " + k + " interval (% of truth)"};
+       }},
+  };
+  for (const std::string kind : {"profile", "calibrated"}) {
+    std::string file = kSmallDesign;
+    file.replace(file.find("seed = 3\n"), 9, "seed = 3\nintervals = \"" + kind + "\"\n");
+    const std::string path = temp_file("kind.toml", file);
+    for (const auto& f : forms) {
+      const CommandResult r = run_dogpop({"plan", path, f.form, "--replicates", "2"});
+      ASSERT_EQ(r.status, 0) << r.err;
+      for (const std::string& said : f.said(kind)) {
+        EXPECT_NE(r.out.find(said), std::string::npos) << kind << " " << f.form << ": " << said;
+      }
+    }
+  }
 }
 
 TEST(PlanCommand, OptionsOverrideTheFileAndOutputGoesToAFile) {

@@ -69,13 +69,13 @@ TEST_F(PlanHtml, TheRecommendationComesFirstInWords) {
   ASSERT_NE(verdict, std::string::npos);
   EXPECT_LT(verdict, page.find("<table"));
   EXPECT_NE(page.find("Recommended: <b>2 street surveys, compound survey of 10%</b> (about 20 "
-                      "compounds to visit, cost 104 <bdi>USD</bdi>): the 95% interval of total "
-                      "dogs is 28.4% of the truth wide (median; Monte Carlo range 26.9\u201330.2%) "
+                      "compounds to visit, cost 104 <bdi>USD</bdi>): the 95% profile interval of "
+                      "total dogs is 28.4% of the truth wide (median; Monte Carlo range 26.9\u201330.2%) "
                       "and holds the truth in 94.0% \u00b1 1.7% of replicates; 100.0% of "
                       "replicates give it."),
             std::string::npos);
   // TDOG's and SDOG's precision beside it.
-  EXPECT_NE(page.find("<li>SDOG (street dogs): median 95% interval 113.6% of the truth wide "
+  EXPECT_NE(page.find("<li>SDOG (street dogs): median 95% profile interval 113.6% of the truth wide "
                       "(Monte Carlo range 107.6\u2013120.8%), holding the truth in 96.0% \u00b1 "
                       "0.9% of replicates</li>"),
             std::string::npos);
@@ -128,7 +128,7 @@ TEST_F(PlanHtml, NoDesignMeetsTheTargetAndTheClosestIsNamed) {
   EXPECT_EQ(none.find("class=\"recommended\""), std::string::npos);
   EXPECT_NE(none.find("<p class=\"verdict none\"><b>No design meets the target.</b> The closest: "
                       "<b>4 street surveys, compound survey of 40%</b> (about 80 compounds to "
-                      "visit, cost 368 <bdi>USD</bdi>): the 95% interval of total dogs is 12.5% of "
+                      "visit, cost 368 <bdi>USD</bdi>): the 95% profile interval of total dogs is 12.5% of "
                       "the truth wide"),
             std::string::npos);
   EXPECT_NE(row(none, 5).find(" class=\"closest\">"), std::string::npos);

@@ -146,7 +146,7 @@ def check_borderline(f, browser, facts):
     f.check(any(p.startswith("No design pins SDOG (street dogs) down to 30%") for p in b["precision"]),
             f"borderline: precision notes {b['precision']}")
     f.check(b["head"][-3:] == ["total dogs", "TDOG", "SDOG"] and
-            "median width of the 95% interval (% of truth)" in b["head"],
+            "median width of the 95% profile interval (% of truth)" in b["head"],
             f"borderline: table head {b['head']}")
     # The design with nothing usable (row 3) has no width of either.
     f.check(b["parts"] == [[True, True]] * 3 + [[False, False]] + [[True, True]] * 2,

@@ -7,9 +7,11 @@ raises ValueError (an InputError naming the argument); a value of the wrong
 kind raises TypeError. No input reaches one of the library's fatal errors.
 """
 
+import contextlib
 import ctypes
 import numbers
 import sys
+from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
 
 from dogpop import _analysis
@@ -81,7 +83,26 @@ def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=Non
     zone = _zone.zone_data(zone_data)
     settings = c_settings(fixed, free, start, bounds, scales, trace, counter, intervals,
                           coverage_target, seed, level)
-    return _analyse(zone, settings)
+    # On a worker thread: Python takes Ctrl-C only between its own steps,
+    # never inside the library's call.
+    with ThreadPoolExecutor(max_workers=1) as pool, stopped_by_interrupt(settings):
+        return pool.submit(_analyse, zone, settings).result()
+
+
+@contextlib.contextmanager
+def stopped_by_interrupt(settings):
+    """Points settings.stop at a flag that a KeyboardInterrupt (Ctrl-C) in
+    the body sets before it goes on: fits on other threads with these
+    settings then give up within moments (their calibrated intervals not
+    found). Enter it inside the pool whose threads run the fits, so that the
+    pool's wait for them comes after the flag is set."""
+    flag = ctypes.c_int(0)
+    settings.stop = ctypes.pointer(flag)  # the settings keep the flag alive
+    try:
+        yield
+    except KeyboardInterrupt:
+        flag.value = 1
+        raise
 
 
 def _analyse(zone, settings, line=None, prefix=""):

@@ -16,7 +16,7 @@ import warnings
 from concurrent.futures import ThreadPoolExecutor
 
 from dogpop import _analysis
-from dogpop.model import _analyse, _check
+from dogpop.model import _analyse, _check, stopped_by_interrupt
 from dogpop.results import FitResults
 from dogpop.settings import InputError, c_settings
 from dogpop.zone import COUNT_FIELDS, ZoneData, c_zone
@@ -109,6 +109,7 @@ def fit_file(path, *, jobs=None, **settings):
         line, zone = item
         return _analyse(zone, c, line=line)
 
-    with ThreadPoolExecutor(max_workers=max(1, min(jobs, len(zones)))) as pool:
+    with ThreadPoolExecutor(max_workers=max(1, min(jobs, len(zones)))) as pool, \
+            stopped_by_interrupt(c):
         results = list(pool.map(analyse, zones))
     return FitResults((result.zone, result) for result in results)
