@@ -6,6 +6,11 @@
 
 namespace dogpop {
 
+// Rows taken at once by the products below: four independent sums keep the
+// processor's adder busy (each addition waits a few cycles on the one
+// before in its own sum), and their partial sums still fit in registers.
+constexpr int kRowBlock = 4;
+
 namespace detail {
 template <int kRows, bool kFromZero = false>
 inline void add_row_block(int n, const double* a, int stride, const double* x, double* sums) {
@@ -46,12 +51,12 @@ inline void add_column_block(int n, const double* x, const double* w, double* a,
 inline void add_row_products(int rows, int n, const double* a, int stride, const double* x,
                              double* sums) {
   int r = 0;
-  for (; r + 4 <= rows; r += 4) detail::add_row_block<4>(n, a + r * stride, stride, x, sums + r);
-  if (r + 2 <= rows) {
-    detail::add_row_block<2>(n, a + r * stride, stride, x, sums + r);
-    r += 2;
+  for (; r + kRowBlock <= rows; r += kRowBlock) detail::add_row_block<kRowBlock>(n, a + r * stride, stride, x, sums + r);
+  if (r + kRowBlock / 2 <= rows) {
+    detail::add_row_block<kRowBlock / 2>(n, a + r * stride, stride, x, sums + r);
+    r += kRowBlock / 2;
   }
-  if (r < rows) detail::add_row_block<1>(n, a + r * stride, stride, x, sums + r);
+  for (; r < rows; ++r) detail::add_row_block<1>(n, a + r * stride, stride, x, sums + r);
 }
 
 // The same sums from 0.0, as `double s = 0.0; s += ...` takes them, with
@@ -59,12 +64,12 @@ inline void add_row_products(int rows, int n, const double* a, int stride, const
 inline void row_products(int rows, int n, const double* a, int stride, const double* x,
                          double* sums) {
   int r = 0;
-  for (; r + 4 <= rows; r += 4) detail::add_row_block<4, true>(n, a + r * stride, stride, x, sums + r);
-  if (r + 2 <= rows) {
-    detail::add_row_block<2, true>(n, a + r * stride, stride, x, sums + r);
-    r += 2;
+  for (; r + kRowBlock <= rows; r += kRowBlock) detail::add_row_block<kRowBlock, true>(n, a + r * stride, stride, x, sums + r);
+  if (r + kRowBlock / 2 <= rows) {
+    detail::add_row_block<kRowBlock / 2, true>(n, a + r * stride, stride, x, sums + r);
+    r += kRowBlock / 2;
   }
-  if (r < rows) detail::add_row_block<1, true>(n, a + r * stride, stride, x, sums + r);
+  for (; r < rows; ++r) detail::add_row_block<1, true>(n, a + r * stride, stride, x, sums + r);
 }
 
 // a[r * stride + j] += w[r] * x[j] for r < rows, j < n: a rank-one
@@ -73,12 +78,12 @@ inline void row_products(int rows, int n, const double* a, int stride, const dou
 inline void add_scaled_columns(int rows, int n, const double* x, const double* w, double* a,
                                int stride) {
   int r = 0;
-  for (; r + 4 <= rows; r += 4) detail::add_column_block<4>(n, x, w + r, a + r * stride, stride);
-  if (r + 2 <= rows) {
-    detail::add_column_block<2>(n, x, w + r, a + r * stride, stride);
-    r += 2;
+  for (; r + kRowBlock <= rows; r += kRowBlock) detail::add_column_block<kRowBlock>(n, x, w + r, a + r * stride, stride);
+  if (r + kRowBlock / 2 <= rows) {
+    detail::add_column_block<kRowBlock / 2>(n, x, w + r, a + r * stride, stride);
+    r += kRowBlock / 2;
   }
-  if (r < rows) detail::add_column_block<1>(n, x, w + r, a + r * stride, stride);
+  for (; r < rows; ++r) detail::add_column_block<1>(n, x, w + r, a + r * stride, stride);
 }
 
 // y[j] += a[r * stride + j] * w[r], r = 0..rows-1 in order, for j < n: the
@@ -87,19 +92,31 @@ inline void add_scaled_columns(int rows, int n, const double* x, const double* w
 inline void add_scaled_rows(int rows, int n, const double* a, int stride, const double* w,
                             double* y) {
   int r = 0;
-  for (; r + 4 <= rows; r += 4) detail::add_scaled_row_block<4>(n, a + r * stride, stride, w + r, y);
-  if (r + 2 <= rows) {
-    detail::add_scaled_row_block<2>(n, a + r * stride, stride, w + r, y);
-    r += 2;
+  for (; r + kRowBlock <= rows; r += kRowBlock) detail::add_scaled_row_block<kRowBlock>(n, a + r * stride, stride, w + r, y);
+  if (r + kRowBlock / 2 <= rows) {
+    detail::add_scaled_row_block<kRowBlock / 2>(n, a + r * stride, stride, w + r, y);
+    r += kRowBlock / 2;
   }
-  if (r < rows) detail::add_scaled_row_block<1>(n, a + r * stride, stride, w + r, y);
+  for (; r < rows; ++r) detail::add_scaled_row_block<1>(n, a + r * stride, stride, w + r, y);
 }
 
-// The same sums from 0.0 (rows >= 4): the first four rows start from zero.
+// The same sums from 0.0: the first block of rows starts from zero.
 inline void scaled_rows_sum(int rows, int n, const double* a, int stride, const double* w,
                             double* y) {
-  detail::add_scaled_row_block<4, true>(n, a, stride, w, y);
-  add_scaled_rows(rows - 4, n, a + 4 * stride, stride, w + 4, y);
+  int first = kRowBlock;
+  if (rows >= kRowBlock) {
+    detail::add_scaled_row_block<kRowBlock, true>(n, a, stride, w, y);
+  } else if (rows >= kRowBlock / 2) {
+    detail::add_scaled_row_block<kRowBlock / 2, true>(n, a, stride, w, y);
+    first = kRowBlock / 2;
+  } else if (rows == 1) {
+    detail::add_scaled_row_block<1, true>(n, a, stride, w, y);
+    first = 1;
+  } else {
+    for (int j = 0; j < n; ++j) y[j] = 0.0;
+    return;
+  }
+  add_scaled_rows(rows - first, n, a + first * stride, stride, w + first, y);
 }
 
 // The largest system: a full quadratic model in 12 variables has 91 terms.

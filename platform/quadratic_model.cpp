@@ -204,7 +204,6 @@ void InterpolationSystem::fit(const double* f, QuadraticModel* model) const {
 void InterpolationSystem::lagrange_values(const double* d, double* lagrange) const {
   double phi[kS];
   basis(d, phi);
-  // At least the 6 terms of a quadratic in two variables.
   scaled_rows_sum(q_, q_, inverse_, kS, phi, lagrange);
 }
 

@@ -172,6 +172,48 @@ TEST(Cholesky, FactorAfterKeptRowsIsTheFreshFactorBitForBit) {
   }
 }
 
+// The products taken several rows at a time give the plain loops' sums bit
+// for bit, for every count of rows (a model in one variable has 3 terms).
+TEST(RowProducts, MatchThePlainLoopsBitForBit) {
+  constexpr int kStride = 13;
+  double a[12 * kStride], x[12], w[12];
+  for (int i = 0; i < 12 * kStride; ++i) a[i] = std::sin(1.0 + i) * std::pow(10.0, i % 7 - 3);
+  for (int j = 0; j < 12; ++j) x[j] = w[j] = std::cos(2.0 + j) * std::pow(10.0, j % 5 - 2);
+  for (int rows = 0; rows <= 12; ++rows) {
+    for (const int n : {1, 5, 12}) {
+      double sums[12], from_zero[12], plain[12];
+      for (int r = 0; r < rows; ++r) {
+        sums[r] = 0.5 + r;
+        double s = 0.0;
+        for (int j = 0; j < n; ++j) s += a[r * kStride + j] * x[j];
+        plain[r] = s;
+      }
+      dogpop::row_products(rows, n, a, kStride, x, from_zero);
+      dogpop::add_row_products(rows, n, a, kStride, x, sums);
+      for (int r = 0; r < rows; ++r) {
+        EXPECT_EQ(from_zero[r], plain[r]) << rows << " " << n << " " << r;
+        double s = 0.5 + r;
+        for (int j = 0; j < n; ++j) s += a[r * kStride + j] * x[j];
+        EXPECT_EQ(sums[r], s) << rows << " " << n << " " << r;
+      }
+      double y[12], y_plain[12];
+      for (int j = 0; j < n; ++j) y_plain[j] = 0.0;
+      for (int r = 0; r < rows; ++r) {
+        for (int j = 0; j < n; ++j) y_plain[j] += a[r * kStride + j] * w[r];
+      }
+      dogpop::scaled_rows_sum(rows, n, a, kStride, w, y);
+      for (int j = 0; j < n; ++j) EXPECT_EQ(y[j], y_plain[j]) << rows << " " << n << " " << j;
+      double b[12 * kStride], b_plain[12 * kStride];
+      for (int i = 0; i < 12 * kStride; ++i) b[i] = b_plain[i] = a[i];
+      dogpop::add_scaled_columns(rows, n, x, w, b, kStride);
+      for (int r = 0; r < rows; ++r) {
+        for (int j = 0; j < n; ++j) b_plain[r * kStride + j] += w[r] * x[j];
+      }
+      for (int i = 0; i < 12 * kStride; ++i) EXPECT_EQ(b[i], b_plain[i]) << rows << " " << n << " " << i;
+    }
+  }
+}
+
 TEST(Cholesky, ReadsTheMatrixThroughItsStride) {
   // The minimiser factors a face of its 12-wide Hessian in place.
   double a[3 * 12] = {};
