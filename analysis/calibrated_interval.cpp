@@ -25,6 +25,15 @@ constexpr int kRatioQuantity = kParameterCount + 1;
 // test of exactly the stated level (59 draws: the third largest at 95 %), so
 // few draws lose only a little power, not level.
 constexpr int kMatchedDraws = 59;
+// SDOG with PSEEN's estimate on its bound: the held fit's other values put
+// the cut-off too low there (drawn from the true values it comes out
+// higher), so the test still rejected the truth in about one zone in twelve.
+// In place of a second bootstrap inside each draw (an iterated bootstrap,
+// squaring the cost) the level is raised once, by the share of misses it
+// keeps (half: 97.5 % at 95 %), with enough draws (79: the second largest at
+// 97.5 %) for a Monte Carlo test of that level.
+constexpr double kBoundMissShare = 0.5;
+constexpr int kBoundMatchedDraws = 79;
 // Drawn zones unlike the observed one (PSEEN on or off its bound) do not
 // count; at most this many times kMatchedDraws are drawn in all ...
 constexpr int kMaxDrawFactor = 4;
@@ -189,9 +198,10 @@ class Calibration {
     const ParameterSetup& pseen = setup_.parameter[kPseen];
     const bool pseen_estimated = pseen.role == Role::kEstimated;
     const double tol = 1e-9 * std::max(std::fabs(pseen.upper), 1.0);
-    for (int b = 0; b < kMaxDrawFactor * kMatchedDraws &&
-                    static_cast<int>(like.size()) < kMatchedDraws;
-         ++b) {
+    const bool stricter = q == kSdog && pseen_on_bound_;
+    const int matched = stricter ? kBoundMatchedDraws : kMatchedDraws;
+    const double level = stricter ? 1.0 - kBoundMissShare * (1.0 - settings_.level) : settings_.level;
+    for (int b = 0; b < kMaxDrawFactor * matched && static_cast<int>(like.size()) < matched; ++b) {
       if (stopped()) return NAN;
       Random rng(stream_seed(stream, static_cast<std::uint64_t>(b)));
       const ZoneData drawn = replicate_zone(z_, p.theta, rng);
@@ -209,7 +219,7 @@ class Calibration {
     if (!enough && static_cast<double>(like.size()) >= kRareShare * all.size()) return INFINITY;
     std::vector<double>& use = enough ? like : all;
     std::sort(use.begin(), use.end());
-    const size_t rank = static_cast<size_t>(std::ceil(settings_.level * (use.size() + 1) - 1e-9));
+    const size_t rank = static_cast<size_t>(std::ceil(level * (use.size() + 1) - 1e-9));
     return rank > use.size() ? INFINITY : use[rank - 1];
   }
 
