@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "analysis/interval_maps.h"
@@ -112,7 +113,10 @@ class Calibration {
   }
 
   // The calibrated interval of quantity q, from its profile interval.
-  Interval interval(int q, const Interval& profile, double lo, double hi) {
+  // SDOG's is tested at a raised level where PSEEN's estimate is on its
+  // bound, unless `raised` is false.
+  Interval interval(int q, const Interval& profile, double lo, double hi, bool raised = true) {
+    raised_ = raised;
     points_.clear();
     points_.push_back({quantity_value(q, estimate_), max_, estimate_});
     const End lower = end(q, 0, profile.lower, profile.lower_at_bound, lo);
@@ -198,7 +202,7 @@ class Calibration {
     const ParameterSetup& pseen = setup_.parameter[kPseen];
     const bool pseen_estimated = pseen.role == Role::kEstimated;
     const double tol = 1e-9 * std::max(std::fabs(pseen.upper), 1.0);
-    const bool stricter = q == kSdog && pseen_on_bound_;
+    const bool stricter = q == kSdog && pseen_on_bound_ && raised_;
     const int matched = stricter ? kBoundMatchedDraws : kMatchedDraws;
     const double level = stricter ? 1.0 - kBoundMissShare * (1.0 - settings_.level) : settings_.level;
     for (int b = 0; b < kMaxDrawFactor * matched && static_cast<int>(like.size()) < matched; ++b) {
@@ -332,6 +336,7 @@ class Calibration {
   ZoneResult* r_;
   const std::uint64_t base_;
   bool pseen_on_bound_ = false;
+  bool raised_ = true;
   std::vector<Point> points_;  // held fits of the quantity being calibrated
 };
 
@@ -341,6 +346,7 @@ void calibrate_intervals(const ZoneData& zone, const ZoneSetup& setup,
                          const ParameterValues& estimate, double max_loglik,
                          const CalibrationSettings& settings, ZoneResult* r) {
   Calibration calibration(zone, setup, estimate, max_loglik, settings, r);
+  const std::optional<Interval> sdog_profile = r->parameter[kSdog].interval;
   for (int p = 0; p < kParameterCount; ++p) {
     ParameterResult& pr = r->parameter[p];
     if (!pr.interval || pr.role != Role::kEstimated) continue;
@@ -364,19 +370,22 @@ void calibrate_intervals(const ZoneData& zone, const ZoneSetup& setup,
       d[kStreetPerCompound].interval = calibration.interval(
           kRatioQuantity, *d[kStreetPerCompound].interval, sp.lower / tp.upper, sp.upper / tp.lower);
     }
-    if (d[kTotalDogs].interval && calibration.pseen_on_bound()) {
+    if (d[kTotalDogs].interval && calibration.pseen_on_bound() && sdog_profile) {
       // With PSEEN on its bound the fits holding total dogs high keep PSEEN
       // on the spike, so zones drawn from them show too small a cut-off and
       // the upper end comes too early (the truth lies above it in one zone
-      // in six). TDOG's and SDOG's own intervals hold their level there, and
-      // the sum of their upper ends bounds total dogs with at least 90 %
-      // (Bonferroni; in practice more): the upper end is the larger of the two.
+      // in six). TDOG's and SDOG's intervals at the stated level hold it
+      // about as well there, and the sum of their upper ends bounds total
+      // dogs with at least 90 % (Bonferroni; in practice more): the upper
+      // end is the larger of the two. SDOG's own, at its raised level, would
+      // widen total dogs' beyond need.
+      const Interval sdog = calibration.interval(kSdog, *sdog_profile, sp.lower, sp.upper, false);
       Interval& total = *d[kTotalDogs].interval;
-      if (t.interval->upper + s.interval->upper > total.upper) {
-        total.upper = t.interval->upper + s.interval->upper;
-        total.upper_at_bound = t.interval->upper_at_bound || s.interval->upper_at_bound;
+      if (t.interval->upper + sdog.upper > total.upper) {
+        total.upper = t.interval->upper + sdog.upper;
+        total.upper_at_bound = t.interval->upper_at_bound || sdog.upper_at_bound;
       }
-      total.found = total.found && t.interval->found && s.interval->found;
+      total.found = total.found && t.interval->found && sdog.found;
     }
   } else if (d[kTotalDogs].value && (t_est || s_est)) {
     // One of the two estimated: total dogs and the ratio follow from it.
