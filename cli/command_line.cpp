@@ -183,6 +183,14 @@ bool output_spares_inputs(const Options& o) {
   return false;
 }
 
+// After Ctrl-C the fits in flight gave up: their results are not the
+// analysis, so nothing is written.
+bool stopped_without_report() {
+  if (!stop_requested()) return false;
+  error_line("dogpop: stopped (Ctrl-C): no report written");
+  return true;
+}
+
 int run_fit(const Options& o) {
   if (!output_spares_inputs(o)) return kExitBadInput;
   AnalysisOptions analysis;
@@ -205,10 +213,7 @@ int run_fit(const Options& o) {
     catch_interrupts();
     results = analyse_zones(zones, settings, o.jobs, &progress);
   }
-  if (stop_requested()) {
-    error_line("dogpop: stopped (Ctrl-C): no report written");
-    return kExitStopped;
-  }
+  if (stopped_without_report()) return kExitStopped;
   std::string report;
   switch (o.format) {
     case ReportFormat::kTable: report = format_table(results); break;
@@ -244,10 +249,7 @@ int run_plan_command(const Options& o) {
     catch_interrupts();
     result = run_plan(plan, o.jobs, &progress, stop_flag());
   }
-  if (stop_requested()) {
-    error_line("dogpop: stopped (Ctrl-C): no report written");
-    return kExitStopped;
-  }
+  if (stopped_without_report()) return kExitStopped;
   std::string report;
   switch (o.format) {
     case ReportFormat::kTable: report = format_plan_table(result); break;
