@@ -5,25 +5,15 @@
 #include <cmath>
 
 #include "analysis/fit_settings.h"
+#include "analysis/tests/expected_counts.h"
 #include "analysis/zone_fit.h"
 #include "analysis/zone_setup.h"
 
 namespace dogpop_analysis {
 namespace {
 
-ZoneData zone() {
-  ZoneData z;
-  z.marked_confined = 20;
-  z.marked_unconfined = 30;
-  z.smc = 20, z.smucv = 18, z.smucuv = 12, z.sumc = 45, z.sumucv = 63, z.sumucuv = 42;
-  z.isurv = 2;
-  z.k = {51, 52, 0, 0, 0};
-  z.m = {8, 10, 0, 0, 0};
-  return z;
-}
-
 TEST(HeldQuantity, AValueNoTdogCanGiveLeavesAnEmptyRange) {
-  const ZoneData z = zone();
+  const ZoneData z = expected_counts();
   ZoneSetup setup;
   ASSERT_FALSE(set_up_zone(z, FitSettings{}, &setup));
   const ParameterSetup& t = setup.parameter[kTdog];
