@@ -4,6 +4,8 @@
 // positive definite.
 #pragma once
 
+#include <type_traits>
+
 namespace dogpop {
 
 // Rows taken at once by the products below: four independent sums keep the
@@ -43,6 +45,24 @@ inline void add_column_block(int n, const double* x, const double* w, double* a,
 }
 }  // namespace detail
 
+namespace detail {
+template <int kRows>
+using Rows = std::integral_constant<int, kRows>;
+
+// Calls block(Rows<k>{}, r) over rows 0..rows-1 in order: blocks of
+// kRowBlock, then one of half that, then single rows.
+template <typename Block>
+inline void in_row_blocks(int rows, Block&& block) {
+  int r = 0;
+  for (; r + kRowBlock <= rows; r += kRowBlock) block(Rows<kRowBlock>{}, r);
+  if (r + kRowBlock / 2 <= rows) {
+    block(Rows<kRowBlock / 2>{}, r);
+    r += kRowBlock / 2;
+  }
+  for (; r < rows; ++r) block(Rows<1>{}, r);
+}
+}  // namespace detail
+
 // sums[r] += a[r * stride + j] * x[j], j = 0..n-1, for rows r < rows: each
 // sum is taken in the order of j, as a loop row by row takes it, so the
 // results are the same to the last bit; four rows at a time give the
@@ -50,26 +70,18 @@ inline void add_column_block(int n, const double* x, const double* w, double* a,
 // row alone waits on each addition in turn.
 inline void add_row_products(int rows, int n, const double* a, int stride, const double* x,
                              double* sums) {
-  int r = 0;
-  for (; r + kRowBlock <= rows; r += kRowBlock) detail::add_row_block<kRowBlock>(n, a + r * stride, stride, x, sums + r);
-  if (r + kRowBlock / 2 <= rows) {
-    detail::add_row_block<kRowBlock / 2>(n, a + r * stride, stride, x, sums + r);
-    r += kRowBlock / 2;
-  }
-  for (; r < rows; ++r) detail::add_row_block<1>(n, a + r * stride, stride, x, sums + r);
+  detail::in_row_blocks(rows, [&](auto k, int r) {
+    detail::add_row_block<decltype(k)::value>(n, a + r * stride, stride, x, sums + r);
+  });
 }
 
 // The same sums from 0.0, as `double s = 0.0; s += ...` takes them, with
 // no zeros to write first.
 inline void row_products(int rows, int n, const double* a, int stride, const double* x,
                          double* sums) {
-  int r = 0;
-  for (; r + kRowBlock <= rows; r += kRowBlock) detail::add_row_block<kRowBlock, true>(n, a + r * stride, stride, x, sums + r);
-  if (r + kRowBlock / 2 <= rows) {
-    detail::add_row_block<kRowBlock / 2, true>(n, a + r * stride, stride, x, sums + r);
-    r += kRowBlock / 2;
-  }
-  for (; r < rows; ++r) detail::add_row_block<1, true>(n, a + r * stride, stride, x, sums + r);
+  detail::in_row_blocks(rows, [&](auto k, int r) {
+    detail::add_row_block<decltype(k)::value, true>(n, a + r * stride, stride, x, sums + r);
+  });
 }
 
 // a[r * stride + j] += w[r] * x[j] for r < rows, j < n: a rank-one
@@ -77,13 +89,9 @@ inline void row_products(int rows, int n, const double* a, int stride, const dou
 // is read once per four rows.
 inline void add_scaled_columns(int rows, int n, const double* x, const double* w, double* a,
                                int stride) {
-  int r = 0;
-  for (; r + kRowBlock <= rows; r += kRowBlock) detail::add_column_block<kRowBlock>(n, x, w + r, a + r * stride, stride);
-  if (r + kRowBlock / 2 <= rows) {
-    detail::add_column_block<kRowBlock / 2>(n, x, w + r, a + r * stride, stride);
-    r += kRowBlock / 2;
-  }
-  for (; r < rows; ++r) detail::add_column_block<1>(n, x, w + r, a + r * stride, stride);
+  detail::in_row_blocks(rows, [&](auto k, int r) {
+    detail::add_column_block<decltype(k)::value>(n, x, w + r, a + r * stride, stride);
+  });
 }
 
 // y[j] += a[r * stride + j] * w[r], r = 0..rows-1 in order, for j < n: the
@@ -91,13 +99,9 @@ inline void add_scaled_columns(int rows, int n, const double* x, const double* w
 // each y[j] read and written once per four rows instead of once per row.
 inline void add_scaled_rows(int rows, int n, const double* a, int stride, const double* w,
                             double* y) {
-  int r = 0;
-  for (; r + kRowBlock <= rows; r += kRowBlock) detail::add_scaled_row_block<kRowBlock>(n, a + r * stride, stride, w + r, y);
-  if (r + kRowBlock / 2 <= rows) {
-    detail::add_scaled_row_block<kRowBlock / 2>(n, a + r * stride, stride, w + r, y);
-    r += kRowBlock / 2;
-  }
-  for (; r < rows; ++r) detail::add_scaled_row_block<1>(n, a + r * stride, stride, w + r, y);
+  detail::in_row_blocks(rows, [&](auto k, int r) {
+    detail::add_scaled_row_block<decltype(k)::value>(n, a + r * stride, stride, w + r, y);
+  });
 }
 
 // The same sums from 0.0: the first block of rows starts from zero.
