@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Fitting speed of dogpop.html in headless Chromium against the dogpop
+"""Fitting speed of dogpop.html in headless Chromium (or, with --browser
+firefox, headless Firefox) against the dogpop
 command on the same machine and files, with intervals: the README's example
 and a file of simulated zones, the page with one worker and with four
 against `dogpop fit --json --jobs 1` and `--jobs 4`. Prints the time per
@@ -18,7 +19,10 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "cli" / "tests"))
+root = pathlib.Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(root / "cli" / "tests"))
+sys.path.insert(0, str(root / "web" / "tests"))
+from firefox_driver import Firefox, find_firefox  # noqa: E402
 from html_report_in_browser import Browser, find_browser  # noqa: E402
 
 REPEATS = 3  # best of, for both sides, taken in turn so both see the same load
@@ -31,13 +35,33 @@ def command_seconds(dogpop, path, jobs):
     return time.monotonic() - t0
 
 
-def page_seconds(browser, text, jobs):
-    expression = (f"(async () => {{ const t0 = performance.now();"
-                  f" await window.dogpop.fit({json.dumps(text)}, {{jobs: {jobs}}});"
-                  f" return (performance.now() - t0) / 1000; }})()")
-    r = browser.call("Runtime.evaluate", expression=expression, awaitPromise=True,
-                     returnByValue=True, timeout=3600 * 1000)
-    return r["result"]["value"]
+def page_seconds(evaluate, text, jobs):
+    return evaluate(f"(async () => {{ const t0 = performance.now();"
+                    f" await window.dogpop.fit({json.dumps(text)}, {{jobs: {jobs}}});"
+                    f" return (performance.now() - t0) / 1000; }})()")
+
+
+def open_browser(name, work, page_url):
+    """The page open in the browser named, its evaluate(expression) and close(),
+    or None and why not."""
+    if name == "firefox":
+        firefox, missing = find_firefox()
+        if missing:
+            return None, missing
+        b = Firefox(firefox, work / "profile", work / "firefox.log", work)
+        b.load(page_url)
+        return (lambda e: b.evaluate(e, wait=True), b.close), None
+    chromium, missing = find_browser()
+    if missing:
+        return None, missing
+    b = Browser(chromium, work / "profile", work / "chromium.log")
+    b.load(page_url)
+
+    def evaluate(expression):
+        r = b.call("Runtime.evaluate", expression=expression, awaitPromise=True,
+                   returnByValue=True, timeout=3600 * 1000)
+        return r["result"]["value"]
+    return (evaluate, b.close), None
 
 
 def main():
@@ -50,11 +74,8 @@ def main():
     parser.add_argument("--zones", type=int, default=400)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--simulated-only", action="store_true", help="leave out the README example")
+    parser.add_argument("--browser", choices=("chromium", "firefox"), default="chromium")
     args = parser.parse_args()
-    chromium, missing = find_browser()
-    if missing:
-        print(missing)
-        return 1
     work = pathlib.Path(tempfile.mkdtemp(prefix="dogpop_page_speed_"))
     simulated = work / "simulated.csv"
     subprocess.run([args.simulated_file, str(args.zones), str(args.seed), str(simulated)], check=True)
@@ -62,11 +83,14 @@ def main():
     if args.simulated_only:
         files = files[1:]
 
-    browser = Browser(chromium, work / "profile", work / "chromium.log")
+    browser, missing = open_browser(args.browser, work, pathlib.Path(args.page).resolve().as_uri())
+    if missing:
+        print(missing)
+        return 1
+    evaluate, close = browser
     try:
-        browser.load(pathlib.Path(args.page).resolve().as_uri())
         # Workers started and the module compiled before anything is timed.
-        page_seconds(browser, files[0][1].read_text(), 4)
+        page_seconds(evaluate, files[0][1].read_text(), 4)
         for name, path in files:
             zones = sum(1 for _ in path.open()) - 1
             text = path.read_text()
@@ -74,7 +98,7 @@ def main():
             for _ in range(REPEATS):
                 for j in (1, 4):
                     native[j] = min(native[j], command_seconds(args.dogpop, path, j))
-                    page[j] = min(page[j], page_seconds(browser, text, j))
+                    page[j] = min(page[j], page_seconds(evaluate, text, j))
             print(f"{name} ({zones} zones), ms per zone, best of {REPEATS}:")
             for j in (1, 4):
                 print(f"  command --jobs {j}: {1000 * native[j] / zones:8.2f}   "
@@ -83,7 +107,7 @@ def main():
             print(f"  RATIO page 1 worker / command --jobs 1 = {page[1] / native[1]:.2f} (goal <= 2)")
             print(f"  RATIO page 4 workers / command --jobs 1 = {page[4] / native[1]:.2f} (goal < 1)")
     finally:
-        browser.close()
+        close()
     return 0
 
 

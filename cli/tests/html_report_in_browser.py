@@ -203,13 +203,18 @@ class Browser:
         try:
             self.socket.close()
         finally:
-            os.killpg(self.process.pid, signal.SIGTERM)
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.process.pid, signal.SIGKILL)
-                self.process.wait()
+            end_browser(self.process)
             self.log.close()
+
+
+def end_browser(process):
+    """Ends a browser started in a session of its own, and all it started."""
+    os.killpg(process.pid, signal.SIGTERM)
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
 
 
 def shown(value, decimals):

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """dogpop.html as a user and a script meet it: loaded from file:// in
-headless Chromium, driven over the DevTools protocol as the HTML report's
-tests drive it, and held against the dogpop command on the same files.
+headless Chromium (driven over the DevTools protocol, as the HTML report's
+tests drive it) or, with --browser firefox, headless Firefox (over
+Marionette), and held against the dogpop command on the same files.
 
 - The example survey file is picked through the file input; the report that
   appears in the page is the command's `fit --html` report but for its date
@@ -18,14 +19,15 @@ tests drive it, and held against the dogpop command on the same files.
 - window.dogpop.plan and the plan form give `dogpop plan --json`'s object and
   `plan --html`'s page (date apart) for the example design.
 - At 390 px the page and its report fit the screen (wide tables scroll
-  inside themselves) and no chart text is drawn smaller than 11 px.
+  inside themselves) and no chart text is drawn smaller than 11 px; in
+  Firefox, whose windows go no narrower than 500 px, at 500 px.
 - The template and design-file downloads, and a design file loaded.
-- Nothing is requested beyond the page itself, no console error appears,
-  and a fetch is refused.
+- Nothing is requested beyond the page itself (seen in Chromium only), no
+  console error appears, and a fetch is refused.
 Screenshots (desktop, 390 px, the report at 390 px) stay in the output folder.
 
-Exit status 77 (shown by CTest as not run) when Chromium or Debian's
-python3-websocket is missing.
+Exit status 77 (shown by CTest as not run) when the browser (or, for
+Chromium, Debian's python3-websocket) is missing.
 """
 import argparse
 import json
@@ -40,6 +42,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "cli" / "tests"))
 from html_report_in_browser import SKIP, VIEWPORT, Browser, Failures, find_browser  # noqa: E402
+from firefox_driver import Firefox, find_firefox  # noqa: E402
 
 RELATIVE = 1e-9
 # glibc picks variants of log, pow and sin built on fused multiply-add at run
@@ -97,11 +100,39 @@ def compare(f, where, got, want, worst, counts):
 
 
 class Page:
-    """The browser with dogpop.html open, and every console error and request seen."""
+    """dogpop.html open in a browser: what the checks do to it, whatever drives
+    it. js() takes one expression (steps joined by commas), which both
+    browsers' protocols can evaluate under the page's policy."""
 
-    def __init__(self, browser, url):
+    def until(self, expression, seconds=RUN_SECONDS):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            value = self.js(expression)
+            if value:
+                return value
+            time.sleep(0.2)
+        raise RuntimeError(f"waited {seconds} s for {expression}")
+
+    def pick(self, selector, path):
+        # The page reads the file before it starts the run: until then the
+        # last run's state would still show.
+        self.js("(document.getElementById('report').dataset.ready = 'picked',"
+                " document.getElementById('fit-downloads').dataset.ready = 'picked')")
+        self.set_files(selector, path)
+
+    def click(self, selector):
+        self.js(f"document.querySelector({json.dumps(selector)}).click()")
+
+
+class ChromiumPage(Page):
+    """Headless Chromium over the DevTools protocol, every console error and
+    request seen."""
+
+    def __init__(self, browser, url, downloads):
         self.b, self.url = browser, url
         self.errors, self.requests = browser.load(url)
+        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=str(downloads))
+        browser.call("DOM.enable")
 
     def collect(self):
         for e in self.b.events:
@@ -126,26 +157,64 @@ class Page:
             raise RuntimeError(f"{expression[:80]}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
-    def until(self, expression, seconds=RUN_SECONDS):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            value = self.js(expression)
-            if value:
-                return value
-            time.sleep(0.2)
-        raise RuntimeError(f"waited {seconds} s for {expression}")
-
-    def pick(self, selector, path):
-        # The page reads the file before it starts the run: until then the
-        # last run's state would still show.
-        self.js("document.getElementById('report').dataset.ready = 'picked';"
-                "document.getElementById('fit-downloads').dataset.ready = 'picked'")
+    def set_files(self, selector, path):
         root = self.b.call("DOM.getDocument")["root"]["nodeId"]
         node = self.b.call("DOM.querySelector", nodeId=root, selector=selector)["nodeId"]
         self.b.call("DOM.setFileInputFiles", nodeId=node, files=[str(path)])
 
-    def click(self, selector):
-        self.js(f"document.querySelector({json.dumps(selector)}).click()")
+    def set_viewport(self, metrics):
+        self.b.call("Emulation.setDeviceMetricsOverride", **metrics)
+
+    def screenshot(self, path, clip=None):
+        self.b.screenshot(path, clip)
+
+    def print_pdf(self, path):
+        self.b.print_pdf(path)
+
+    def close(self):
+        self.b.close()
+
+
+class FirefoxPage(Page):
+    """Headless Firefox over Marionette. Marionette shows no requests: that
+    nothing leaves the page rests on the policy, which check_no_fetch
+    tests; console errors come from Firefox's log."""
+
+    def __init__(self, firefox, url):
+        self.b, self.requests = firefox, []
+        firefox.set_viewport(VIEWPORT["width"], VIEWPORT["height"])
+        firefox.load(url)
+
+    @property
+    def errors(self):
+        return self.b.console_errors()
+
+    def collect(self):
+        pass
+
+    def js(self, expression, wait=False):
+        return self.b.evaluate(expression, wait)
+
+    def set_files(self, selector, path):
+        self.b.pick(selector, path)
+
+    def set_viewport(self, metrics):
+        self.b.set_viewport(metrics["width"], metrics["height"])
+
+    def screenshot(self, path, clip=None):
+        if not clip:
+            self.b.screenshot(path, whole_page=True)
+            return
+        # Marionette takes no clip: the window, scrolled to the clip's top.
+        self.js(f"scrollTo(0, {clip['y']})")
+        self.b.screenshot(path, whole_page=False)
+        self.js("scrollTo(0, 0)")
+
+    def print_pdf(self, path):
+        self.b.print_pdf(path)
+
+    def close(self):
+        self.b.close()
 
 
 def fit_outcome(page):
@@ -160,7 +229,7 @@ def downloaded(folder, name, seconds=60):
     path = folder / name
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        if path.exists() and not any(folder.glob("*.crdownload")):
+        if path.exists() and not any(folder.glob("*.crdownload")) and not any(folder.glob("*.part")):
             return path.read_bytes()
         time.sleep(0.1)
     raise RuntimeError(f"no download {name} in {folder}")
@@ -194,7 +263,7 @@ def check_fit_form(f, page, out, example, dogpop, downloads):
             "fit form: the HTML report has no date line, or more than one")
     f.check(downloaded(downloads, f"{base}-results.csv") == csv, "fit form: the CSV download is not `fit --csv`'s")
     f.check(downloaded(downloads, f"{base}-results.json") == js, "fit form: the JSON download is not `fit --json`'s")
-    page.b.screenshot(out / "fit.png")
+    page.screenshot(out / "fit.png")
 
 
 def check_contract(f, page, out, example, dogpop, worst, counts):
@@ -234,7 +303,7 @@ def check_broken(f, page, out, dogpop):
 def check_stop_and_encoding(f, page, out, dogpop):
     """Stop ends a run at once and the next run works; a Windows-1252 file is
     read as the command reads it, with the command's note."""
-    page.js("document.getElementById('use-example').click(); document.getElementById('fit-stop').click()")
+    page.js("(document.getElementById('use-example').click(), document.getElementById('fit-stop').click())")
     page.until("document.getElementById('report').dataset.ready === 'failed'")
     said = page.js("document.getElementById('fit-messages').textContent")
     f.check(said.startswith("Stopped"), f"stop: the page says {said!r}")
@@ -274,8 +343,8 @@ def check_drop_with_options(f, page, example, dogpop, downloads):
     page.click("#fit-downloads a[data-format='json']")
     f.check(downloaded(downloads, "dropped-results.json") == want,
             "drop: the JSON download is not `fit --coverage-target 55.5 --fix CUM=30 --json`'s")
-    page.js("document.getElementById('coverage-target').value = '70';"
-            "document.querySelector('input[data-fix=\"CUM\"]').value = ''")
+    page.js("(document.getElementById('coverage-target').value = '70',"
+            " document.querySelector('input[data-fix=\"CUM\"]').value = '')")
 
 
 def check_design_file(f, page, design):
@@ -326,7 +395,7 @@ def check_plan(f, page, design, dogpop, downloads):
             "plan form: the JSON download is not `plan --json`'s")
     box = page.js("(() => { const r = document.getElementById('plan').getBoundingClientRect();"
                   " return {x: 0, y: r.top + scrollY, width: innerWidth, height: Math.min(r.height, 4000)}; })()")
-    page.b.screenshot(downloads.parent / "plan.png", box)
+    page.screenshot(downloads.parent / "plan.png", box)
     page.click("#design-download")
     f.check(downloaded(downloads, "plan_design.toml") == (form / "plan_design.toml").read_bytes(),
             "plan form: the design file download is not the design the form ran")
@@ -348,7 +417,8 @@ PHONE_FACTS = r"""
     const r = t.getBoundingClientRect();
     const s = t.parentElement; return r.width > doc.documentElement.clientWidth + 1 &&
       getComputedStyle(s).overflowX !== 'auto' && getComputedStyle(s).overflowX !== 'scroll'; }).length;
-  return {page_width: document.documentElement.scrollWidth, report_width: doc.documentElement.scrollWidth,
+  return {viewport_width: innerWidth, page_width: document.documentElement.scrollWidth,
+          report_width: doc.documentElement.scrollWidth,
           frame_width: doc.documentElement.clientWidth, smallest_chart_text: smallest,
           tables_overflowing: wide,
           guide_overflow: document.querySelector('table.columns').parentElement.scrollWidth >
@@ -358,25 +428,41 @@ PHONE_FACTS = r"""
 
 
 def check_phone(f, page, out):
-    page.b.call("Emulation.setDeviceMetricsOverride", **PHONE)
+    """At 390 px, or in a browser whose windows go no narrower, its narrowest."""
+    page.set_viewport(PHONE)
     time.sleep(0.5)
     facts = page.js(PHONE_FACTS)
-    f.check(facts["page_width"] <= PHONE["width"], f"390 px: the page is {facts['page_width']} px wide")
+    f.check(facts["page_width"] <= facts["viewport_width"],
+            f"{facts['viewport_width']} px: the page is {facts['page_width']} px wide")
+    width = f"{facts['viewport_width']} px"
     f.check(facts["report_width"] <= facts["frame_width"] + 1,
-            f"390 px: the report is {facts['report_width']} px wide in {facts['frame_width']} px")
-    f.check(facts["tables_overflowing"] == 0, f"390 px: {facts['tables_overflowing']} report tables overflow")
-    f.check(facts["smallest_chart_text"] >= 11, f"390 px: chart text drawn at {facts['smallest_chart_text']:.1f} px")
-    page.b.screenshot(out / "phone.png")
+            f"{width}: the report is {facts['report_width']} px wide in {facts['frame_width']} px")
+    f.check(facts["tables_overflowing"] == 0, f"{width}: {facts['tables_overflowing']} report tables overflow")
+    f.check(facts["smallest_chart_text"] >= 11, f"{width}: chart text drawn at {facts['smallest_chart_text']:.1f} px")
+    page.screenshot(out / "phone.png")
     top = page.js("document.getElementById('report').getBoundingClientRect().top + scrollY")
-    page.b.screenshot(out / "phone_report.png", {"x": 0, "y": top, "width": PHONE["width"], "height": 1600})
+    page.screenshot(out / "phone_report.png", {"x": 0, "y": top, "width": PHONE["width"], "height": 1600})
     top = page.js("document.getElementById('columns').getBoundingClientRect().top + scrollY")
-    page.b.screenshot(out / "phone_columns.png", {"x": 0, "y": top, "width": PHONE["width"], "height": 1400})
-    page.b.call("Emulation.setDeviceMetricsOverride", **VIEWPORT)
+    page.screenshot(out / "phone_columns.png", {"x": 0, "y": top, "width": PHONE["width"], "height": 1400})
+    page.set_viewport(VIEWPORT)
     page.js("document.body.classList.add('print-guide')")
-    page.b.print_pdf(out / "column_guide.pdf")
+    page.print_pdf(out / "column_guide.pdf")
     page.js("document.body.classList.remove('print-guide')")
     f.check((out / "column_guide.pdf").read_bytes().startswith(b"%PDF"), "no PDF print of the column guide")
     return facts
+
+
+def open_page(name, out, downloads, url):
+    """The page in the browser named, or None and why it cannot run."""
+    if name == "firefox":
+        firefox, missing = find_firefox()
+        if missing:
+            return None, missing
+        return FirefoxPage(Firefox(firefox, out / "firefox-profile", out / "firefox.log", downloads), url), None
+    chromium, missing = find_browser()
+    if missing:
+        return None, missing
+    return ChromiumPage(Browser(chromium, out / "chromium-profile", out / "chromium.log"), url, downloads), None
 
 
 def main():
@@ -385,11 +471,8 @@ def main():
     parser.add_argument("--dogpop", required=True)
     parser.add_argument("--examples", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--browser", choices=("chromium", "firefox"), default="chromium")
     args = parser.parse_args()
-    chromium, missing = find_browser()
-    if missing:
-        print(missing)
-        return SKIP
 
     out = pathlib.Path(args.out).resolve()
     shutil.rmtree(out, ignore_errors=True)
@@ -405,11 +488,11 @@ def main():
 
     started = time.monotonic()
     f = Failures()
-    browser = Browser(chromium, out / "chromium-profile", out / "chromium.log")
+    page, missing = open_page(args.browser, out, downloads, page_url)
+    if missing:
+        print(missing)
+        return SKIP
     try:
-        page = Page(browser, page_url)
-        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=str(downloads))
-        browser.call("DOM.enable")
         page.until("document.body.dataset.ready === 'true'", 30)
         check_fit_form(f, page, out, example, dogpop, downloads)
         facts = check_phone(f, page, out)
@@ -426,7 +509,7 @@ def main():
         f.check(not page.requests, f"requests beyond the page: {page.requests}")
         check_no_fetch(f, page)
     finally:
-        browser.close()
+        page.close()
 
     for line in f.lines:
         print("FAILED: " + line)
@@ -434,7 +517,7 @@ def main():
           f"plan {plan_worst[0]:.3g} ({plan_worst[1] or 'none'})")
     print(f"evaluation counts that differ from the command's with glibc's own log, pow, sin: "
           f"{len(counts)}" + "".join(f"\n  {c}" for c in counts[:8]))
-    print(f"390 px: smallest chart text {facts['smallest_chart_text']:.1f} px; screenshots in {out}")
+    print(f"{facts['viewport_width']} px: smallest chart text {facts['smallest_chart_text']:.1f} px; screenshots in {out}")
     print(f"took {time.monotonic() - started:.1f} s")
     return 1 if f.lines else 0
 
