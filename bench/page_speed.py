@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Fitting speed of dogpop.html in headless Chromium (or, with --browser
-firefox, headless Firefox) against the dogpop
+"""Fitting speed of dogpop.html in headless Chromium (or, with --browser,
+Firefox or WebKit) against the dogpop
 command on the same machine and files, with intervals: the README's example
 and a file of simulated zones, the page with one worker and with four
 against `dogpop fit --json --jobs 1` and `--jobs 4`. Prints the time per
@@ -22,7 +22,7 @@ sys.dont_write_bytecode = True
 root = pathlib.Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(root / "cli" / "tests"))
 sys.path.insert(0, str(root / "web" / "tests"))
-from firefox_driver import Firefox, find_firefox  # noqa: E402
+from webdriver_browsers import Firefox, WebKit, find_firefox, find_webkit  # noqa: E402
 from html_report_in_browser import Browser, find_browser  # noqa: E402
 
 REPEATS = 3  # best of, for both sides, taken in turn so both see the same load
@@ -44,11 +44,12 @@ def page_seconds(evaluate, text, jobs):
 def open_browser(name, work, page_url):
     """The page open in the browser named, its evaluate(expression) and close(),
     or None and why not."""
-    if name == "firefox":
-        firefox, missing = find_firefox()
+    if name in ("firefox", "webkit"):
+        found, missing = find_firefox() if name == "firefox" else find_webkit()
         if missing:
             return None, missing
-        b = Firefox(firefox, work / "profile", work / "firefox.log", work)
+        b = (Firefox(found, work / "profile", work / "firefox.log", work) if name == "firefox"
+             else WebKit(found, work / "webkit.log"))
         b.load(page_url)
         return (lambda e: b.evaluate(e, wait=True), b.close), None
     chromium, missing = find_browser()
@@ -74,7 +75,7 @@ def main():
     parser.add_argument("--zones", type=int, default=400)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--simulated-only", action="store_true", help="leave out the README example")
-    parser.add_argument("--browser", choices=("chromium", "firefox"), default="chromium")
+    parser.add_argument("--browser", choices=("chromium", "firefox", "webkit"), default="chromium")
     args = parser.parse_args()
     work = pathlib.Path(tempfile.mkdtemp(prefix="dogpop_page_speed_"))
     simulated = work / "simulated.csv"

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """dogpop.html as a user and a script meet it: loaded from file:// in
 headless Chromium (driven over the DevTools protocol, as the HTML report's
-tests drive it) or, with --browser firefox, headless Firefox (over
-Marionette), and held against the dogpop command on the same files.
+tests drive it) or, with --browser, Firefox or WebKit (over WebDriver), and
+held against the dogpop command on the same files.
 
 - The example survey file is picked through the file input; the report that
   appears in the page is the command's `fit --html` report but for its date
@@ -20,10 +20,10 @@ Marionette), and held against the dogpop command on the same files.
   `plan --html`'s page (date apart) for the example design.
 - At 390 px the page and its report fit the screen (wide tables scroll
   inside themselves) and no chart text is drawn smaller than 11 px; in
-  Firefox, whose windows go no narrower than 500 px, at 500 px.
+  Firefox and WebKit, whose windows go no narrower, at 500 and 447 px.
 - The template and design-file downloads, and a design file loaded.
 - Nothing is requested beyond the page itself (seen in Chromium only), no
-  console error appears, and a fetch is refused.
+  console error appears (WebKit shows none), and a fetch is refused.
 Screenshots (desktop, 390 px, the report at 390 px) stay in the output folder.
 
 Exit status 77 (shown by CTest as not run) when the browser (or, for
@@ -42,7 +42,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "cli" / "tests"))
 from html_report_in_browser import SKIP, VIEWPORT, Browser, Failures, find_browser  # noqa: E402
-from firefox_driver import Firefox, find_firefox  # noqa: E402
+from webdriver_browsers import Firefox, WebKit, find_firefox, find_webkit  # noqa: E402
 
 RELATIVE = 1e-9
 # glibc picks variants of log, pow and sin built on fused multiply-add at run
@@ -170,20 +170,21 @@ class ChromiumPage(Page):
 
     def print_pdf(self, path):
         self.b.print_pdf(path)
+        return True
 
     def close(self):
         self.b.close()
 
 
-class FirefoxPage(Page):
-    """Headless Firefox over Marionette. Marionette shows no requests: that
-    nothing leaves the page rests on the policy, which check_no_fetch
-    tests; console errors come from Firefox's log."""
+class WebDriverPage(Page):
+    """A browser over WebDriver (Firefox, WebKit). WebDriver shows no
+    requests: that nothing leaves the page rests on the policy, which
+    check_no_fetch tests."""
 
-    def __init__(self, firefox, url):
-        self.b, self.requests = firefox, []
-        firefox.set_viewport(VIEWPORT["width"], VIEWPORT["height"])
-        firefox.load(url)
+    def __init__(self, browser, url):
+        self.b, self.requests = browser, []
+        browser.set_viewport(VIEWPORT["width"], VIEWPORT["height"])
+        browser.load(url)
 
     @property
     def errors(self):
@@ -205,16 +206,42 @@ class FirefoxPage(Page):
         if not clip:
             self.b.screenshot(path, whole_page=True)
             return
-        # Marionette takes no clip: the window, scrolled to the clip's top.
+        # WebDriver takes no clip: the window, scrolled to the clip's top.
         self.js(f"scrollTo(0, {clip['y']})")
         self.b.screenshot(path, whole_page=False)
         self.js("scrollTo(0, 0)")
 
     def print_pdf(self, path):
-        self.b.print_pdf(path)
+        return self.b.print_pdf(path)
 
     def close(self):
         self.b.close()
+
+
+# WebKit under WebDriver saves no downloads: the page's download links are
+# caught as they are clicked, and the bytes they offer kept for the test.
+CATCH_DOWNLOADS = """(() => {
+  const offered = new Map(), create = URL.createObjectURL, click = HTMLAnchorElement.prototype.click;
+  URL.createObjectURL = blob => { const url = create.call(URL, blob); offered.set(url, blob); return url; };
+  window.testDownloads = [];
+  HTMLAnchorElement.prototype.click = function () {
+    if (!this.download || !offered.has(this.href)) return click.call(this);
+    const name = this.download;
+    window.testDownloads.push(offered.get(this.href).text().then(text => ({name, text})));
+  };
+})()"""
+
+
+class WebKitPage(WebDriverPage):
+    def __init__(self, browser, url, downloads):
+        super().__init__(browser, url)
+        self.downloads = downloads
+        self.js(CATCH_DOWNLOADS)
+
+    def click(self, selector):
+        super().click(selector)
+        for d in self.js("Promise.all(window.testDownloads.splice(0))", wait=True):
+            (self.downloads / d["name"]).write_text(d["text"], encoding="utf-8", newline="")
 
 
 def fit_outcome(page):
@@ -446,9 +473,10 @@ def check_phone(f, page, out):
     page.screenshot(out / "phone_columns.png", {"x": 0, "y": top, "width": PHONE["width"], "height": 1400})
     page.set_viewport(VIEWPORT)
     page.js("document.body.classList.add('print-guide')")
-    page.print_pdf(out / "column_guide.pdf")
+    printed = page.print_pdf(out / "column_guide.pdf")  # False where the browser cannot print
     page.js("document.body.classList.remove('print-guide')")
-    f.check((out / "column_guide.pdf").read_bytes().startswith(b"%PDF"), "no PDF print of the column guide")
+    if printed:
+        f.check((out / "column_guide.pdf").read_bytes().startswith(b"%PDF"), "no PDF print of the column guide")
     return facts
 
 
@@ -458,7 +486,12 @@ def open_page(name, out, downloads, url):
         firefox, missing = find_firefox()
         if missing:
             return None, missing
-        return FirefoxPage(Firefox(firefox, out / "firefox-profile", out / "firefox.log", downloads), url), None
+        return WebDriverPage(Firefox(firefox, out / "firefox-profile", out / "firefox.log", downloads), url), None
+    if name == "webkit":
+        minibrowser, missing = find_webkit()
+        if missing:
+            return None, missing
+        return WebKitPage(WebKit(minibrowser, out / "webkit.log"), url, downloads), None
     chromium, missing = find_browser()
     if missing:
         return None, missing
@@ -471,7 +504,7 @@ def main():
     parser.add_argument("--dogpop", required=True)
     parser.add_argument("--examples", required=True)
     parser.add_argument("--out", required=True)
-    parser.add_argument("--browser", choices=("chromium", "firefox"), default="chromium")
+    parser.add_argument("--browser", choices=("chromium", "firefox", "webkit"), default="chromium")
     args = parser.parse_args()
 
     out = pathlib.Path(args.out).resolve()
