@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/interval_end_search.h"
 #include "analysis/interval_maps.h"
 #include "analysis/random_numbers.h"
 #include "analysis/replicate_zone.h"
@@ -50,9 +51,6 @@ constexpr double kStatisticTolerance = 2e-3;
 // A second candidate end is skipped when the first cut-off moves the end by
 // less than this share of its distance from the estimate.
 constexpr double kSameCandidate = 0.02;
-// Searches give up after this many steps outward, and this many narrowing.
-constexpr int kOutwardSteps = 60;
-constexpr int kNarrowingSteps = 60;
 
 double quantity_value(int q, const ParameterValues& v) {
   if (q == kTotalQuantity) return v[kTdog] + v[kSdog];
@@ -228,67 +226,29 @@ class Calibration {
   }
 
   // Outward from the estimate toward `limit`, the first value whose
-  // statistic reaches cut(value): stepping out until it does, then regula
-  // falsi (Illinois) on the roots of the statistic and the cut-off, which are
-  // close to linear in the quantity.
+  // statistic reaches cut(value). The search reads both as drops (half of
+  // each), the profile's scale.
   End find_end(int q, double limit, double guess, const CutOff& cut) {
     const double estimate = points_.front().value;
-    const double direction = limit >= estimate ? 1.0 : -1.0;
-    const double room = std::fabs(limit - estimate);
-    const double resolution = 1e-10 * std::max(std::fabs(estimate), std::fabs(limit)) + 1e-300;
-    if (room <= resolution) return {limit, true, true};
-    auto gap = [&](double w, double c) {
-      return std::isfinite(w) ? std::sqrt(w) - std::sqrt(std::max(c, 0.0)) : INFINITY;
+    const double resolution = value_resolution(estimate, limit);
+    const ReadingAt read = [&](double v) {
+      return Reading{0.5 * statistic(at(q, v)), 0.5 * cut(v)};
     };
-    double d = std::fabs(guess - estimate);
-    if (!(d > resolution)) d = 0.1 * room;
-    d = std::min(d, room);
-    double inside = estimate, inside_gap = gap(0.0, cut(estimate));
-    double outside = 0, outside_gap = 0;
-    bool bracketed = false;
-    for (int i = 0; i < kOutwardSteps && !bracketed; ++i) {
-      const double v = d >= room ? limit : estimate + direction * d;
-      const double w = statistic(at(q, v)), c = cut(v);
-      if (!(w < c)) {
-        if (std::fabs(w - c) <= kStatisticTolerance) return {v, false, true};
-        outside = v;
-        outside_gap = gap(w, c);
-        bracketed = true;
-        break;
-      }
-      inside = v;
-      inside_gap = gap(w, c);
-      if (v == limit) return {limit, true, true};
-      double grow = 4.0;
-      if (w > 0.1 && std::isfinite(c)) grow = std::min(4.0, std::max(1.2, 1.15 * std::sqrt(c / w)));
-      d = std::min(d * grow, room);
+    const double step = std::fabs(guess - estimate);
+    const EndSearch s = search_end(read, {estimate, {0.0, 0.5 * cut(estimate)}}, limit, resolution,
+                                   step > resolution ? step : 0.0, 0.5 * kStatisticTolerance);
+    // A jump in the statistic past the cut-off rejects every value beyond
+    // it, so the end lies on the jump.
+    const double closed = 0.5 * (s.value + s.outside);
+    switch (s.outcome) {
+      case EndOutcome::kEnd: return {s.value, false, true};
+      case EndOutcome::kLimit: return {limit, true, true};
+      case EndOutcome::kJump:
+      case EndOutcome::kEdge: return {closed, false, true};
+      case EndOutcome::kNotBracketed: return {s.value, true, false};
+      case EndOutcome::kNotNarrowed: break;
     }
-    if (!bracketed) return {inside, true, false};
-    int last_side = 0;
-    for (int i = 0; i < kNarrowingSteps; ++i) {
-      double v = 0.5 * (inside + outside);
-      if (std::isfinite(outside_gap) && std::isfinite(inside_gap)) {
-        const double t = -inside_gap / (outside_gap - inside_gap);
-        if (t > 0.02 && t < 0.98) v = inside + t * (outside - inside);
-      }
-      const double w = statistic(at(q, v)), c = cut(v);
-      if (std::fabs(w - c) <= kStatisticTolerance) return {v, false, true};
-      if (w < c) {
-        inside = v;
-        inside_gap = gap(w, c);
-        if (last_side == -1) outside_gap *= 0.5;
-        last_side = -1;
-      } else {
-        outside = v;
-        outside_gap = gap(w, c);
-        if (last_side == 1) inside_gap *= 0.5;
-        last_side = 1;
-      }
-      if (std::fabs(outside - inside) <= 1e-9 * (std::fabs(inside) + std::fabs(outside)) + 1e-300) {
-        return {0.5 * (inside + outside), false, true};
-      }
-    }
-    return {0.5 * (inside + outside), false, false};
+    return {closed, false, false};
   }
 
   // One end (side 0 lower, 1 upper), from the profile's end there.
