@@ -48,6 +48,12 @@ constexpr int kMinMatchedDraws = 19;
 constexpr double kRareShare = 0.025;
 // An end is found when the statistic is this close to its cut-off.
 constexpr double kStatisticTolerance = 2e-3;
+// A profile end this close to the estimate (relative to it, or to 1 near 0)
+// is the estimate itself: the side is closed by the quantity's bound.
+constexpr double kSameAsEstimate = 1e-10;
+// level * (B + 1) that is a whole number may round to just above it, which
+// would take the next rank.
+constexpr double kRankRounding = 1e-9;
 // A second candidate end is skipped when the first cut-off moves the end by
 // less than this share of its distance from the estimate.
 constexpr double kSameCandidate = 0.02;
@@ -221,7 +227,7 @@ class Calibration {
     if (!enough && static_cast<double>(like.size()) >= kRareShare * all.size()) return INFINITY;
     std::vector<double>& use = enough ? like : all;
     std::sort(use.begin(), use.end());
-    const size_t rank = static_cast<size_t>(std::ceil(level * (use.size() + 1) - 1e-9));
+    const size_t rank = static_cast<size_t>(std::ceil(level * (use.size() + 1) - kRankRounding));
     return rank > use.size() ? INFINITY : use[rank - 1];
   }
 
@@ -255,7 +261,7 @@ class Calibration {
   End end(int q, int side, double profile_end, bool profile_at_bound, double limit) {
     const double estimate = points_.front().value;
     const double reach = std::fabs(profile_end - estimate);
-    if (reach <= 1e-10 * std::max(std::fabs(estimate), 1.0)) return {limit, true, true};
+    if (reach <= kSameAsEstimate * std::max(std::fabs(estimate), 1.0)) return {limit, true, true};
     auto stream = [&](int candidate) {
       return stream_seed(base_, static_cast<std::uint64_t>(q * 4 + side * 2 + candidate));
     };
