@@ -13,7 +13,7 @@ constexpr int kMaxOutwardSteps = 60;
 // bisection reaches the resolution of a double within a hundred.
 constexpr int kMaxNarrowingSteps = 100;
 // Two values of the quantity this close, relative to its size, are one: the
-// profile cannot tell them apart (held fits resolve far coarser than this).
+// held fits behind either statistic resolve far coarser than this.
 constexpr double kRelativeResolution = 1e-10;
 // Keeps a resolution positive when the quantity and its limit are both 0.
 constexpr double kTiniestResolution = 1e-300;
@@ -112,8 +112,8 @@ EndSearch narrow_end(const ReadingAt& read, const Probed& in, const Probed& out,
       if (last_side == 1) inside_gap *= 0.5;
       last_side = 1;
     }
-    // A jump in the profile (a held fit changing to another maximum) leaves
-    // no value with the drop: the bracket closes on the jump. A jump to no
+    // A jump in the drop (a held fit changing to another maximum) leaves no
+    // value with the target: the bracket closes on the jump. A jump to no
     // likelihood at all is the edge of the values the quantity can take.
     if (std::fabs(outside - inside) <= kBracketResolution * (std::fabs(inside) + std::fabs(outside)) + kTiniestResolution) {
       const EndOutcome closed = std::isfinite(outside_gap) ? EndOutcome::kJump : EndOutcome::kEdge;
