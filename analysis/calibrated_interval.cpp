@@ -205,7 +205,6 @@ class Calibration {
     std::vector<double> like, all;
     const ParameterSetup& pseen = setup_.parameter[kPseen];
     const bool pseen_estimated = pseen.role == Role::kEstimated;
-    const double tol = 1e-9 * std::max(std::fabs(pseen.upper), 1.0);
     const bool stricter = q == kSdog && pseen_on_bound_ && raised_;
     const int matched = stricter ? kBoundMatchedDraws : kMatchedDraws;
     const double level = stricter ? 1.0 - kBoundMissShare * (1.0 - settings_.level) : settings_.level;
@@ -218,8 +217,7 @@ class Calibration {
       r_->interval_evaluations += free.evaluations + held.evaluations;
       const double top = std::max(free.loglik, held.loglik);
       const double w = std::isfinite(held.loglik) ? 2.0 * (top - held.loglik) : INFINITY;
-      const bool on_bound = pseen_estimated && (free.bound_state[kPseen] == 2 ||
-                                                pseen.upper - free.values[kPseen] <= tol);
+      const bool on_bound = pseen_estimated && on_upper_bound(free, kPseen, pseen);
       all.push_back(w);
       if (on_bound == pseen_on_bound_) like.push_back(w);
     }

@@ -39,10 +39,6 @@ constexpr double kBetterMaximum = 1e-6;
 // than this share of the interval's size: the end search resolves far finer.
 constexpr double kEndRounding = 1e-6;
 
-// An estimate this close to a bound, relative to the bound's size, is on it:
-// the minimiser stops within its final resolution, far coarser than this.
-constexpr double kOnBoundShare = 1e-9;
-
 // The first outward step of an interval search is the half-width a normal
 // approximation gives (this many standard errors) ...
 constexpr double kNormalHalfWidth = 1.96;
@@ -173,9 +169,8 @@ class ZoneAnalysis {
         continue;
       }
       if (pp.role != Role::kEstimated) continue;
-      const double tol = kOnBoundShare * std::max(std::fabs(pp.upper), 1.0);
-      if (fit.bound_state[p] == kOnLowerBound || out.value - pp.lower <= tol) out.bound = Bound::kLower;
-      if (fit.bound_state[p] == kOnUpperBound || pp.upper - out.value <= tol) out.bound = Bound::kUpper;
+      if (on_lower_bound(fit, p, pp)) out.bound = Bound::kLower;
+      if (on_upper_bound(fit, p, pp)) out.bound = Bound::kUpper;
       if (out.bound == Bound::kNone) {
         interior.push_back(p);
       } else {

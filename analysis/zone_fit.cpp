@@ -22,6 +22,9 @@ constexpr int kRealWorkspace = 500;
 constexpr int kMaxRuns = 4;
 constexpr int kBoundsEachVariable = 0;  // IBOUND: BL(i)..BU(i) for each variable
 constexpr int kQuiet = 1;               // IFAIL on entry: no message from the minimiser
+// An estimate this close to a bound, relative to the bound's size, is on it:
+// the minimiser stops within its final resolution, far coarser than this.
+constexpr double kOnBoundShare = 1e-9;
 
 std::atomic<long long> g_minimiser_ns{0}, g_evaluations{0}, g_calls{0};
 
@@ -222,6 +225,16 @@ MinimiserUsage minimiser_usage() {
   u.evaluations = g_evaluations.load();
   u.calls = g_calls.load();
   return u;
+}
+
+bool on_lower_bound(const FitOutcome& fit, int p, const ParameterSetup& setup) {
+  const double tol = kOnBoundShare * std::max(std::fabs(setup.upper), 1.0);
+  return fit.bound_state[p] == kOnLowerBound || fit.values[p] - setup.lower <= tol;
+}
+
+bool on_upper_bound(const FitOutcome& fit, int p, const ParameterSetup& setup) {
+  const double tol = kOnBoundShare * std::max(std::fabs(setup.upper), 1.0);
+  return fit.bound_state[p] == kOnUpperBound || setup.upper - fit.values[p] <= tol;
 }
 
 }  // namespace dogpop_analysis

@@ -21,6 +21,11 @@ struct FitOutcome {
   std::array<int, kParameterCount> bound_state{};
 };
 
+// Whether a fit left parameter p on its lower (upper) bound: the minimiser
+// says so, or the value is within a 1e-9 share of the bound.
+bool on_lower_bound(const FitOutcome& fit, int p, const ParameterSetup& setup);
+bool on_upper_bound(const FitOutcome& fit, int p, const ParameterSetup& setup);
+
 // The log-likelihood at natural values (percentages in percent).
 double zone_loglik(const ZoneData& zone, const ParameterValues& values);
 
