@@ -20,12 +20,11 @@ import time
 
 sys.dont_write_bytecode = True
 root = pathlib.Path(__file__).resolve().parents[1]
-sys.path.insert(0, str(root / "cli" / "tests"))
 sys.path.insert(0, str(root / "web" / "tests"))
-from webdriver_browsers import Firefox, WebKit, find_firefox, find_webkit  # noqa: E402
-from html_report_in_browser import Browser, find_browser  # noqa: E402
+from page_in_browser import open_page  # noqa: E402
 
 REPEATS = 3  # best of, for both sides, taken in turn so both see the same load
+RUN_SECONDS = 3600  # one fit of the whole file in the page
 
 
 def command_seconds(dogpop, path, jobs):
@@ -35,34 +34,10 @@ def command_seconds(dogpop, path, jobs):
     return time.monotonic() - t0
 
 
-def page_seconds(evaluate, text, jobs):
-    return evaluate(f"(async () => {{ const t0 = performance.now();"
-                    f" await window.dogpop.fit({json.dumps(text)}, {{jobs: {jobs}}});"
-                    f" return (performance.now() - t0) / 1000; }})()")
-
-
-def open_browser(name, work, page_url):
-    """The page open in the browser named, its evaluate(expression) and close(),
-    or None and why not."""
-    if name in ("firefox", "webkit"):
-        found, missing = find_firefox() if name == "firefox" else find_webkit()
-        if missing:
-            return None, missing
-        b = (Firefox(found, work / "profile", work / "firefox.log", work) if name == "firefox"
-             else WebKit(found, work / "webkit.log"))
-        b.load(page_url)
-        return (lambda e: b.evaluate(e, wait=True), b.close), None
-    chromium, missing = find_browser()
-    if missing:
-        return None, missing
-    b = Browser(chromium, work / "profile", work / "chromium.log")
-    b.load(page_url)
-
-    def evaluate(expression):
-        r = b.call("Runtime.evaluate", expression=expression, awaitPromise=True,
-                   returnByValue=True, timeout=3600 * 1000)
-        return r["result"]["value"]
-    return (evaluate, b.close), None
+def page_seconds(page, text, jobs):
+    return page.js(f"(async () => {{ const t0 = performance.now();"
+                   f" await window.dogpop.fit({json.dumps(text)}, {{jobs: {jobs}}});"
+                   f" return (performance.now() - t0) / 1000; }})()", wait=True)
 
 
 def main():
@@ -84,14 +59,14 @@ def main():
     if args.simulated_only:
         files = files[1:]
 
-    browser, missing = open_browser(args.browser, work, pathlib.Path(args.page).resolve().as_uri())
+    browser, missing = open_page(args.browser, work, work, pathlib.Path(args.page).resolve().as_uri(),
+                                 script_seconds=RUN_SECONDS)
     if missing:
         print(missing)
         return 1
-    evaluate, close = browser
     try:
         # Workers started and the module compiled before anything is timed.
-        page_seconds(evaluate, files[0][1].read_text(), 4)
+        page_seconds(browser, files[0][1].read_text(), 4)
         for name, path in files:
             zones = sum(1 for _ in path.open()) - 1
             text = path.read_text()
@@ -99,7 +74,7 @@ def main():
             for _ in range(REPEATS):
                 for j in (1, 4):
                     native[j] = min(native[j], command_seconds(args.dogpop, path, j))
-                    page[j] = min(page[j], page_seconds(evaluate, text, j))
+                    page[j] = min(page[j], page_seconds(browser, text, j))
             print(f"{name} ({zones} zones), ms per zone, best of {REPEATS}:")
             for j in (1, 4):
                 print(f"  command --jobs {j}: {1000 * native[j] / zones:8.2f}   "
@@ -108,7 +83,7 @@ def main():
             print(f"  RATIO page 1 worker / command --jobs 1 = {page[1] / native[1]:.2f} (goal <= 2)")
             print(f"  RATIO page 4 workers / command --jobs 1 = {page[4] / native[1]:.2f} (goal < 1)")
     finally:
-        close()
+        browser.close()
     return 0
 
 

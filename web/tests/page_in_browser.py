@@ -128,8 +128,8 @@ class ChromiumPage(Page):
     """Headless Chromium over the DevTools protocol, every console error and
     request seen."""
 
-    def __init__(self, browser, url, downloads):
-        self.b, self.url = browser, url
+    def __init__(self, browser, url, downloads, script_seconds=RUN_SECONDS):
+        self.b, self.url, self.script_seconds = browser, url, script_seconds
         self.errors, self.requests = browser.load(url)
         browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=str(downloads))
         browser.call("DOM.enable")
@@ -151,7 +151,7 @@ class ChromiumPage(Page):
 
     def js(self, expression, wait=False):
         result = self.b.call("Runtime.evaluate", expression=expression, returnByValue=True,
-                             awaitPromise=wait, timeout=RUN_SECONDS * 1000)
+                             awaitPromise=wait, timeout=self.script_seconds * 1000)
         self.collect()
         if "exceptionDetails" in result:
             raise RuntimeError(f"{expression[:80]}: {result['exceptionDetails']}")
@@ -480,22 +480,26 @@ def check_phone(f, page, out):
     return facts
 
 
-def open_page(name, out, downloads, url):
-    """The page in the browser named, or None and why it cannot run."""
+def open_page(name, out, downloads, url, script_seconds=None):
+    """The page in the browser named, or None and why it cannot run; one
+    script may run `script_seconds` (by default, the browser's limit here)."""
+    limit = {} if script_seconds is None else {"script_seconds": script_seconds}
     if name == "firefox":
         firefox, missing = find_firefox()
         if missing:
             return None, missing
-        return WebDriverPage(Firefox(firefox, out / "firefox-profile", out / "firefox.log", downloads), url), None
+        return WebDriverPage(Firefox(firefox, out / "firefox-profile", out / "firefox.log", downloads, **limit),
+                             url), None
     if name == "webkit":
         minibrowser, missing = find_webkit()
         if missing:
             return None, missing
-        return WebKitPage(WebKit(minibrowser, out / "webkit.log"), url, downloads), None
+        return WebKitPage(WebKit(minibrowser, out / "webkit.log", **limit), url, downloads), None
     chromium, missing = find_browser()
     if missing:
         return None, missing
-    return ChromiumPage(Browser(chromium, out / "chromium-profile", out / "chromium.log"), url, downloads), None
+    return ChromiumPage(Browser(chromium, out / "chromium-profile", out / "chromium.log"), url, downloads,
+                        **limit), None
 
 
 def main():

@@ -21,7 +21,7 @@ import urllib.request
 from html_report_in_browser import end_browser
 
 STARTUP_SECONDS = 90  # a cold browser on a busy machine
-SCRIPT_SECONDS = 600  # one script, the page's fits included
+SCRIPT_SECONDS = 600  # one script, the page's fits included (unless the caller sets its own)
 
 # A test profile: Marionette on a port of its own choosing, downloads saved
 # without asking, console messages of pages written to the log (where the
@@ -137,7 +137,7 @@ class WebDriverBrowser:
 
 
 class Firefox(WebDriverBrowser):
-    def __init__(self, firefox, profile, log_path, downloads):
+    def __init__(self, firefox, profile, log_path, downloads, script_seconds=SCRIPT_SECONDS):
         shutil.rmtree(profile, ignore_errors=True)
         profile.mkdir(parents=True)
         prefs = {**FIREFOX_PREFERENCES, "browser.download.dir": str(downloads)}
@@ -153,12 +153,12 @@ class Firefox(WebDriverBrowser):
                 raise RuntimeError(f"Firefox did not start; its log is {log_path}")
             time.sleep(0.1)
         self.socket = socket.create_connection(("127.0.0.1", int(port_file.read_text())),
-                                               timeout=SCRIPT_SECONDS)
+                                               timeout=script_seconds)
         self.pending = b""
         self.next_id = 0
         self._receive()  # the greeting
         self.call("WebDriver:NewSession", capabilities={"alwaysMatch": {"pageLoadStrategy": "normal"}})
-        self.call("WebDriver:SetTimeouts", script=SCRIPT_SECONDS * 1000)
+        self.call("WebDriver:SetTimeouts", script=script_seconds * 1000)
 
     def _receive(self):
         while b":" not in self.pending:
@@ -212,8 +212,9 @@ class WebKit(WebDriverBrowser):
     its own unless one is set. Neither shows the page's console, saves a
     download or prints: the tests read a download's bytes from the page."""
 
-    def __init__(self, minibrowser, log_path):
+    def __init__(self, minibrowser, log_path, script_seconds=SCRIPT_SECONDS):
         env = dict(os.environ)
+        self.script_seconds = script_seconds
         self.open_log(log_path)
         if "DISPLAY" not in env:
             # Xvfb picks a free display and writes its number to the pipe.
@@ -238,14 +239,14 @@ class WebKit(WebDriverBrowser):
                     raise RuntimeError(f"WebKitWebDriver did not start; its log is {log_path}")
                 time.sleep(0.2)
         self.session = f"/session/{session['sessionId']}"
-        self.call("WebDriver:SetTimeouts", script=SCRIPT_SECONDS * 1000)
+        self.call("WebDriver:SetTimeouts", script=script_seconds * 1000)
 
     def _request(self, method, path, body=None):
         data = json.dumps(body).encode() if body is not None else None
         request = urllib.request.Request(self.address + path, data=data, method=method,
                                          headers={"Content-Type": "application/json"})
         try:
-            with urllib.request.urlopen(request, timeout=SCRIPT_SECONDS) as answer:
+            with urllib.request.urlopen(request, timeout=self.script_seconds) as answer:
                 return json.load(answer)["value"]
         except urllib.error.HTTPError as e:
             raise RuntimeError(f"{method} {path}: {json.load(e)['value']}") from None
