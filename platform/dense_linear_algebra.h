@@ -25,10 +25,10 @@ inline void add_row_block(int n, const double* a, int stride, const double* x, d
   for (int r = 0; r < kRows; ++r) sums[r] = s[r];
 }
 
-template <int kRows, bool kFromZero = false>
+template <int kRows>
 inline void add_scaled_row_block(int n, const double* a, int stride, const double* w, double* y) {
   for (int j = 0; j < n; ++j) {
-    double v = kFromZero ? 0.0 : y[j];
+    double v = y[j];
     for (int r = 0; r < kRows; ++r) v += a[r * stride + j] * w[r];
     y[j] = v;
   }
@@ -43,9 +43,7 @@ inline void add_column_block(int n, const double* x, const double* w, double* a,
     for (int r = 0; r < kRows; ++r) a[r * stride + j] += wr[r] * xj;
   }
 }
-}  // namespace detail
 
-namespace detail {
 template <int kRows>
 using Rows = std::integral_constant<int, kRows>;
 
@@ -104,23 +102,11 @@ inline void add_scaled_rows(int rows, int n, const double* a, int stride, const 
   });
 }
 
-// The same sums from 0.0: the first block of rows starts from zero.
+// The same sums from 0.0, as `y[j] = 0.0; y[j] += ...` takes them.
 inline void scaled_rows_sum(int rows, int n, const double* a, int stride, const double* w,
                             double* y) {
-  int first = kRowBlock;
-  if (rows >= kRowBlock) {
-    detail::add_scaled_row_block<kRowBlock, true>(n, a, stride, w, y);
-  } else if (rows >= kRowBlock / 2) {
-    detail::add_scaled_row_block<kRowBlock / 2, true>(n, a, stride, w, y);
-    first = kRowBlock / 2;
-  } else if (rows == 1) {
-    detail::add_scaled_row_block<1, true>(n, a, stride, w, y);
-    first = 1;
-  } else {
-    for (int j = 0; j < n; ++j) y[j] = 0.0;
-    return;
-  }
-  add_scaled_rows(rows - first, n, a + first * stride, stride, w + first, y);
+  for (int j = 0; j < n; ++j) y[j] = 0.0;
+  add_scaled_rows(rows, n, a, stride, w, y);
 }
 
 // The largest system: a full quadratic model in 12 variables has 91 terms.
