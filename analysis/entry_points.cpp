@@ -7,7 +7,7 @@
 
 #include "analysis/c_text.h"
 #include "analysis/coverage_target.h"
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 #include "analysis/input_checks.h"
 #include "analysis/quantiles.h"
 #include "analysis/plain_warnings.h"

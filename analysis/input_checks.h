@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 #include "analysis/fit_settings.h"
 
 namespace dogpop_analysis {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 #include "analysis/quantities.h"
 
 namespace dogpop_analysis {

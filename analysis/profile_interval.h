@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 
 namespace dogpop_analysis {
 

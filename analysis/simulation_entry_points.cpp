@@ -2,7 +2,7 @@
 // caller from any language needs before the draws.
 #include <cmath>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 #include "analysis/zone_simulation.h"
 
 using namespace dogpop_analysis;

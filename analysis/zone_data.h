@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 
 namespace dogpop_analysis {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 #include "analysis/zone_result.h"
 
 namespace dogpop_analysis {

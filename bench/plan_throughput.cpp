@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 #include "cli/command_line.h"
 #include "cli/jobs/parallel_tasks.h"
 #include "cli/plan/design_file.h"

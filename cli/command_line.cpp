@@ -17,7 +17,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/io/atomic_output.h"
-#include "analysis/survey_file/bounded_file_read.h"
+#include "dogpop_text/bounded_file_read.h"
 #include "cli/io/settings_file.h"
 #include "cli/fit/parallel_fits.h"
 #include "cli/plan/design_file.h"

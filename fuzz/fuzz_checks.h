@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "analysis/survey_file/text_encoding.h"
+#include "dogpop_text/text_encoding.h"
 
 namespace dogpop_fuzz {
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/survey_file/csv_reader.h"
+#include "dogpop_text/csv_reader.h"
 #include "cli/plan/design_file.h"
 #include "cli/plan/plan_page.h"
 #include "cli/plan/plan_report.h"

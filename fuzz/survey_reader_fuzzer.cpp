@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 #include "cli/io/printable_text.h"
 #include "fuzz/fuzz_checks.h"
 

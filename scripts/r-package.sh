@@ -31,6 +31,11 @@ for folder in platform likelihood fitting analysis analysis/survey_file; do
   mkdir -p "$package/src/$folder"
   cp "$root/$folder"/*.cpp "$root/$folder"/*.h "$package/src/$folder/"
 done
+# The analysis layer's public headers, in the folders its include paths name.
+for folder in analysis/include analysis/survey_file/include/dogpop_text; do
+  mkdir -p "$package/src/$folder"
+  cp "$root/$folder"/*.h "$package/src/$folder/"
+done
 cp "$root/platform"/*.inc "$package/src/platform/"
 # The example survey file, for system.file("extdata", "survey_zones.csv").
 mkdir -p "$package/inst/extdata"

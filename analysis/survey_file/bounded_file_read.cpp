@@ -1,4 +1,4 @@
-#include "analysis/survey_file/bounded_file_read.h"
+#include "dogpop_text/bounded_file_read.h"
 
 #include <algorithm>
 #include <cerrno>

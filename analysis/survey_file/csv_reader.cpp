@@ -1,4 +1,4 @@
-#include "analysis/survey_file/csv_reader.h"
+#include "dogpop_text/csv_reader.h"
 
 namespace dogpop_analysis {
 namespace {

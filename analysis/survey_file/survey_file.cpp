@@ -7,9 +7,9 @@
 #include <map>
 #include <optional>
 
-#include "analysis/survey_file/bounded_file_read.h"
-#include "analysis/survey_file/csv_reader.h"
-#include "analysis/survey_file/text_encoding.h"
+#include "dogpop_text/bounded_file_read.h"
+#include "dogpop_text/csv_reader.h"
+#include "dogpop_text/text_encoding.h"
 #include "analysis/input_checks.h"
 #include "analysis/zone_data.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 
 namespace dogpop_analysis {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 #include "analysis/survey_file/survey_file.h"
 
 using namespace dogpop_analysis;

@@ -1,4 +1,4 @@
-#include "analysis/survey_file/text_encoding.h"
+#include "dogpop_text/text_encoding.h"
 
 namespace dogpop_analysis {
 namespace {

@@ -1,6 +1,6 @@
 // Input files are read whole but within limits: a file too large, a line too
 // long, or an endless device is refused with one line, reading no further.
-#include "analysis/survey_file/bounded_file_read.h"
+#include "dogpop_text/bounded_file_read.h"
 
 #include <gtest/gtest.h>
 

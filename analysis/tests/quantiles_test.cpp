@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 
 namespace dogpop_analysis {
 namespace {

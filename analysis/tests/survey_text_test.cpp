@@ -5,9 +5,9 @@
 #include <climits>
 #include <type_traits>
 
-#include "analysis/survey_file/csv_reader.h"
+#include "dogpop_text/csv_reader.h"
 #include "analysis/survey_file/survey_file.h"
-#include "analysis/survey_file/text_encoding.h"
+#include "dogpop_text/text_encoding.h"
 
 namespace dogpop_analysis {
 namespace {

@@ -33,7 +33,7 @@ ZoneResult reported_zone(const ZoneData& zone, const dogpop_settings& settings,
     out.level = settings.level;
     out.profile_drop = dogpop_profile_drop(settings.level);
   } else {
-    out = zone_result_from_c(analysis.result);
+    out = dogpop_analysis::zone_result_from_c(analysis.result);
   }
   out.zone = zone.name;
   out.line = zone.line;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 #include "cli/fit/result_model.h"
 #include "cli/io/survey_zone.h"
 #include "cli/jobs/parallel_tasks.h"

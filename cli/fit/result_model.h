@@ -12,9 +12,46 @@
 
 namespace dogpop_cli {
 
-// The analysis layer's names are the command's; the command's own (its
-// ZoneData, say) are declared in this namespace and come first.
-using namespace dogpop_analysis;
+// The analysis layer's names for a zone's result, each named here: the
+// layer's other types (its own ZoneData, FitSettings, ...) stay out of sight,
+// so every name the command uses stands for one type.
+using dogpop_analysis::Bound;
+using dogpop_analysis::CurvePoint;
+using dogpop_analysis::DerivedResult;
+using dogpop_analysis::Interval;
+using dogpop_analysis::IntervalKind;
+using dogpop_analysis::ParameterResult;
+using dogpop_analysis::ParameterValues;
+using dogpop_analysis::Role;
+using dogpop_analysis::StreetSurveyFit;
+using dogpop_analysis::TargetVerdict;
+using dogpop_analysis::ZoneResult;
+using dogpop_analysis::kCurveCount;
+using dogpop_analysis::kCurveSdog;
+using dogpop_analysis::kCurveTdog;
+using dogpop_analysis::kCurveTotalDogs;
+using dogpop_analysis::kParameterCount;
+using dogpop_analysis::kDerivedCount;
+using dogpop_analysis::kTotalDogs;
+using dogpop_analysis::kStreetPerCompound;
+using dogpop_analysis::kCoverageAll;
+using dogpop_analysis::kCoverageOwned;
+using dogpop_analysis::kDogsToVaccinate;
+using dogpop_analysis::kTdog;
+using dogpop_analysis::kSdog;
+using dogpop_analysis::kCum;
+using dogpop_analysis::kCm;
+using dogpop_analysis::kUov;
+using dogpop_analysis::kPseen;
+using dogpop_analysis::kProfileDrop95;
+using dogpop_analysis::derived_name;
+using dogpop_analysis::derived_quantity;
+using dogpop_analysis::derived_unit;
+using dogpop_analysis::parameter_name;
+using dogpop_analysis::parameter_quantity;
+using dogpop_analysis::parameter_unit;
+using dogpop_analysis::unit_after_value;
+using dogpop_analysis::verdict_words;
 
 constexpr double kDefaultCoverageTarget = DOGPOP_DEFAULT_COVERAGE_TARGET;
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "analysis/survey_file/text_encoding.h"
+#include "dogpop_text/text_encoding.h"
 
 namespace dogpop_cli {
 namespace {

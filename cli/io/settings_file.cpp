@@ -8,7 +8,7 @@
 
 #include <toml++/toml.h>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 
 namespace dogpop_cli {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 
 namespace dogpop_cli {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 
 namespace dogpop_cli {
 

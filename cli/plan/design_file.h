@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 
 namespace dogpop_cli {
 

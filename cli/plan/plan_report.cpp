@@ -200,7 +200,7 @@ std::string answer(const PlanReport& r) {
 
 }  // namespace
 
-IntervalKind plan_interval_kind(const PlanDesign& plan) { return interval_kind_from_c(plan.intervals); }
+IntervalKind plan_interval_kind(const PlanDesign& plan) { return dogpop_analysis::interval_kind_from_c(plan.intervals); }
 
 const char* roaming_words(int roaming) {
   return roaming == DOGPOP_ROAMING_ANEW

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 #include "cli/plan/design_file.h"
 #include "cli/plan/design_summary.h"
 #include "cli/jobs/progress_bar.h"

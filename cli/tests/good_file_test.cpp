@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/survey_file/csv_reader.h"
+#include "dogpop_text/csv_reader.h"
 #include "run_command.h"
 
 namespace dogpop_cli_test {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "analysis/survey_file/csv_reader.h"
+#include "dogpop_text/csv_reader.h"
 #include "run_command.h"
 
 namespace dogpop_cli_test {

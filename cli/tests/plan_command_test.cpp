@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "analysis/survey_file/csv_reader.h"
+#include "dogpop_text/csv_reader.h"
 #include "run_command.h"
 
 namespace dogpop_cli_test {

@@ -9,7 +9,7 @@
 #include <limits.h>
 #include <string.h>
 
-#include "analysis/dogpop_analysis.h"
+#include "dogpop_analysis.h"
 #include "exports/dogpop.h"
 #include "raw_routines.h"
 
