@@ -10,6 +10,7 @@
 #include "dogpop_analysis.h"
 #include "analysis/input_checks.h"
 #include "analysis/quantiles.h"
+#include "analysis/goodness_of_fit.h"
 #include "analysis/plain_warnings.h"
 #include "analysis/status_text.h"
 #include "analysis/zone_analysis.h"
@@ -148,6 +149,15 @@ void fill_result(const ZoneResult& r, dogpop_result* out) {
   }
   out->coverage_target = r.coverage_target;
   out->coverage_verdict = static_cast<int>(r.verdict);
+  if (r.goodness_of_fit) {
+    dogpop_goodness_of_fit& g = out->goodness_of_fit;
+    g.tested = 1;
+    g.statistic = r.goodness_of_fit->statistic;
+    g.df = r.goodness_of_fit->df;
+    g.p_value = r.goodness_of_fit->p_value;
+    copy_text(r.goodness_of_fit->method, g.method);
+  }
+  copy_text(r.goodness_of_fit_text, out->goodness_of_fit.text);
   out->plain_warning_count = static_cast<int>(r.plain_warnings.size());
   for (size_t i = 0; i < r.plain_warnings.size() && i < DOGPOP_MAX_WARNINGS; ++i) {
     copy_text(r.plain_warnings[i], out->plain_warning[i]);
@@ -259,6 +269,7 @@ int dogpop_analyse_zone(const dogpop_zone* zone, const dogpop_settings* settings
   ZoneResult r = analyse_zone(zone_data(*zone), setup, options);
   judge_against_target(settings->coverage_target, zone_data(*zone).marked(), &r);
   r.plain_warnings = plain_warnings(r);
+  r.goodness_of_fit_text = goodness_of_fit_sentence(r.goodness_of_fit);
   fill_result(r, result);
   result->level = level;
   result->profile_drop = options.profile_drop;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "analysis/goodness_of_fit.h"
+
 namespace dogpop_analysis {
 namespace {
 
@@ -65,6 +67,12 @@ std::vector<std::string> plain_warnings(const ZoneResult& r) {
                     amount(p, pr.bound == Bound::kLower ? pr.lower_bound : pr.upper_bound) + "); " +
                     plain.narrower);
     }
+  }
+  if (r.goodness_of_fit && r.goodness_of_fit->p_value < kGoodnessOfFitAlarm) {
+    ++explained;
+    out.push_back(goodness_of_fit_sentence(r.goodness_of_fit) +
+                  ", so the ranges given are too narrow; repeat the street surveys at the same "
+                  "hour, in like weather, with the same team");
   }
   // Whatever else the analysis warned of (estimates the data cannot pull
   // apart, a maximum found twice over) comes to one sentence.

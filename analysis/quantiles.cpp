@@ -69,6 +69,32 @@ double chi_square_1_quantile(double p) {
   return q;
 }
 
+// Abramowitz and Stegun 26.4.4 and 26.4.5: for whole degrees of freedom the
+// tail is a finite sum, after erfc's term for odd ones. Each term is the last
+// times a ratio, so no factorial overflows.
+double chi_square_upper_tail(double x, int df) {
+  if (df < 1 || std::isnan(x)) return NAN;
+  if (x <= 0.0) return 1.0;
+  if (std::isinf(x)) return 0.0;
+  double sum = 0.0;
+  if (df % 2 == 1) {
+    // 2 Q(sqrt x) + sqrt(2x/pi) e^{-x/2} (1 + x/3 + x^2/(3 5) + ...), df - 1 over 2 terms.
+    double t = std::sqrt(2.0 * x / (0.5 * kTwoPi)) * std::exp(-0.5 * x);
+    for (int j = 1; j <= (df - 1) / 2; ++j) {
+      sum += t;
+      t *= x / (2 * j + 1);
+    }
+    return std::erfc(std::sqrt(0.5 * x)) + sum;
+  }
+  // e^{-x/2} (1 + x/2 + (x/2)^2/2! + ...), df over 2 terms.
+  double t = std::exp(-0.5 * x);
+  for (int j = 0; j < df / 2; ++j) {
+    sum += t;
+    t *= 0.5 * x / (j + 1);
+  }
+  return sum;
+}
+
 // The drop at the default level is the constant every interface states, to
 // the last bit. At any other level it is rounded to a grid of 2^-32: each
 // platform's erfc and exp may differ in the last bit, and the intervals must

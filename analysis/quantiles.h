@@ -1,6 +1,6 @@
 // Quantiles of the normal and of the chi-square distribution with one degree
 // of freedom: the drop of the log-likelihood that bounds a profile interval
-// at a given level.
+// at a given level. And chi-square's upper tail, for tests of fit.
 #pragma once
 
 namespace dogpop_analysis {
@@ -14,6 +14,10 @@ double normal_quantile(double p);
 
 // The p-quantile of chi-square with one degree of freedom, 0 <= p < 1.
 double chi_square_1_quantile(double p);
+
+// P(X > x) for X chi-square with df degrees of freedom (a whole number from
+// 1); 1 for x <= 0, 0 for x infinite.
+double chi_square_upper_tail(double x, int df);
 
 // A profile interval at `level` (0.95 for 95%) holds the values whose profile
 // lies at most this far below the maximum: half the chi-square(1) quantile,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "analysis/goodness_of_fit.h"
 #include "analysis/interval_maps.h"
 #include "analysis/quantities.h"
 #include "analysis/spread_starts.h"
@@ -57,6 +58,14 @@ constexpr double kLeastGuessedDogs = 1.0;
 // evaluated; 25 points make the parabola-like curve look smooth.
 constexpr double kCurveMargin = 0.25;
 constexpr int kCurveGridPoints = 25;
+
+// The counts' spread between street surveys exceeds the model's.
+std::string poor_fit_warning(const GoodnessOfFit& g) {
+  return "the street counts vary more from survey to survey than the model allows (D = " +
+         number(g.statistic) + " on " + std::to_string(g.df) + " df, p = " + number(g.p_value) +
+         "): the chance of seeing a dog probably changed between surveys, and the intervals are "
+         "too narrow; repeat the street surveys under the same conditions (hour, weather, team)";
+}
 
 struct Attempt {
   ZoneResult result;
@@ -194,6 +203,10 @@ class ZoneAnalysis {
     }
     fill_derived_values(&r);
     r.street = street_fits(z_, fit.values);
+    if (r.fitted) r.goodness_of_fit = street_spread_test(r.street);
+    if (r.goodness_of_fit && r.goodness_of_fit->p_value < kGoodnessOfFitAlarm) {
+      r.warnings.push_back(poor_fit_warning(*r.goodness_of_fit));
+    }
     if (options_.intervals && r.fitted && r.converged) {
       for (int p : est) r.parameter[p].interval = parameter_interval(fit, p, est, &r);
       derived_intervals(fit, &r);

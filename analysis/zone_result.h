@@ -60,6 +60,15 @@ struct StreetSurveyFit {
   double unmarked_expected = 0, unmarked_sd = 0, marked_expected = 0, marked_sd = 0;
 };
 
+// A test of whether the counts agree with the model: its statistic, degrees
+// of freedom, p-value and the test's name as the reports give it.
+struct GoodnessOfFit {
+  double statistic = 0;
+  int df = 0;
+  double p_value = 1;
+  std::string method;
+};
+
 // Which kind of interval a result holds.
 enum class IntervalKind { kNone, kProfile, kCalibrated };
 
@@ -88,6 +97,10 @@ struct ZoneResult {
   std::optional<std::array<ParameterValues, kParameterCount>> covariance;
   std::array<std::vector<CurvePoint>, kCurveCount> curves;  // sorted by value
   std::vector<StreetSurveyFit> street;
+  // Whether the street counts spread as the model allows; nothing where it
+  // cannot be tested (fewer than two street surveys, or none used).
+  std::optional<GoodnessOfFit> goodness_of_fit;
+  std::string goodness_of_fit_text;  // the check in a plain sentence, tested or not
   double coverage_target = DOGPOP_DEFAULT_COVERAGE_TARGET;  // percent
   TargetVerdict verdict = TargetVerdict::kCannotTell;  // coverage of all dogs against it
   std::vector<std::string> plain_warnings;  // the warnings in plain words

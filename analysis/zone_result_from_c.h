@@ -88,6 +88,11 @@ inline ZoneResult zone_result_from_c(const dogpop_result& r) {
     out.street.push_back({in.unmarked, in.marked, in.unmarked_expected, in.unmarked_sd,
                           in.marked_expected, in.marked_sd});
   }
+  if (r.goodness_of_fit.tested) {
+    const dogpop_goodness_of_fit& g = r.goodness_of_fit;
+    out.goodness_of_fit = GoodnessOfFit{g.statistic, g.df, g.p_value, g.method};
+  }
+  out.goodness_of_fit_text = r.goodness_of_fit.text;
   out.coverage_target = r.coverage_target;
   out.verdict = r.coverage_verdict == DOGPOP_BELOW_TARGET   ? TargetVerdict::kBelow
                 : r.coverage_verdict == DOGPOP_ABOVE_TARGET ? TargetVerdict::kAbove

@@ -37,3 +37,9 @@ target_link_libraries(dogpop_calibrated_cost PRIVATE dogpop_simulated_zones)
 add_executable(dogpop_fit_regimes ${CMAKE_CURRENT_LIST_DIR}/fit_regimes.cpp
   ${PROJECT_SOURCE_DIR}/analysis/tests/dense_profile.cpp)
 target_link_libraries(dogpop_fit_regimes PRIVATE dogpop_simulated_zones dogpop_analysis_parts)
+
+# Where fields break the model: coverage, bias and the goodness-of-fit check
+# per kind of departure.
+add_executable(dogpop_field_model_coverage ${CMAKE_CURRENT_LIST_DIR}/field_model_coverage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/field_departures.cpp)
+target_link_libraries(dogpop_field_model_coverage PRIVATE dogpop_analysis_parts)

@@ -35,7 +35,7 @@ extern "C" {
 #endif
 
 /* Raised whenever a struct below changes its layout. */
-#define DOGPOP_ANALYSIS_ABI_VERSION 6
+#define DOGPOP_ANALYSIS_ABI_VERSION 7
 
 enum dogpop_parameter {
   DOGPOP_TDOG,   /* dogs kept by compounds, dogs */
@@ -283,6 +283,22 @@ typedef struct dogpop_street_fit {
   double marked_expected, marked_sd;
 } dogpop_street_fit;
 
+/* Whether the street counts spread from survey to survey as the fitted model
+   allows: the unmarked and the marked counts' squared deviations from their
+   own means over the fitted variances, against chi-square on df degrees of
+   freedom (one fewer than the surveys for each kind of count). A small
+   p-value says the chance of seeing a dog probably changed between surveys. */
+typedef struct dogpop_goodness_of_fit {
+  int tested;  /* 0 with fewer than two street surveys used, or nothing to test */
+  double statistic;
+  int df;
+  double p_value;
+  char method[64];  /* the test's name, as the reports give it */
+  /* The check in a plain sentence, tested or not: "the street counts vary
+     from survey to survey as the model allows (p = 0.41)". */
+  char text[DOGPOP_TEXT_SIZE];
+} dogpop_goodness_of_fit;
+
 /* A zone's coverage of all dogs against the target. Below: the whole
    interval (at the settings' level) lies under the target; above: the whole interval lies over it.
    An interval that reaches the target, even only touching it with one end,
@@ -324,6 +340,7 @@ typedef struct dogpop_result {
   char plain_warning[DOGPOP_MAX_WARNINGS][DOGPOP_TEXT_SIZE];
   double level;         /* of the intervals, as the settings gave it */
   double profile_drop;  /* their drop below the maximum: dogpop_profile_drop(level) */
+  dogpop_goodness_of_fit goodness_of_fit;
 } dogpop_result;
 
 /* Checks, plans and analyses one zone. Returns 0 with *result filled, or

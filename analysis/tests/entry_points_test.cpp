@@ -283,6 +283,46 @@ TEST(StreetFit, ExpectationsRebuildTheStreetLikelihood) {
   EXPECT_NEAR(rebuilt, r.log_likelihood, 1e-9 * std::fabs(r.log_likelihood));
 }
 
+// Kibera North's street counts as they are, with two surveys far apart, and
+// with one survey: the check of their spread, its warnings and its sentence.
+TEST(GoodnessOfFit, IsReportedWithItsWarningsWhereCountsSpreadTooFar) {
+  struct Case {
+    const char* what;
+    std::function<void(dogpop_zone*)> change;
+    bool tested, alarm;
+  } cases[] = {
+      {"as counted", [](dogpop_zone*) {}, true, false},
+      {"a survey on a rainy day", [](dogpop_zone* z) { z->k[1] = 12, z->m[1] = 6; }, true, true},
+      {"one survey", [](dogpop_zone* z) { z->surveys = 1; }, false, false},
+  };
+  for (const Case& c : cases) {
+    dogpop_zone z = kibera_north();
+    c.change(&z);
+    dogpop_settings s = defaults();
+    s.intervals = 0;
+    dogpop_result r;
+    ASSERT_EQ(dogpop_analyse_zone(&z, &s, &r, nullptr), 0) << c.what;
+    const dogpop_goodness_of_fit& g = r.goodness_of_fit;
+    EXPECT_EQ(g.tested, c.tested) << c.what;
+    const std::string text = g.text;
+    auto warned = [](const char (*list)[DOGPOP_TEXT_SIZE], int n) {
+      for (int i = 0; i < n && i < DOGPOP_MAX_WARNINGS; ++i) {
+        if (std::strstr(list[i], "vary more from survey to survey")) return true;
+      }
+      return false;
+    };
+    EXPECT_EQ(warned(r.warning, r.warning_count), c.alarm) << c.what;
+    EXPECT_EQ(warned(r.plain_warning, r.plain_warning_count), c.alarm) << c.what;
+    if (!c.tested) {
+      EXPECT_NE(text.find("cannot be tested"), std::string::npos) << c.what;
+      continue;
+    }
+    EXPECT_EQ(g.df, 2 * (z.surveys - 1)) << c.what;
+    EXPECT_EQ(g.p_value < 0.05, c.alarm) << c.what << ": p = " << g.p_value;
+    EXPECT_NE(text.find(c.alarm ? "vary more" : "as the model allows"), std::string::npos) << text;
+  }
+}
+
 TEST(Names, ComeFromOnePlace) {
   EXPECT_STREQ(dogpop_parameter_name(DOGPOP_PSEEN), "PSEEN");
   EXPECT_STREQ(dogpop_parameter_unit(DOGPOP_SDOG), "dogs");

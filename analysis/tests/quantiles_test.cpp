@@ -36,6 +36,29 @@ TEST(Quantiles, MatchKnownValues) {
   EXPECT_EQ(at90 * 4294967296.0, std::round(at90 * 4294967296.0));
 }
 
+// The upper tail of chi-square against scipy's chi2.sf: odd and even degrees
+// of freedom, both tails, far out where the sum's terms are tiny.
+TEST(ChiSquareUpperTail, MatchesKnownValues) {
+  struct Case {
+    double x;
+    int df;
+    double want;
+  } cases[] = {
+      {3.841458820694124, 1, 0.04999999999999989}, {5.991464547107979, 2, 0.05000000000000007},
+      {7.814727903251178, 3, 0.05},                 {9.487729036781154, 4, 0.05000000000000006},
+      {15.507313055865453, 8, 0.050000000000000024}, {1.0, 1, 0.31731050786291115},
+      {0.5, 5, 0.9921232932326296},                 {20.0, 7, 0.005569683072945574},
+      {60.0, 6, 4.501016648012131e-11},             {0.01, 3, 0.9997348349413444},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(chi_square_upper_tail(c.x, c.df), c.want, 1e-13 * c.want) << c.x << " on " << c.df;
+  }
+  EXPECT_EQ(chi_square_upper_tail(0.0, 3), 1.0);
+  EXPECT_EQ(chi_square_upper_tail(INFINITY, 4), 0.0);
+  EXPECT_TRUE(std::isnan(chi_square_upper_tail(1.0, 0)));
+  EXPECT_TRUE(std::isnan(chi_square_upper_tail(NAN, 2)));
+}
+
 TEST(Quantiles, OutsideTheirDomain) {
   for (double p : {-0.1, 1.5, double{NAN}}) {
     EXPECT_TRUE(std::isnan(normal_quantile(p))) << p;

@@ -59,7 +59,7 @@ std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_tar
     const std::string n = derived_name(d);
     out += "," + n + "," + n + "_lower," + n + "_upper," + n + "_flag";
   }
-  out += ",coverage_target_percent,coverage_against_target";
+  out += ",coverage_target_percent,coverage_against_target,gof_statistic,gof_df,gof_p_value";
   out += "\n";
   for (const ZoneResult& r : zones) {
     out += cell(r.zone) + "," + std::to_string(r.line) + "," + (r.converged ? "yes" : "no") + "," +
@@ -84,6 +84,9 @@ std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_tar
              cell(dr.value ? interval_flag(dr.interval) : dr.note);
     }
     out += "," + num(coverage_target) + "," + verdict_words(r.verdict);
+    const std::optional<GoodnessOfFit>& g = r.goodness_of_fit;
+    out += "," + (g ? num(g->statistic) : "") + "," + (g ? std::to_string(g->df) : "") + "," +
+           (g ? num(g->p_value) : "");
     out += "\n";
   }
   return out;

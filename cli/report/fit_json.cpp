@@ -27,6 +27,11 @@ const char* role_name(Role r) {
   return "";
 }
 
+json goodness_of_fit_json(const std::optional<GoodnessOfFit>& g) {
+  if (!g) return nullptr;
+  return {{"statistic", g->statistic}, {"df", g->df}, {"p_value", g->p_value}, {"method", g->method}};
+}
+
 json zone_json(const ZoneResult& r) {
   json params = json::object();
   for (int p = 0; p < kParameterCount; ++p) {
@@ -64,6 +69,7 @@ json zone_json(const ZoneResult& r) {
           {"parameters", params},
           {"derived", derived},
           {"coverage_against_target", verdict_words(r.verdict)},
+          {"goodness_of_fit", goodness_of_fit_json(r.goodness_of_fit)},
           {"warnings", r.warnings},
           {"plain_warnings", r.plain_warnings}};
 }

@@ -43,6 +43,14 @@ std::string open_ends(const Interval& in) {
   return "";
 }
 
+// The check's figures, then its sentence.
+std::string street_fit_text(const ZoneResult& r) {
+  const std::optional<GoodnessOfFit>& g = r.goodness_of_fit;
+  if (!g) return r.goodness_of_fit_text;
+  return "D = " + fmt("%.2f", g->statistic) + " on " + std::to_string(g->df) + " df (" + g->method +
+         "); " + r.goodness_of_fit_text;
+}
+
 }  // namespace
 
 std::string format_table(const std::vector<ZoneResult>& zones) {
@@ -100,6 +108,7 @@ std::string format_table(const std::vector<ZoneResult>& zones) {
       out += line + "\n";
     }
     out += "\n  coverage: " + report::target_verdict_text(r) + "\n";
+    out += "  fit of the street counts: " + street_fit_text(r) + "\n";
     for (const std::string& w : r.warnings) out += "  warning: " + w + "\n";
   }
   return out;

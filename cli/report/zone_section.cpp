@@ -271,6 +271,8 @@ std::string zone_section(const ZoneResult& z, size_t index, bool light) {
   }
   if (!fixed.empty()) out += notice("Held fixed by the user, not estimated: " + fixed + ".");
   out += "<p class=\"verdict\"><b>Coverage:</b> " + escape_html(target_verdict_text(z)) + ".</p>\n";
+  out += "<p class=\"street-fit\"><b>Model check:</b> " +
+         escape_html(z.goodness_of_fit_text) + ".</p>\n";
   for (const std::string& w : z.warnings) out += notice("Warning: " + escape_html(w));
   out += light ? light_table(z) : estimates_tables(z);
   if (z.converged && z.fitted && !light) {

@@ -96,8 +96,11 @@ TEST(CoverageTargetFields, JsonAndCsvAgreeWithTheIntervals) {
     dogpop_analysis::CsvError error;
     ASSERT_TRUE(dogpop_analysis::read_csv(csv, &table, &error));
     const auto& header = table.rows[0].fields;
-    ASSERT_EQ(header[header.size() - 2].text, "coverage_target_percent");
-    ASSERT_EQ(header.back().text, "coverage_against_target");
+    // The goodness-of-fit columns follow the verdict's.
+    const size_t verdict = header.size() - 4;
+    ASSERT_EQ(header[verdict - 1].text, "coverage_target_percent");
+    ASSERT_EQ(header[verdict].text, "coverage_against_target");
+    ASSERT_EQ(header.back().text, "gof_p_value");
     ASSERT_EQ(table.rows.size(), doc["zones"].size() + 1);
     for (size_t i = 0; i < doc["zones"].size(); ++i) {
       const json& zone = doc["zones"][i];
@@ -105,8 +108,8 @@ TEST(CoverageTargetFields, JsonAndCsvAgreeWithTheIntervals) {
       const double lo = in["lower"], hi = in["upper"], t = std::stod(target);
       const std::string want = hi < t ? "below target" : lo > t ? "above target" : "cannot tell";
       EXPECT_EQ(zone["coverage_against_target"], want) << zone["zone"] << " at " << target;
-      EXPECT_EQ(table.rows[i + 1].fields.back().text, want);
-      EXPECT_EQ(table.rows[i + 1].fields[header.size() - 2].text, target);
+      EXPECT_EQ(table.rows[i + 1].fields[verdict].text, want);
+      EXPECT_EQ(table.rows[i + 1].fields[verdict - 1].text, target);
     }
   }
 }

@@ -23,12 +23,13 @@ from pathlib import Path
 from dogpop.model import (ParameterPlan, checked_zone, default_settings, fit, loglik, plan,
                           status_text)
 from dogpop.parameters import Description, ParameterDict, derived_names, descriptions, parameter_name
-from dogpop.results import DerivedEstimate, FitResult, FitResults, Interval, ParameterEstimate
+from dogpop.results import (DerivedEstimate, FitResult, FitResults, GoodnessOfFit, Interval,
+                            ParameterEstimate)
 from dogpop.settings import InputError
 from dogpop.survey_file import SurveyFileError, fit_file, read_survey_file
 from dogpop.zone import ZoneData
 
-__all__ = ["DerivedEstimate", "Description", "FitResult", "FitResults", "InputError", "Interval",
+__all__ = ["DerivedEstimate", "Description", "FitResult", "FitResults", "GoodnessOfFit", "InputError", "Interval",
            "ParameterDict", "ParameterEstimate", "ParameterPlan", "SurveyFileError", "ZoneData",
            "checked_zone", "default_settings", "derived_names", "descriptions", "fit", "fit_file",
            "loglik", "parameter_name", "plan", "read_survey_file", "status_text", "example_path",

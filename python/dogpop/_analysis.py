@@ -9,7 +9,7 @@ import ctypes
 
 from dogpop import _library
 
-ABI_VERSION = 6  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
+ABI_VERSION = 7  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
 
 PARAMETER_COUNT = 6
 DERIVED_COUNT = 5
@@ -104,6 +104,11 @@ class StreetFit(ctypes.Structure):
                 ("marked_expected", _double), ("marked_sd", _double)]
 
 
+class GoodnessOfFit(ctypes.Structure):
+    _fields_ = [("tested", _int), ("statistic", _double), ("df", _int), ("p_value", _double),
+                ("method", _char * 64), ("text", _text)]
+
+
 class Result(ctypes.Structure):
     _fields_ = [
         ("fitted", _int), ("converged", _int), ("ifail", _int), ("status", _text),
@@ -120,7 +125,8 @@ class Result(ctypes.Structure):
         ("street_count", _int), ("street", StreetFit * MAX_SURVEYS),
         ("coverage_target", _double), ("coverage_verdict", _int),
         ("plain_warning_count", _int), ("plain_warning", _text * MAX_WARNINGS),
-        ("level", _double), ("profile_drop", _double)]
+        ("level", _double), ("profile_drop", _double),
+        ("goodness_of_fit", GoodnessOfFit)]
 
 
 class BlockLayout(ctypes.Structure):

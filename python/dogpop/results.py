@@ -72,6 +72,22 @@ class DerivedEstimate:
     label: str = ""          # what it is, in words
 
 
+@dataclass(frozen=True)
+class GoodnessOfFit:
+    """Whether the street counts spread from survey to survey as the fitted
+    model allows: the statistic, its chi-square degrees of freedom, the
+    p-value and the test's name. A p-value below 0.05 says detection probably
+    changed between surveys."""
+    statistic: float
+    df: int
+    p_value: float
+    method: str
+
+    def as_dict(self):
+        return {"statistic": self.statistic, "df": self.df, "p_value": self.p_value,
+                "method": self.method}
+
+
 @dataclass(frozen=True, repr=False)
 class FitResult:
     """One zone's analysis; parameters are keyed "TDOG" .. "PSEEN" (found in
@@ -99,6 +115,8 @@ class FitResult:
     coverage_against_target: str  # "below target", "above target" or "cannot tell"
     plain_warnings: tuple    # the warnings in plain words, as every front end words them
     level: float             # of the intervals: 0.95 for 95% intervals
+    goodness_of_fit: GoodnessOfFit  # of the street counts; None where it cannot be tested
+    goodness_of_fit_text: str  # the check in a plain sentence, tested or not
 
     def __repr__(self):
         def shown(name, unit, decimals):
@@ -194,6 +212,8 @@ class FitResult:
                             "note": d.note}
                         for n, d in self.derived.items()},
             "coverage_against_target": self.coverage_against_target,
+            "goodness_of_fit": (None if self.goodness_of_fit is None
+                                else self.goodness_of_fit.as_dict()),
             "warnings": list(self.warnings),
             "plain_warnings": list(self.plain_warnings),
         })
@@ -204,6 +224,7 @@ def fit_result(c, zone=None, line=None):
     """A FitResult from a filled dogpop_result."""
     text = _analysis.text
     kind = _analysis.INTERVAL_KINDS.get(c.interval_kind)
+    g = c.goodness_of_fit
     parameters = ParameterDict()
     unit = units()
     for p, name in enumerate(names()):
@@ -244,7 +265,10 @@ def fit_result(c, zone=None, line=None):
         coverage_against_target=text(_analysis.library().dogpop_verdict_text(c.coverage_verdict)),
         plain_warnings=tuple(text(c.plain_warning[i])
                              for i in range(min(c.plain_warning_count, _analysis.MAX_WARNINGS))),
-        level=c.level)
+        level=c.level,
+        goodness_of_fit=(GoodnessOfFit(statistic=g.statistic, df=g.df, p_value=g.p_value,
+                                       method=text(g.method)) if g.tested else None),
+        goodness_of_fit_text=text(g.text))
 
 
 class FitResults(dict):

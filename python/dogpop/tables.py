@@ -150,6 +150,9 @@ def table(result):
                 line += "  " + ends
         out.append(line)
     out += ["", f"  coverage: {verdict_text(result)}"]
+    g = result.goodness_of_fit
+    figures = "" if g is None else f"D = {g.statistic:.2f} on {g.df} df ({g.method}); "
+    out.append(f"  fit of the street counts: {figures}{result.goodness_of_fit_text}")
     out += [f"  warning: {w}" for w in result.warnings]
     return "\n".join(out) + "\n"
 
@@ -180,7 +183,9 @@ def wide_record(result):
     """One dict for a zone: the command's CSV columns of it, without flags."""
     row = {"zone": result.zone, "line": result.line, "converged": result.converged,
            "status": result.status, "log_likelihood": result.log_likelihood,
-           "aic": result.aic if result.fitted else None, "level": result.level}
+           "aic": result.aic if result.fitted else None, "level": result.level,
+           "gof_p_value": (None if result.goodness_of_fit is None
+                           else result.goodness_of_fit.p_value)}
     for name in names():
         p = result.parameters[name]
         row[name] = p.estimate

@@ -152,6 +152,8 @@ dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = N
     plain_warnings = r$plain_warnings,
     level = r$level,
     profile_drop = r$profile_drop,
+    goodness_of_fit = r$goodness_of_fit,
+    goodness_of_fit_text = r$goodness_of_fit_text,
     curves = if (curves) lapply(r$curves, as.data.frame) else NULL,
     zone = zone,
     # What confint() and plot() need to profile the zone again.
@@ -216,6 +218,13 @@ nobs.dogpop_fit <- function(object, ...) 8 + 2 * nrow(object$street)
 
 logLik.dogpop_fit <- function(object, ...) {
   structure(object$log_likelihood, df = object$estimated, nobs = nobs(object), class = "logLik")
+}
+
+# Whether the street counts spread from survey to survey as the model allows:
+# list(statistic, df, p_value, method), or NULL where it cannot be tested.
+gof <- function(fit) {
+  if (!inherits(fit, "dogpop_fit")) .refuse("fit", "gof() takes a fit from dogpop_fit()")
+  fit$goodness_of_fit
 }
 
 # The street counts the fitted model expects: one row per street survey.
@@ -289,7 +298,9 @@ summary.dogpop_fit <- function(object, ...) {
                  log_likelihood = object$log_likelihood, aic = object$aic,
                  estimated = object$estimated, evaluations = object$evaluations,
                  interval_evaluations = object$interval_evaluations, parameters = parameters,
-                 derived = derived, notes = p$note[nzchar(p$note)], warnings = object$warnings),
+                 derived = derived, notes = p$note[nzchar(p$note)], warnings = object$warnings,
+                 goodness_of_fit = object$goodness_of_fit,
+                 goodness_of_fit_text = object$goodness_of_fit_text),
             class = "summary.dogpop_fit")
 }
 
@@ -315,6 +326,10 @@ print.summary.dogpop_fit <- function(x, digits = 5, ...) {
               c(heading, interval(d$lower, d$upper)), c("", d$flag)), sep = "")
   cat(sprintf("\n  coverage: %s against the %s%% target\n", x$coverage_against_target,
               format(x$coverage_target)))
+  g <- x$goodness_of_fit
+  cat("  fit of the street counts: ",
+      if (is.null(g)) "" else sprintf("D = %.2f on %d df (%s); ", g$statistic, g$df, g$method),
+      x$goodness_of_fit_text, "\n", sep = "")
   for (warning in x$warnings) cat("  warning: ", warning, "\n", sep = "")
   invisible(x)
 }
@@ -351,5 +366,9 @@ as.data.frame.dogpop_fit <- function(x, row.names = NULL, optional = FALSE, ...)
   }
   row$coverage_target_percent <- x$coverage_target
   row$coverage_against_target <- x$coverage_against_target
+  g <- x$goodness_of_fit
+  row$gof_statistic <- if (is.null(g)) NA_real_ else g$statistic
+  row$gof_df <- if (is.null(g)) NA_integer_ else g$df
+  row$gof_p_value <- if (is.null(g)) NA_real_ else g$p_value
   as.data.frame(row, row.names = row.names, optional = optional, stringsAsFactors = FALSE)
 }

@@ -12,6 +12,7 @@
 \alias{nobs.dogpop_fit}
 \alias{fitted.dogpop_fit}
 \alias{plot.dogpop_fit}
+\alias{gof}
 \title{Fit one zone by maximum likelihood}
 \description{
   Estimates the parameters the zone's data inform, with standard errors
@@ -34,6 +35,7 @@ dogpop_fit(zone, fixed = NULL, free = NULL, start = NULL, bounds = NULL, scales 
 \method{nobs}{dogpop_fit}(object, ...)
 \method{fitted}{dogpop_fit}(object, ...)
 \method{plot}{dogpop_fit}(x, which = c("TDOG", "SDOG", "total_dogs"), ...)
+gof(fit)
 }
 \arguments{
   \item{zone}{a zone from \code{\link{dogpop_zone}}.}
@@ -67,7 +69,7 @@ dogpop_fit(zone, fixed = NULL, free = NULL, start = NULL, bounds = NULL, scales 
     \code{SDOG} and total dogs, which \code{plot} draws (it profiles the
     zone again when they were not kept).}
   \item{which}{the quantity whose profile \code{plot} draws.}
-  \item{x, object}{a fit.}
+  \item{x, object, fit}{a fit.}
   \item{digits}{significant digits shown.}
   \item{parm}{parameters (names or positions in \code{coef}) or derived
     quantities (\code{"total_dogs"}, \code{"street_dogs_per_compound_dog"},
@@ -106,6 +108,12 @@ dogpop_fit(zone, fixed = NULL, free = NULL, start = NULL, bounds = NULL, scales 
   street survey (columns \code{unmarked} and \code{marked}); \code{plot}
   draws the profile log-likelihood with the level's limit and the
   interval's ends, and returns the fit with its curves, invisibly.
+  \code{gof} is the check of the street counts' spread from survey to
+  survey against the model's: \code{list(statistic, df, p_value, method)},
+  or \code{NULL} with fewer than two street surveys; a \code{p_value}
+  below 0.05 says the chance of seeing a dog probably changed between
+  surveys, so the intervals are too narrow (\code{as.data.frame} has it as
+  \code{gof_statistic}, \code{gof_df} and \code{gof_p_value}).
   \code{print} shows the fit as the \code{dogpop} command's table does,
   its warnings as \code{warning:} lines.
 }
@@ -122,6 +130,7 @@ confint(fit, level = 0.9)
 AIC(fit)
 BIC(fit)
 fitted(fit)
+gof(fit)
 plot(fit, "TDOG")
 try(dogpop_fit(zone, fixed = c(TDOG = -5)))
 }

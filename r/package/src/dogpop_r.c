@@ -253,6 +253,18 @@ static SEXP street_matrix(const dogpop_result* r) {
   return out;
 }
 
+/* The check of the street counts' spread: NULL where it cannot be tested. */
+static SEXP goodness_of_fit_list(const dogpop_result* r) {
+  const dogpop_goodness_of_fit* g = &r->goodness_of_fit;
+  if (!g->tested) return R_NilValue;
+  named_list l = list_new(4);
+  list_add(&l, "statistic", Rf_ScalarReal(g->statistic));
+  list_add(&l, "df", Rf_ScalarInteger(g->df));
+  list_add(&l, "p_value", Rf_ScalarReal(g->p_value));
+  list_add(&l, "method", text(g->method));
+  return list_done(&l);
+}
+
 /* The profile curves of TDOG, SDOG and total dogs: for each, the values held
    and the drop below the maximum, as a list of two vectors. */
 static SEXP curves_list(const dogpop_result* r) {
@@ -292,7 +304,7 @@ static SEXP result_list(const dogpop_result* r) {
   } else {
     PROTECT(covariance);
   }
-  named_list l = list_new(21);
+  named_list l = list_new(23);
   list_add(&l, "fitted", Rf_ScalarLogical(r->fitted != 0));
   list_add(&l, "converged", Rf_ScalarLogical(r->converged != 0));
   list_add(&l, "ifail", Rf_ScalarInteger(r->ifail));
@@ -314,6 +326,8 @@ static SEXP result_list(const dogpop_result* r) {
   list_add(&l, "level", Rf_ScalarReal(r->level));
   list_add(&l, "profile_drop", Rf_ScalarReal(r->profile_drop));
   list_add(&l, "curves", curves_list(r));
+  list_add(&l, "goodness_of_fit", goodness_of_fit_list(r));
+  list_add(&l, "goodness_of_fit_text", text(r->goodness_of_fit.text));
   SEXP out = list_done(&l);
   UNPROTECT(3);
   return out;
