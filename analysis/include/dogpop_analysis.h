@@ -446,7 +446,13 @@ DOGPOP_ANALYSIS_API dogpop_survey_file* dogpop_read_survey_text(const char* text
 /* Releases the handle and every text it handed out; NULL is ignored. */
 DOGPOP_ANALYSIS_API void dogpop_survey_file_free(dogpop_survey_file* file);
 
-/* Zones read (0 when there are problems) and problems found. */
+/* Problems kept of a file: the first this many in the file's order and,
+   when there were more, one last problem at the first of those left out
+   saying how many more there were ("and 4,770,000 more problems ..."): a
+   file of millions of bad rows holds no message for each. */
+#define DOGPOP_SURVEY_FILE_KEPT_PROBLEMS 300
+
+/* Zones read (0 when there are problems) and problems kept. */
 DOGPOP_ANALYSIS_API size_t dogpop_survey_zone_count(const dogpop_survey_file* file);
 DOGPOP_ANALYSIS_API size_t dogpop_survey_problem_count(const dogpop_survey_file* file);
 

@@ -77,6 +77,16 @@ CountStatus parse_count(const std::string& raw, int* value) {
   return CountStatus::kOk;
 }
 
+// 4770000 -> "4,770,000".
+std::string with_thousands(std::uint64_t n) {
+  std::string digits = std::to_string(n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 class Parser {
  public:
   SurveyFile run(std::string raw) {
@@ -105,16 +115,32 @@ class Parser {
     if (step == CsvReader::Step::kError) {
       // A broken quote shifts every field after it: nothing else is reported.
       out_.problems.clear();
+      left_out_ = 0;
       problem(csv_error.line, csv_error.column, csv_error.message);
+    }
+    if (left_out_ > 0) {
+      out_.problems.push_back({first_left_out_.line, first_left_out_.column,
+                               "and " + with_thousands(left_out_) + " more problems (the first " +
+                                   std::to_string(kKeptProblems) + " are shown)"});
     }
     if (!out_.problems.empty()) out_.zones.clear();
     return std::move(out_);
   }
 
  private:
+  static constexpr size_t kKeptProblems = DOGPOP_SURVEY_FILE_KEPT_PROBLEMS;
+
+  // Past the kept ones a problem is only counted.
   void problem(TextCount line, TextCount column, std::string message) {
-    out_.problems.push_back({line, column, std::move(message)});
+    if (out_.problems.size() < kKeptProblems) {
+      out_.problems.push_back({line, column, std::move(message)});
+      return;
+    }
+    if (left_out_++ == 0) first_left_out_ = {line, column, {}};
   }
+
+  bool any_problem() const { return !out_.problems.empty(); }
+  std::uint64_t problems_found() const { return out_.problems.size() + left_out_; }
 
   void read_header(const CsvRow& row) {
     std::fill(std::begin(h_.required), std::end(h_.required), -1);
@@ -234,7 +260,7 @@ class Parser {
   }
 
   void read_zone(const CsvRow& row) {
-    const size_t before = out_.problems.size();
+    const std::uint64_t before = problems_found();
     if (row.fields.size() > names_.size()) {
       for (size_t i = names_.size(); i < row.fields.size(); ++i) {
         if (trimmed(row.fields[i].text).empty()) continue;
@@ -300,8 +326,9 @@ class Parser {
       }
       read.surveys = s;
     }
-    if (ok && out_.problems.size() == before) check_relations(row, z);
-    if (out_.problems.size() == before) out_.zones.push_back(z);
+    if (ok && problems_found() == before) check_relations(row, z);
+    // A file with a problem gives no zones: none is kept past the first.
+    if (problems_found() == before && !any_problem()) out_.zones.push_back(z);
   }
 
   // What the model needs of the counts beyond each being a count, as the
@@ -325,6 +352,8 @@ class Parser {
   Header h_{};
   std::vector<std::string> names_;
   std::map<std::string, TextCount> zone_lines_;
+  std::uint64_t left_out_ = 0;     // problems past the kept ones
+  FileProblem first_left_out_;
 };
 
 }  // namespace
