@@ -34,6 +34,13 @@ std::optional<Problem> interval_kind_problem(const dogpop_settings& settings) {
     p.message = "level " + given.str() + ": calibrated intervals are 95% intervals (level 0.95)";
     return p;
   }
+  if (settings.seed > DOGPOP_MAX_SEED) {
+    p.field = "seed";
+    std::ostringstream given;
+    given << "seed " << settings.seed << " is past 2^53 (" << DOGPOP_MAX_SEED << "), the largest seed";
+    p.message = given.str();
+    return p;
+  }
   if (settings.intervals == DOGPOP_NO_INTERVALS || settings.intervals == DOGPOP_PROFILE_INTERVALS ||
       settings.intervals == DOGPOP_CALIBRATED_INTERVALS) {
     return std::nullopt;

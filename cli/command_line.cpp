@@ -17,6 +17,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/io/atomic_output.h"
+#include "cli/io/decimal_text.h"
 #include "dogpop_text/bounded_file_read.h"
 #include "cli/io/settings_file.h"
 #include "cli/fit/parallel_fits.h"
@@ -87,7 +88,13 @@ int prepare(const Options& o, const AnalysisOptions& analysis, std::vector<ZoneD
       return kExitBadInput;
     }
   }
-  if (const std::string problem = check_settings(settings, analysis); !problem.empty()) {
+  // The kind of interval first: a level it cannot take is one line, before
+  // any zone is read.
+  AnalysisOptions chosen = analysis;
+  std::optional<std::uint64_t> seed;
+  if (!o.seed.empty()) parse_seed(o.seed, &seed.emplace());  // checked as the option was read
+  choose_intervals(settings, o.intervals, seed, &chosen);    // the kind checked as it was read
+  if (const std::string problem = check_settings(settings, chosen); !problem.empty()) {
     error_line("dogpop: " + (o.settings_file.empty() ? std::string() : o.settings_file + ": ") +
                problem);
     return kExitBadInput;
@@ -96,10 +103,6 @@ int prepare(const Options& o, const AnalysisOptions& analysis, std::vector<ZoneD
   if (!file.encoding_note.empty()) error_line("dogpop: " + file.encoding_note);
   for (const std::string& problem : file.problems) error_line(problem);
   if (!file.problems.empty()) return kExitBadInput;
-  AnalysisOptions chosen = analysis;
-  std::optional<std::uint64_t> seed;
-  if (!o.seed.empty()) parse_seed(o.seed, &seed.emplace());  // checked as the option was read
-  choose_intervals(settings, o.intervals, seed, &chosen);    // the kind checked as it was read
   *checked = analysis_settings(settings, chosen);
   bool ok = true;
   for (const ZoneData& z : file.zones) {
@@ -273,6 +276,15 @@ void add_settings_options(CLI::App* cmd, Options* o) {
       ->type_name("FILE");
 }
 
+// Numbers in decimal only, checked before any range: CLI11 alone would
+// read 0x10 as sixteen and 0x1p6 as sixty-four.
+CLI::Validator whole_decimal() {
+  return CLI::Validator([](std::string& text) { return whole_decimal_problem(text); }, "");
+}
+CLI::Validator real_decimal() {
+  return CLI::Validator([](std::string& text) { return real_decimal_problem(text); }, "");
+}
+
 // What each form of a command's report holds, in the order of kReportFormats.
 using FormatHelp = std::array<const char*, kReportFormatCount>;
 
@@ -336,12 +348,14 @@ int run_command_line(int argc, char** argv) {
                   "Coverage of all dogs the campaign aims at, in percent (default 70): each zone "
                   "is below target, above target, or cannot tell")
       ->type_name("PERCENT")
+      ->check(real_decimal())
       ->check(CLI::Range(0.0, 100.0));
   fit->add_option("-o,--output", o.output, "Write the report to FILE (atomically) instead of "
                                            "standard output")
       ->type_name("FILE");
   add_settings_options(fit, &o);
   fit->add_option("-j,--jobs", o.jobs, "Zones fitted at once (default: all cores)")
+      ->check(whole_decimal())
       ->check(CLI::Range(1, 4096));
   CLI::Option* no_intervals =
       fit->add_flag("--no-intervals", o.no_intervals, "Skip the intervals");
@@ -357,18 +371,19 @@ int run_command_line(int argc, char** argv) {
   fit->add_option("--seed", o.seed,
                   "Seed of the calibrated intervals' random draws (default " +
                       std::to_string(DOGPOP_DEFAULT_SEED) +
-                      "): the same seed gives the same intervals for any --jobs")
+                      "; 0 to 2^53): the same seed gives the same intervals for any --jobs")
       ->type_name("SEED")
       ->check(CLI::Validator(
           [](std::string& text) {
             std::uint64_t seed = 0;
             return parse_seed(text, &seed);
           },
-          "0..2^63-1"));
+          "0..2^53"));
   fit->add_option("--level", o.level,
                   "Level of the intervals (default 0.95 for 95% intervals; profile intervals "
                   "0.5 to 0.9999, calibrated ones 0.95 only)")
-      ->type_name("LEVEL");
+      ->type_name("LEVEL")
+      ->check(real_decimal());
   fit->add_flag("--trace", o.trace,
                 "Show the library's evaluation trace of each fit's first evaluations");
 
@@ -392,17 +407,19 @@ int run_command_line(int argc, char** argv) {
                                             "standard output")
       ->type_name("FILE");
   plan->add_option("-j,--jobs", o.jobs, "Simulated zones fitted at once (default: all cores)")
+      ->check(whole_decimal())
       ->check(CLI::Range(1, 4096));
   plan->add_option("--replicates", o.replicates, "Replicates per design, instead of the file's")
+      ->check(whole_decimal())
       ->check(CLI::Range(1, kMaxReplicates));
-  plan->add_option("--seed", o.seed, "Seed of the simulation, instead of the file's")
+  plan->add_option("--seed", o.seed, "Seed of the simulation (0 to 2^53), instead of the file's")
       ->type_name("SEED")
       ->check(CLI::Validator(
           [](std::string& text) {
             std::uint64_t seed = 0;
             return parse_seed(text, &seed);
           },
-          "0..2^63-1"));
+          "0..2^53"));
 
   try {
     app.parse(argc, argv);

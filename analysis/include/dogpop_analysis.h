@@ -145,6 +145,11 @@ enum dogpop_interval_kind {
   DOGPOP_CALIBRATED_INTERVALS = 2
 };
 
+/* The largest seed, in every front end alike: 2^53, up to which every whole
+   number is exactly a double (R's numbers, JavaScript's and JSON's). Seeds
+   run from 0 to DOGPOP_MAX_SEED; dogpop_check_settings refuses any other. */
+#define DOGPOP_MAX_SEED (((uint64_t)1) << 53)
+
 /* The seed of calibrated intervals when none is given. */
 #define DOGPOP_DEFAULT_SEED 20240601u
 

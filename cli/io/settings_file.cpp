@@ -9,6 +9,7 @@
 #include <toml++/toml.h>
 
 #include "dogpop_analysis.h"
+#include "cli/io/decimal_text.h"
 
 namespace dogpop_cli {
 
@@ -17,7 +18,7 @@ namespace {
 const char* const kParameterList = "TDOG, SDOG, CUM, CM, UOV, PSEEN";
 
 std::optional<double> parse_number(const std::string& text) {
-  if (text.empty()) return std::nullopt;
+  if (!real_decimal_problem(text).empty()) return std::nullopt;
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
   if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
@@ -74,7 +75,11 @@ std::string apply_fix_option(const std::string& option, FitSettings* settings) {
            kParameterList + ")";
   }
   const auto v = parse_number(option.substr(eq + 1));
-  if (!v) return "--fix " + option + ": \"" + option.substr(eq + 1) + "\" is not a number";
+  if (!v) {
+    const std::string value = option.substr(eq + 1);
+    const std::string why = real_decimal_problem(value);
+    return "--fix " + option + ": " + (why.empty() ? "\"" + value + "\" is too large" : why);
+  }
   settings->parameter[*p].fixed = *v;
   return "";
 }
@@ -146,7 +151,9 @@ std::string apply_settings_toml(const std::string& text, const std::string& file
     }
     if (name == "seed") {
       const auto seed = node.value_exact<int64_t>();
-      if (!seed || *seed < 0) return at(node) + "seed must be a whole number, 0 or more";
+      if (!seed || *seed < 0 || static_cast<std::uint64_t>(*seed) > DOGPOP_MAX_SEED) {
+        return at(node) + "seed must be a whole number from 0 to 2^53";
+      }
       settings->seed = static_cast<std::uint64_t>(*seed);
       continue;
     }

@@ -144,10 +144,14 @@ class DesignReader {
                                 "marked dogs, at least one is needed");
     }
     if (const toml::node* n = t->get("dogs_per_compound")) {
-      // Fewer would mean a hundred compounds to visit for every dog.
+      // Fewer would mean a hundred compounds to visit for every dog; more
+      // than TDOG, a compound keeping more dogs than all compounds together.
       constexpr double kFewestDogsPerCompound = 0.01;
-      d_->dogs_per_compound = real(*n, "dogs_per_compound", "a number of dogs from 0.01 up",
-                                   [](double v) { return v >= kFewestDogsPerCompound; });
+      const double most = p.tdog;
+      d_->dogs_per_compound =
+          real(*n, "dogs_per_compound",
+               "a number of dogs from 0.01 to TDOG (" + std::to_string(p.tdog) + ")",
+               [most](double v) { return v >= kFewestDogsPerCompound && v <= most; });
     }
   }
 
@@ -205,7 +209,9 @@ class DesignReader {
     }
     if (const toml::node* n = t->get("seed")) {
       const std::optional<int64_t> seed = n->value_exact<int64_t>();
-      if (!seed || *seed < 0) fail(n->source(), "seed must be a whole number from 0 to 2^63 - 1");
+      if (!seed || *seed < 0 || static_cast<std::uint64_t>(*seed) > kMaxSeed) {
+        fail(n->source(), std::string("seed must be ") + kSeedRange);
+      }
       d_->seed = static_cast<std::uint64_t>(*seed);
     }
     if (const toml::node* n = t->get("roaming")) {
@@ -307,22 +313,35 @@ std::string plan_size_problem(const PlanDesign& design, const std::string& file_
   const long long designs = static_cast<long long>(design.street_surveys.size()) *
                             static_cast<long long>(design.compound_survey_percent.size());
   const long long fits = designs * design.replicates;
-  if (fits <= kMaxPlanFits) return "";
-  return file_name + ":" + std::to_string(design.design_line) + ": " + std::to_string(designs) +
-         " designs x " + std::to_string(design.replicates) + " replicates = " +
-         std::to_string(fits) + " fits, more than the " + std::to_string(kMaxPlanFits) +
-         " a plan may run; give fewer designs or replicates";
+  const bool calibrated = design.intervals == DOGPOP_CALIBRATED_INTERVALS;
+  const long long work = calibrated ? fits * kCalibratedFitWork : fits;
+  if (work <= kMaxPlanFits) return "";
+  const std::string where = file_name + ":" + std::to_string(design.design_line) + ": " +
+                            std::to_string(designs) + " designs x " +
+                            std::to_string(design.replicates) + " replicates = " +
+                            std::to_string(fits) + " fits";
+  const std::string fewer = "; give fewer designs or replicates";
+  if (!calibrated) {
+    return where + ", more than the " + std::to_string(kMaxPlanFits) + " a plan may run" + fewer;
+  }
+  const long long hours = std::llround(work * kProfileFitSeconds / 3600);
+  return where + " with calibrated intervals, each the work of about " +
+         std::to_string(kCalibratedFitWork) + " with profile intervals: about " +
+         std::to_string(hours) + " hours on one core, more than the " +
+         std::to_string(kMaxPlanFits / kCalibratedFitWork) +
+         " calibrated fits (five hours) a plan may run" + fewer;
 }
 
 std::string parse_seed(const std::string& text, std::uint64_t* seed) {
-  const std::string range = "a decimal whole number from 0 to 2^63 - 1";
-  if (text.empty() || text.size() > 19) return "must be " + range;
+  const std::string range = kSeedRange;
+  constexpr size_t kMaxSeedDigits = 16;  // of 2^53
+  if (text.empty() || text.size() > kMaxSeedDigits) return "must be " + range;
   for (char c : text) {
     if (c < '0' || c > '9') return "must be " + range;
   }
   if (text.size() > 1 && text[0] == '0') return "must be " + range + ", without a leading 0";
   std::uint64_t v = 0;
-  for (char c : text) v = v * 10 + static_cast<std::uint64_t>(c - '0');  // 19 digits fit
+  for (char c : text) v = v * 10 + static_cast<std::uint64_t>(c - '0');  // 16 digits fit
   if (v > kMaxSeed) return "must be " + range;
   *seed = v;
   return "";

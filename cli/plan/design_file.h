@@ -67,27 +67,38 @@ constexpr int kMaxReplicates = 100000;
 // before it starts instead of running for days or running out of memory.
 constexpr long long kMaxPlanFits = 1000000;
 
+// A fit with calibrated intervals does the work of this many with profile
+// intervals: 63.9 times the CPU time over every kind of zone in the
+// intervals reference. A plan's work is counted in profile fits.
+constexpr long long kCalibratedFitWork = 64;
+
+// One core's seconds for a fit with profile intervals: kMaxPlanFits in about
+// five hours. For the estimate in a refusal.
+constexpr double kProfileFitSeconds = 0.018;
+
 // Most compound-survey shares a plan compares: each is one line on the
 // page's charts and a row per street-survey count in every table, and more
 // than this could not be read.
 constexpr size_t kMaxCompoundShares = 100;
 
-// The largest seed: the design file's integers are signed 64-bit ones, and
-// the command's --seed takes the same range.
-constexpr std::uint64_t kMaxSeed = 9223372036854775807ULL;  // 2^63 - 1
+// The largest seed, of the fits and of the plans, in every front end.
+constexpr std::uint64_t kMaxSeed = DOGPOP_MAX_SEED;
+constexpr const char* kSeedRange = "a decimal whole number from 0 to 2^53";
 
 // Reads a design file's text into *design. Returns "" or the first problem
 // as "FILE:LINE: what is wrong".
 std::string read_plan_design(const std::string& text, const std::string& file_name,
                              PlanDesign* design);
 
-// "" when the plan runs at most kMaxPlanFits fits, else why not, as
+// "" when the plan's work is at most kMaxPlanFits fits with profile
+// intervals (a fit with calibrated ones counting kCalibratedFitWork), else
+// why not, with the time it would take, as
 // "FILE:LINE: ..." at its [design] table. Checked again once options change
 // the replicates.
 std::string plan_size_problem(const PlanDesign& design, const std::string& file_name);
 
 // A seed as the command line gives it: decimal digits only, no sign, no
-// leading zero, 0 to kMaxSeed. Returns "" or what is wrong.
+// leading zero, 0 to kMaxSeed (2^53). Returns "" or what is wrong.
 std::string parse_seed(const std::string& text, std::uint64_t* seed);
 
 }  // namespace dogpop_cli

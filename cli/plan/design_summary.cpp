@@ -180,6 +180,11 @@ double compounds_to_visit(const dogpop_population& population, double dogs_per_c
   return std::ceil(compounds * (1 - kRoundingSlack));
 }
 
+std::string compounds_to_visit_words(double compounds) {
+  const std::string count = std::to_string(static_cast<long long>(compounds));
+  return "about " + count + (compounds == 1 ? " compound" : " compounds") + " to visit";
+}
+
 void judge_designs(const PlanDesign& plan, std::vector<DesignSummary>* designs) {
   for (DesignSummary& d : *designs) {
     if (plan.costs) {

@@ -106,6 +106,9 @@ DesignSummary summarise_design(int street_surveys, double compound_survey_percen
 double compounds_to_visit(const dogpop_population& population, double dogs_per_compound,
                           double percent);
 
+// "about 20 compounds to visit", "about 1 compound to visit".
+std::string compounds_to_visit_words(double compounds);
+
 // Fills each design's cost and compounds to visit, whether it meets the
 // target (at least kMinUsablePercent of replicates giving total dogs'
 // interval, median width of total dogs within the target when there is one,

@@ -92,7 +92,7 @@ std::string cost_text(const PlanDesign& plan, double cost) {
 // " (about 20 compounds to visit, cost 104 USD)", or what of it there is.
 std::string effort_words(const PlanDesign& plan, const DesignSummary& d) {
   std::string out;
-  if (d.compounds_to_visit) out = "about " + plain(*d.compounds_to_visit) + " compounds to visit";
+  if (d.compounds_to_visit) out = compounds_to_visit_words(*d.compounds_to_visit);
   if (d.cost) out += (out.empty() ? "" : ", ") + std::string("cost ") + cost_text(plan, *d.cost);
   return out.empty() ? "" : " (" + out + ")";
 }

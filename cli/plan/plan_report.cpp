@@ -112,7 +112,7 @@ std::string verdict_text(const DesignSummary& d) {
 // "2 street surveys, compound survey of 10% (about 20 compounds to visit)"
 std::string design_words(const DesignSummary& d) {
   std::string out = design_label(d);
-  if (d.compounds_to_visit) out += " (about " + fmt("%.0f", *d.compounds_to_visit) + " compounds to visit)";
+  if (d.compounds_to_visit) out += " (" + compounds_to_visit_words(*d.compounds_to_visit) + ")";
   return out;
 }
 

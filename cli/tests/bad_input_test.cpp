@@ -115,6 +115,31 @@ TEST(BadInput, UsageErrorsExitWithTwo) {
                               "dogs the zone's marked dogs and compound survey already account for\n");
 }
 
+// Numbers in options are decimal, as the file's counts are: hexadecimal is
+// refused rather than read as another number, and 1e3 for a whole number
+// is refused with the digits to write.
+TEST(BadInput, NumbersInOptionsAreDecimalOnly) {
+  const std::string good = temp_file("decimal.csv", kHeader + kGoodRow);
+  const std::string design = DOGPOP_EXAMPLES "/plan_design.toml";
+  const std::string whole = "\" is not a whole number written in decimal digits";
+  const std::string real = "\" is not a decimal number (such as 12, 0.9 or 1.5e3)";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"plan", design, "--replicates", "0x10"}, "--replicates: \"0x10" + whole},
+      {{"plan", design, "--replicates", "1e3"}, "--replicates: \"1e3" + whole + " (write 1000)"},
+      {{"plan", design, "--jobs", "0b11"}, "--jobs: \"0b11" + whole},
+      {{"fit", good, "--jobs", "0x3"}, "--jobs: \"0x3" + whole},
+      {{"fit", good, "--coverage-target", "0x1p6"}, "--coverage-target: \"0x1p6" + real},
+      {{"fit", good, "--level", "0x1.ep-1"}, "--level: \"0x1.ep-1" + real},
+      {{"fit", good, "--level", "nan"}, "--level: \"nan" + real},
+      {{"fit", good, "--fix", "CUM=0x1e"}, "dogpop: --fix CUM=0x1e: \"0x1e" + real},
+  };
+  for (const auto& [args, line] : cases) {
+    const CommandResult r = run_dogpop(args);
+    EXPECT_EQ(r.status, 2) << line;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), line);
+  }
+}
+
 TEST(Command, HelpAndVersionAsUsersExpect) {
   const CommandResult help = run_dogpop({"--help"});
   EXPECT_EQ(help.status, 0);

@@ -74,7 +74,7 @@ TEST(IntervalKind, EveryReportSaysWhichKindAndTheSeedFixesTheNumbers) {
   EXPECT_NE(page.out.find(" \u00b7 95% calibrated intervals</p>\n</header>"), std::string::npos);
 }
 
-TEST(IntervalKind, UnknownKindsAreRefused) {
+TEST(IntervalKind, UnknownKindsAndLevelsTheyCannotTakeAreRefused) {
   const std::string path = temp_file("refused.csv", kZones);
   const CommandResult option = run_dogpop({"fit", path, "--intervals", "bootstrap"});
   EXPECT_EQ(option.status, 2);
@@ -83,6 +83,20 @@ TEST(IntervalKind, UnknownKindsAreRefused) {
   EXPECT_EQ(file.status, 2);
   EXPECT_EQ(file.err, settings + ":1:13: intervals must be \"profile\" or \"calibrated\"\n");
   EXPECT_EQ(run_dogpop({"fit", path, "--intervals", "calibrated", "--no-intervals"}).status, 2);
+
+  // A level calibrated intervals cannot take is said once, before any zone
+  // is read (a file that is not there is not even opened).
+  std::string many = kHeader;
+  for (int i = 0; i < 1000; ++i) many += "z" + std::to_string(i) + ",83,34,32,2,9,15,2,10,9,5,11,0\n";
+  const std::string refused_level = "dogpop: level 0.9: calibrated intervals are 95% intervals (level 0.95)\n";
+  for (const std::string& input : {temp_file("many.csv", many), std::string("/nonexistent/zones.csv")}) {
+    const CommandResult level =
+        run_dogpop({"fit", input, "--intervals", "calibrated", "--level", "0.9"});
+    EXPECT_EQ(level.status, 2);
+    EXPECT_EQ(level.err, refused_level) << input;
+  }
+  const CommandResult from_file = run_dogpop({"fit", path, "--settings", temp_file("cal.toml", "intervals = \"calibrated\"\n"), "--level", "0.9"});
+  EXPECT_EQ(from_file.err.find('\n'), from_file.err.size() - 1) << from_file.err;
 }
 
 TEST(IntervalKind, CtrlCStopsALongRunWithoutAReport) {

@@ -230,19 +230,19 @@ TEST(PlanCommand, EveryReplicateCounts) {
 // as octal or hexadecimal, and the error says the range in a few words.
 TEST(PlanCommand, SeedsOnTheCommandLine) {
   const std::string design = temp_file("seed.toml", kSmallDesign);
-  for (const char* bad : {"9223372036854775808", "18446744073709551615", "100000000000000000000",
+  for (const char* bad : {"9007199254740993", "9223372036854775808", "18446744073709551615", "100000000000000000000",
                           "010", "0x10", "-1", "1.5", ""}) {
     const CommandResult r = run_dogpop({"plan", design, "--replicates", "1", "--seed", bad});
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_EQ(r.out, "") << bad;
     EXPECT_NE(r.err.find("--seed"), std::string::npos) << bad << ": " << r.err;
-    EXPECT_NE(r.err.find("0 to 2^63 - 1"), std::string::npos) << bad << ": " << r.err;
+    EXPECT_NE(r.err.find("0 to 2^53"), std::string::npos) << bad << ": " << r.err;
     EXPECT_LT(r.err.size(), 200u) << bad << ": " << r.err;
   }
   const CommandResult top =
-      run_dogpop({"plan", design, "--replicates", "1", "--seed", "9223372036854775807"});
+      run_dogpop({"plan", design, "--replicates", "1", "--seed", "9007199254740992"});
   ASSERT_EQ(top.status, 0) << top.err;
-  EXPECT_NE(top.out.find("(seed 9223372036854775807)"), std::string::npos);
+  EXPECT_NE(top.out.find("(seed 9007199254740992)"), std::string::npos);
 }
 
 // A plan beyond the stated number of fits is refused at once, from the file
@@ -267,6 +267,19 @@ TEST(PlanCommand, APlanTooLargeIsRefusedBeforeItRuns) {
   EXPECT_EQ(option.status, 2);
   EXPECT_NE(option.err.find(":9: 500 designs x 2001 replicates = 1000500 fits"), std::string::npos)
       << option.err;
+  // Calibrated fits count their work: 500 x 2000 is the limit of profile
+  // fits, but at 64 times the work each it would take weeks.
+  many.replace(many.find("[simulation]\n"), 13, "[simulation]\nintervals = \"calibrated\"\n");
+  const CommandResult calibrated =
+      run_dogpop({"plan", temp_file("calibrated.toml", many), "--replicates", "2000"});
+  EXPECT_EQ(calibrated.status, 2);
+  EXPECT_EQ(calibrated.err.substr(calibrated.err.find(":9: ")),
+            ":9: 500 designs x 2000 replicates = 1000000 fits with calibrated intervals, each the "
+            "work of about 64 with profile intervals: about 320 hours on one core, more than the "
+            "15625 calibrated fits (five hours) a plan may run; give fewer designs or replicates\n");
+  const CommandResult just_over =
+      run_dogpop({"plan", temp_file("calibrated.toml", many), "--replicates", "32"});
+  EXPECT_NE(just_over.err.find("16000 fits with calibrated"), std::string::npos) << just_over.err;
 }
 
 // The text report gives the answer first: the design, its compounds and

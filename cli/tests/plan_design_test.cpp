@@ -135,7 +135,8 @@ TEST(PlanDesign, EveryDefectGetsItsLineAndAPlainMessage) {
        "compound dogs the compound survey sees), not 120"},
       {"no replicates", good + "[simulation]\nreplicates = 0\n",
        "13: replicates must be a whole number of replicates from 1 to 100000, not 0"},
-      {"negative seed", good + "[simulation]\nseed = -1\n", "13: seed must be a whole number from 0 to 2^63 - 1"},
+      {"negative seed", good + "[simulation]\nseed = -1\n", "13: seed must be a decimal whole number from 0 to 2^53"},
+      {"seed past 2^53", good + "[simulation]\nseed = 9007199254740993\n", "13: seed must be a decimal whole number from 0 to 2^53"},
       {"unknown roaming", good + "[simulation]\nroaming = \"sometimes\"\n",
        "13: roaming must be \"anew\" (every day each unconfined dog is out afresh) or \"same\" "
        "(the same dogs are out every day)"},
@@ -144,9 +145,13 @@ TEST(PlanDesign, EveryDefectGetsItsLineAndAPlainMessage) {
       {"negative cost", good + "[cost]\nstreet_survey = -12\n",
        "13: street_survey must be a cost of 0 or more, not -12"},
       {"no dogs per compound", with_line(8, "PSEEN = 50\ndogs_per_compound = 0"),
-       "9: dogs_per_compound must be a number of dogs from 0.01 up, not 0"},
+       "9: dogs_per_compound must be a number of dogs from 0.01 to TDOG (600), not 0"},
       {"a hundred compounds a dog", with_line(8, "PSEEN = 50\ndogs_per_compound = 5e-324"),
-       "9: dogs_per_compound must be a number of dogs from 0.01 up, not 4.94066e-324"},
+       "9: dogs_per_compound must be a number of dogs from 0.01 to TDOG (600), not 4.94066e-324"},
+      {"one compound keeping every dog and more", with_line(8, "PSEEN = 50\ndogs_per_compound = 601"),
+       "9: dogs_per_compound must be a number of dogs from 0.01 to TDOG (600), not 601"},
+      {"dogs past any number", with_line(8, "PSEEN = 50\ndogs_per_compound = 1e308"),
+       "9: dogs_per_compound must be a number of dogs from 0.01 to TDOG (600), not 1e+308"},
       {"a currency that is no name", good + "[cost]\ncurrency = 3\n",
        "13: currency must be a short name such as \"USD\" or \"days\" (1 to 16 bytes, no control "
        "or invisible characters)"},
@@ -179,8 +184,9 @@ TEST(PlanDesign, EveryDefectGetsItsLineAndAPlainMessage) {
 namespace dogpop_cli {
 namespace {
 
-// --seed: decimal digits in 0 .. 2^63 - 1 and nothing else, never clamped
-// or read as octal or hexadecimal.
+// --seed: decimal digits in 0 .. 2^53, the range every front end carries
+// exactly (R's and JavaScript's numbers are doubles), and nothing else,
+// never clamped or read as octal or hexadecimal.
 TEST(PlanSeed, DecimalWholeNumbersInRangeOnly) {
   const struct {
     const char* text;
@@ -188,8 +194,9 @@ TEST(PlanSeed, DecimalWholeNumbersInRangeOnly) {
   } cases[] = {
       {"0", 0},
       {"11", 11},
-      {"9223372036854775807", 9223372036854775807ULL},
-      {"9223372036854775808", std::nullopt},   // 2^63
+      {"9007199254740992", 9007199254740992ULL},   // 2^53
+      {"9007199254740993", std::nullopt},         // 2^53 + 1
+      {"9223372036854775807", std::nullopt},      // 2^63 - 1
       {"18446744073709551615", std::nullopt},  // 2^64 - 1
       {"100000000000000000000", std::nullopt}, // 10^20
       {"010", std::nullopt},

@@ -228,6 +228,27 @@ TEST(PlanRecommendation, CostsAndFlagsInWords) {
   EXPECT_EQ(r.closest, 1u);
 }
 
+// Compounds to visit, rounded up, and one compound in the singular.
+TEST(PlanRecommendation, CompoundsToVisitInWords) {
+  const struct {
+    int tdog;
+    double dogs_per_compound, percent;
+    const char* words;
+  } cases[] = {
+      {600, 3, 10, "about 20 compounds to visit"},
+      {200, 4, 30, "about 15 compounds to visit"},
+      {600, 600, 10, "about 1 compound to visit"},
+      {600, 7, 1, "about 1 compound to visit"},
+      {600, 0.5, 100, "about 1200 compounds to visit"},
+  };
+  for (const auto& c : cases) {
+    dogpop_population population{};
+    population.tdog = c.tdog;
+    EXPECT_EQ(compounds_to_visit_words(compounds_to_visit(population, c.dogs_per_compound, c.percent)),
+              c.words);
+  }
+}
+
 TEST(PlanRecommendation, ADesignWithNoUsableReplicateMeetsNothing) {
   std::vector<DesignSummary> designs = {design(1, 10, 20, 95)};
   designs[0].usable = 0;

@@ -18,7 +18,10 @@ TEST(FixOption, ExplainsWhatIsWrong) {
   const std::pair<const char*, const char*> cases[] = {
       {"CUM", "--fix CUM: expected PARAMETER=VALUE, for example --fix CUM=30"},
       {"DOGS=3", "--fix DOGS=3: unknown parameter \"DOGS\" (one of TDOG, SDOG, CUM, CM, UOV, PSEEN)"},
-      {"CM=lots", "--fix CM=lots: \"lots\" is not a number"},
+      {"CM=lots", "--fix CM=lots: \"lots\" is not a decimal number (such as 12, 0.9 or 1.5e3)"},
+      {"CUM=0x1e", "--fix CUM=0x1e: \"0x1e\" is not a decimal number (such as 12, 0.9 or 1.5e3)"},
+      {"CUM=inf", "--fix CUM=inf: \"inf\" is not a decimal number (such as 12, 0.9 or 1.5e3)"},
+      {"TDOG=1e999", "--fix TDOG=1e999: \"1e999\" is too large"},
   };
   for (const auto& [option, message] : cases) {
     FitSettings s;

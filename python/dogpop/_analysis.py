@@ -14,6 +14,8 @@ ABI_VERSION = 7  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirro
 PARAMETER_COUNT = 6
 DERIVED_COUNT = 5
 MAX_SURVEYS = 5
+# The largest seed, DOGPOP_MAX_SEED: 2^53 in every front end.
+MAX_SEED = 2 ** 53
 TEXT_SIZE = 512
 MAX_PROBLEMS = 16
 MAX_WARNINGS = 16

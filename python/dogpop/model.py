@@ -68,8 +68,9 @@ def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=Non
                zones and where PSEEN's estimate is on its bound, at some
                tens of times the cost; False to skip the intervals
                (estimates and standard errors only)
-    seed       the calibrated intervals' random draws (default: the
-               command's default seed): the same seed, the same intervals
+    seed       the calibrated intervals' random draws, a whole number from
+               0 to 2**53 as in every front end (default: the command's
+               default seed): the same seed, the same intervals
     coverage_target
                the coverage of all dogs the campaign aims at, in percent
                (None: the analysis layer's default, 70): result.coverage_against_target says whether

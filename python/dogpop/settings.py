@@ -174,8 +174,8 @@ def c_settings(fixed=None, free=None, start=None, bounds=None, scales=None, trac
     out.intervals = _interval_kind(intervals)
     if seed is not None:
         if isinstance(seed, bool) or not isinstance(seed, numbers.Integral) or not (
-                0 <= seed < 2 ** 64):
-            raise TypeError(f"seed must be a whole number from 0 to 2**64 - 1, not {seed!r}")
+                0 <= seed <= _analysis.MAX_SEED):
+            raise TypeError(f"seed must be a whole number from 0 to 2**53, not {seed!r}")
         out.seed = int(seed)
     out.trace = 1 if trace_shown(trace, counter) else 0
     if coverage_target is not None:  # None: the analysis layer's default

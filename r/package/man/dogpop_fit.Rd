@@ -59,8 +59,8 @@ gof(fit)
     test inverted with a parametric bootstrap, which holds its level in small
     zones and where PSEEN's estimate is on its upper bound, at some tens of
     times the cost; \code{FALSE} skips the intervals.}
-  \item{seed}{the seed of the calibrated intervals' random draws; \code{NULL}
-    for the default. The same seed gives the same intervals.}
+  \item{seed}{the seed of the calibrated intervals' random draws, a whole
+    number from 0 to 2^53 as in every front end; \code{NULL} for the default. The same seed gives the same intervals.}
   \item{coverage_target}{the coverage of all dogs the campaign aims at, in
     percent; \code{NULL} for the analysis layer's default, 70. The fit's
     \code{coverage_against_target} says whether the zone is
