@@ -159,6 +159,7 @@ std::string report_date() {
 
 // The report to -o FILE (atomically) or standard output.
 int deliver(const Options& o, const std::string& report) {
+  stop_catching_interrupts();
   if (!o.output.empty()) {
     if (const std::string problem = write_file_atomically(o.output, report); !problem.empty()) {
       error_line("dogpop: " + problem);

@@ -41,6 +41,14 @@ bool read_link(const std::string& path, std::string* contents) {
 
 std::string find_output_target(const std::string& path, OutputTarget* target) {
   const std::string cannot = "cannot write " + path + ": ";
+  // A pipe or terminal reached through /dev/stdout or /proc/self/fd/N: the
+  // system follows those links to the open file itself, while their text
+  // ("pipe:[4521]") names nothing to walk to. Written to as it is.
+  struct stat reached;
+  if (stat(path.c_str(), &reached) == 0 && !S_ISREG(reached.st_mode) && !S_ISDIR(reached.st_mode)) {
+    *target = OutputTarget{path, OutputKind::kSpecialFile};
+    return "";
+  }
   std::string current = path;
   for (int links = 0;; ++links) {
     struct stat st;

@@ -20,6 +20,10 @@ extern "C" void on_interrupt(int signal_number) {
 
 void catch_interrupts() { std::signal(SIGINT, on_interrupt); }
 
+void stop_catching_interrupts() {
+  std::signal(SIGINT, SIG_DFL);
+}
+
 const volatile int* stop_flag() { return &g_stop; }
 
 bool stop_requested() { return g_stop != 0; }

@@ -9,6 +9,10 @@ namespace dogpop_cli {
 // From here on the first Ctrl-C (SIGINT) sets the stop flag.
 void catch_interrupts();
 
+// The work is done: from here the first Ctrl-C ends the program at once, as
+// it always does (a report waiting on a FIFO no one reads is not stuck).
+void stop_catching_interrupts();
+
 // The flag the analysis layer reads (nonzero: stop).
 const volatile int* stop_flag();
 

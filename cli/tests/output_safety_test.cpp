@@ -111,6 +111,73 @@ TEST(OutputFile, ADeviceOrFifoIsWrittenDirectly) {
   EXPECT_TRUE(S_ISFIFO(status_of(fifo).st_mode));
 }
 
+// The command's report to `target` with its standard output and error both
+// on one pipe (as `dogpop fit ... -o /dev/stdout | cat`): what came through
+// the pipe, and the exit status.
+std::pair<std::string, int> through_a_pipe(const std::string& survey, const std::string& target) {
+  int ends[2];
+  if (pipe(ends) != 0) return {"", -1};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(ends[1], 1);
+    dup2(ends[1], 2);
+    close(ends[0]);
+    close(ends[1]);
+    execl(DOGPOP_COMMAND, DOGPOP_COMMAND, "fit", survey.c_str(), "--no-intervals", "--csv", "-o",
+          target.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[1]);
+  std::string got;
+  char buf[4096];
+  for (ssize_t n; (n = read(ends[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+  close(ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {got, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// A pipe or terminal named through /dev/stdout, /dev/stderr or
+// /proc/self/fd/N is written as it is, never replaced; and a FIFO no one
+// reads yet is left at the first Ctrl-C.
+TEST(OutputFile, APipeByAnyOfItsNamesIsWrittenDirectly) {
+  const std::string survey = temp_file(
+      "piped.csv", "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv\n"
+                   "north,20,30,20,18,12,45,63,42\n");
+  const std::string report = dogpop_cli_test::run_dogpop({"fit", survey, "--no-intervals", "--csv"}).out;
+  ASSERT_NE(report, "");
+  for (const char* target : {"/dev/stdout", "/dev/stderr", "/proc/self/fd/1", "/dev/fd/2"}) {
+    const auto [got, status] = through_a_pipe(survey, target);
+    EXPECT_EQ(status, 0) << target << ": " << got;
+    EXPECT_EQ(got, report) << target;
+  }
+
+  const std::string fifo = folder_of(survey) + "/unread.fifo";
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl(DOGPOP_COMMAND, DOGPOP_COMMAND, "fit", survey.c_str(), "--no-intervals", "-o",
+          fifo.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  usleep(500000);  // the fit is done long before: the command waits on the FIFO
+  kill(child, SIGINT);
+  int status = 0;
+  pid_t ended = 0;
+  for (int wait = 0; wait < 100 && ended == 0; ++wait) {
+    ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0) usleep(50000);
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  EXPECT_EQ(ended, child) << "the first Ctrl-C did not end the command";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+}
+
 ZoneResult zone_named(const std::string& name) {
   ZoneResult r;
   r.zone = name;
