@@ -105,6 +105,9 @@ class ZoneAnalysis {
 
   // The profile intervals replaced by calibrated ones when asked for; and
   // where the profile is known to fall short, a word saying so.
+  static constexpr const char* kStoppedText =
+      "stopped before its calibrated intervals were found: run it again to the end";
+
   ZoneResult with_interval_kind(ZoneResult r) {
     r.interval_kind = options_.intervals ? IntervalKind::kProfile : IntervalKind::kNone;
     const bool any = std::any_of(r.parameter.begin(), r.parameter.end(),
@@ -115,6 +118,12 @@ class ZoneAnalysis {
       for (int p = 0; p < kParameterCount; ++p) estimate[p] = r.parameter[p].value;
       calibrate_intervals(z_, setup_, estimate, r.loglik, options_.calibration, &r);
       r.interval_kind = IntervalKind::kCalibrated;
+      if (options_.calibration.stop && *options_.calibration.stop != 0) {
+        // Its intervals were given up, not found: the zone is not analysed
+        // to the end, and no verdict rests on them.
+        r.converged = false;
+        r.status = kStoppedText;
+      }
       // The open ends are the calibrated intervals' now.
       r.warnings.erase(std::remove_if(r.warnings.begin(), r.warnings.end(),
                                       [](const std::string& w) {

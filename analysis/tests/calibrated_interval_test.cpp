@@ -89,12 +89,23 @@ TEST(CalibratedIntervals, WiderThanTheProfileWherePseenIsOnItsBound) {
   EXPECT_DOUBLE_EQ(cov.upper, 100.0 * 15 / total.lower);
 }
 
-TEST(CalibratedIntervals, AStopGivesUpAtOnce) {
+// A stopped run says so and gives no verdict from intervals it never found
+// (here coverage of all dogs far above a target of 10%).
+TEST(CalibratedIntervals, AStopGivesUpAtOnceAndSaysSo) {
   const volatile int stop = 1;
-  const dogpop_result r = analysed(kHill, DOGPOP_CALIBRATED_INTERVALS, 1, &stop);
+  dogpop_settings s;
+  dogpop_default_settings(&s);
+  s.intervals = DOGPOP_CALIBRATED_INTERVALS;
+  s.stop = &stop;
+  s.coverage_target = 10;
+  dogpop_result r;
+  ASSERT_EQ(dogpop_analyse_zone(&kHill, &s, &r, nullptr), 0);
   const dogpop_result profile = analysed(kHill, DOGPOP_PROFILE_INTERVALS);
-  EXPECT_TRUE(r.converged);
-  EXPECT_FALSE(r.parameter[DOGPOP_TDOG].interval.found);
+  EXPECT_FALSE(r.converged);
+  EXPECT_STREQ(r.status, "stopped before its calibrated intervals were found: run it again to the end");
+  EXPECT_EQ(r.coverage_verdict, DOGPOP_CANNOT_TELL);
+  for (int p = 0; p < DOGPOP_PARAMETER_COUNT; ++p) EXPECT_FALSE(r.parameter[p].interval.found) << p;
+  EXPECT_FALSE(r.derived[DOGPOP_COVERAGE_ALL_DOGS].interval.found);
   EXPECT_LT(r.interval_evaluations, 3 * profile.interval_evaluations);
 }
 
