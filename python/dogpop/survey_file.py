@@ -47,8 +47,12 @@ def read_survey_file(path):
     """[(line, ZoneData)] of the file's zones, in its order. `path` is a file
     name (str, bytes or os.PathLike). SurveyFileError lists every problem."""
     path = os.fspath(path)  # TypeError for a descriptor or anything else
+    name = os.fsencode(path)
+    # The C string would end at a NUL and name another file, as open() knows.
+    if b"\0" in name:
+        raise ValueError("embedded null byte")
     lib = _analysis.library()
-    handle = lib.dogpop_read_survey_file(os.fsencode(path))
+    handle = lib.dogpop_read_survey_file(name)
     if not handle:
         raise MemoryError(f"no memory to read {path!r}")
     try:

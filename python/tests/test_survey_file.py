@@ -23,6 +23,9 @@ def test_settings_the_zones_refuse_are_named_with_each_zones_line():
     ("/dev/zero", dogpop.SurveyFileError, "/dev/zero: line 1 is longer than 1 MiB"),
     ("/nonexistent/zones.csv", dogpop.SurveyFileError,
      "cannot read /nonexistent/zones.csv: No such file or directory"),
+    # A NUL would cut the name short, to another file: refused as open() refuses it.
+    (f"{SURVEY_FILE}\x00/etc/passwd", ValueError, "embedded null byte"),
+    (os.fsencode(SURVEY_FILE) + b"\x00x", ValueError, "embedded null byte"),
 ])
 def test_what_is_no_survey_file(path, error, text):
     with pytest.raises(error, match=text):
