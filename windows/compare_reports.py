@@ -30,6 +30,9 @@ TOLERANCE = {
     "lower": 1e-6,
     "upper": 1e-6,
     "se": 1e-4,
+    # The goodness-of-fit check is a smooth function of the estimates.
+    "statistic": 1e-6,
+    "p_value": 1e-6,
 }
 # Evaluation counts follow the path a fit took, not its answer.
 PATH_DEPENDENT = {"fit", "intervals", "evaluations", "interval_evaluations"}
