@@ -22,11 +22,10 @@ namespace {
 constexpr int kTotalQuantity = kParameterCount;
 constexpr int kRatioQuantity = kParameterCount + 1;
 
-// Each cut-off comes from this many drawn zones like the observed one. With
-// B draws the (level * (B + 1))-th smallest statistic makes a Monte Carlo
-// test of exactly the stated level (59 draws: the third largest at 95 %), so
-// few draws lose only a little power, not level.
-constexpr int kMatchedDraws = 59;
+// Each cut-off comes from settings.replicates drawn zones like the observed
+// one. With B draws the (level * (B + 1))-th smallest statistic makes a
+// Monte Carlo test of exactly the stated level (59 draws: the third largest
+// at 95 %), so few draws lose only a little power, not level.
 // SDOG with PSEEN's estimate on its bound: the held fit's other values put
 // the cut-off too low there (drawn from the true values it comes out
 // higher), so the test still rejected the truth in about one zone in twelve.
@@ -34,10 +33,12 @@ constexpr int kMatchedDraws = 59;
 // squaring the cost) the level is raised once, by the share of misses it
 // keeps (half: 97.5 % at 95 %), with enough draws (79: the second largest at
 // 97.5 %) for a Monte Carlo test of that level.
+// The raised test takes a third more draws (59 at 95 %, 79 at 97.5 %), so its
+// cut-off lies as many statistics from the largest as the plain test's.
 constexpr double kBoundMissShare = 0.5;
-constexpr int kBoundMatchedDraws = 79;
+constexpr double kBoundDrawFactor = 4.0 / 3.0;
 // Drawn zones unlike the observed one (PSEEN on or off its bound) do not
-// count; at most this many times kMatchedDraws are drawn in all ...
+// count; at most this many times the replicates are drawn in all ...
 constexpr int kMaxDrawFactor = 4;
 // ... and with fewer like it than this no cut-off can be read from them
 // (below 19 a 95% Monte Carlo test never rejects). Then the value is kept
@@ -57,6 +58,13 @@ constexpr double kRankRounding = 1e-9;
 // A second candidate end is skipped when the first cut-off moves the end by
 // less than this share of its distance from the estimate.
 constexpr double kSameCandidate = 0.02;
+// An end's Monte Carlo error: the cut-off's (below) over the slope of the
+// statistic past the cut-off's own, read between the end and a held fit
+// this share of its distance from the estimate nearer to it.
+constexpr double kSlopeStepShare = 0.02;
+// The cut-off's Monte Carlo error: half the spread of the order statistics
+// one binomial standard deviation of the rank either side of its own.
+constexpr double kRankSpreadSds = 1.0;
 
 double quantity_value(int q, const ParameterValues& v) {
   if (q == kTotalQuantity) return v[kTdog] + v[kSdog];
@@ -102,9 +110,23 @@ struct End {
   double value = 0;
   bool at_bound = false;
   bool found = false;
+  double mc_se = 0;
 };
 
-using CutOff = std::function<double(double)>;
+// A cut-off read from drawn statistics and its Monte Carlo standard error.
+struct Drawn {
+  double cut, se;
+};
+
+// The cut-off at a value and the Monte Carlo error of that cut-off.
+struct CutOff {
+  std::function<double(double)> at;
+  std::function<double(double)> se;
+};
+
+CutOff constant(const Drawn& c) {
+  return {[c](double) { return c.cut; }, [c](double) { return c.se; }};
+}
 
 class Calibration {
  public:
@@ -135,6 +157,8 @@ class Calibration {
     out.upper_found = upper.found;
     out.lower_drop = 0.5 * statistic(at(q, lower.value));
     out.upper_drop = 0.5 * statistic(at(q, upper.value));
+    out.lower_mc_se = lower.found ? lower.mc_se : NAN;
+    out.upper_mc_se = upper.found ? upper.mc_se : NAN;
     return out;
   }
 
@@ -201,15 +225,17 @@ class Calibration {
 
   // The level-quantile of the statistic over zones drawn from the held fit
   // at p, its PSEEN estimate on its bound as this zone's is.
-  double cutoff(int q, const Point& p, std::uint64_t stream) {
+  Drawn cutoff(int q, const Point& p, std::uint64_t stream) {
     std::vector<double> like, all;
     const ParameterSetup& pseen = setup_.parameter[kPseen];
     const bool pseen_estimated = pseen.role == Role::kEstimated;
     const bool stricter = q == kSdog && pseen_on_bound_ && raised_;
-    const int matched = stricter ? kBoundMatchedDraws : kMatchedDraws;
+    const int replicates = settings_.replicates;
+    const int matched =
+        stricter ? static_cast<int>(std::lround((replicates + 1) * kBoundDrawFactor)) - 1 : replicates;
     const double level = stricter ? 1.0 - kBoundMissShare * (1.0 - settings_.level) : settings_.level;
     for (int b = 0; b < kMaxDrawFactor * matched && static_cast<int>(like.size()) < matched; ++b) {
-      if (stopped()) return NAN;
+      if (stopped()) return {NAN, NAN};
       Random rng(stream_seed(stream, static_cast<std::uint64_t>(b)));
       const ZoneData drawn = replicate_zone(z_, p.theta, rng);
       const FitOutcome free = fit_parameters(drawn, setup_, p.theta, estimated_);
@@ -222,11 +248,36 @@ class Calibration {
       if (on_bound == pseen_on_bound_) like.push_back(w);
     }
     const bool enough = static_cast<int>(like.size()) >= kMinMatchedDraws;
-    if (!enough && static_cast<double>(like.size()) >= kRareShare * all.size()) return INFINITY;
+    if (!enough && static_cast<double>(like.size()) >= kRareShare * all.size()) return {INFINITY, 0};
     std::vector<double>& use = enough ? like : all;
     std::sort(use.begin(), use.end());
-    const size_t rank = static_cast<size_t>(std::ceil(level * (use.size() + 1) - kRankRounding));
-    return rank > use.size() ? INFINITY : use[rank - 1];
+    const size_t n = use.size();
+    const size_t rank = static_cast<size_t>(std::ceil(level * (n + 1) - kRankRounding));
+    if (rank > n) return {INFINITY, 0};
+    const double cut = use[rank - 1];
+    const size_t spread =
+        static_cast<size_t>(std::ceil(kRankSpreadSds * std::sqrt(n * level * (1 - level))));
+    const double below = use[rank - 1 - std::min(rank - 1, spread)];
+    const double above = use[std::min(n - 1, rank - 1 + spread)];
+    // A statistic with no likelihood above bounds nothing: the spread below.
+    const double se = std::isfinite(above) ? 0.5 * (above - below) : cut - below;
+    return {cut, std::isfinite(se) ? se : 0.0};
+  }
+
+  // How far the end at e (found where the statistic meets cut) would move
+  // with other draws: the cut-off's error over how fast the statistic passes it.
+  double end_error(int q, double e, const CutOff& cut) {
+    const double estimate = points_.front().value;
+    const double reach = e - estimate;
+    const double h = kSlopeStepShare * reach;
+    if (!(std::fabs(h) > value_resolution(estimate, e))) return 0;
+    const double w_in = statistic(at(q, e - h)), w_end = statistic(at(q, e));
+    const double passing = (w_end - w_in) - (cut.at(e) - cut.at(e - h));
+    const double se = cut.se(e);
+    if (!(se > 0)) return 0;
+    // A statistic that does not pass its cut-off there: the end could be anywhere out to here.
+    if (!(passing > 0) || !std::isfinite(passing)) return std::fabs(reach);
+    return std::min(std::fabs(reach), se * std::fabs(h) / passing);
   }
 
   // Outward from the estimate toward `limit`, the first value whose
@@ -236,16 +287,16 @@ class Calibration {
     const double estimate = points_.front().value;
     const double resolution = value_resolution(estimate, limit);
     const ReadingAt read = [&](double v) {
-      return Reading{0.5 * statistic(at(q, v)), 0.5 * cut(v)};
+      return Reading{0.5 * statistic(at(q, v)), 0.5 * cut.at(v)};
     };
     const double step = std::fabs(guess - estimate);
-    const EndSearch s = search_end(read, {estimate, {0.0, 0.5 * cut(estimate)}}, limit, resolution,
+    const EndSearch s = search_end(read, {estimate, {0.0, 0.5 * cut.at(estimate)}}, limit, resolution,
                                    step > resolution ? step : 0.0, 0.5 * kStatisticTolerance);
     // A jump in the statistic past the cut-off rejects every value beyond
     // it, so the end lies on the jump.
     const double closed = 0.5 * (s.value + s.outside);
     switch (s.outcome) {
-      case EndOutcome::kEnd: return {s.value, false, true};
+      case EndOutcome::kEnd: return {s.value, false, true, end_error(q, s.value, cut)};
       case EndOutcome::kLimit: return {limit, true, true};
       case EndOutcome::kJump:
       case EndOutcome::kEdge: return {closed, false, true};
@@ -265,15 +316,17 @@ class Calibration {
     };
     // First candidate: the profile's end.
     const Point p1 = at(q, profile_end);
-    const double c1 = cutoff(q, p1, stream(0));
+    const Drawn d1 = cutoff(q, p1, stream(0));
+    const double c1 = d1.cut;
     if (stopped()) return {};
     if (profile_at_bound && statistic(p1) <= c1) return {profile_end, true, true};
-    const End e2 = find_end(q, limit, profile_end, [c1](double) { return c1; });
+    const End e2 = find_end(q, limit, profile_end, constant(d1));
     if (!e2.found || std::fabs(e2.value - profile_end) <= kSameCandidate * reach) return e2;
     // Second candidate: where the first cut-off puts the end. Between the two
     // the cut-off is interpolated, beyond them held at the nearer one's.
     const Point p2 = at(q, e2.value);
-    const double c2 = cutoff(q, p2, stream(1));
+    const Drawn d2 = cutoff(q, p2, stream(1));
+    const double c2 = d2.cut;
     if (stopped()) return {};
     if (e2.at_bound && statistic(p2) <= c2) return e2;
     const double v1 = profile_end, v2 = e2.value;
@@ -281,14 +334,14 @@ class Calibration {
     if (!std::isfinite(c1)) {
       // Nothing to interpolate from: the far cut-off, but no nearer than the
       // first candidate, which was not rejected.
-      const End e = find_end(q, limit, v2, [c2](double) { return c2; });
+      const End e = find_end(q, limit, v2, constant(d2));
       if (std::fabs(e.value - estimate) < reach) return {v1, false, true};
       return e;
     }
-    return find_end(q, limit, v2, [=](double v) {
-      const double t = std::min(1.0, std::max(0.0, (v - v1) / (v2 - v1)));
-      return c1 + t * (c2 - c1);
-    });
+    const auto share = [=](double v) { return std::min(1.0, std::max(0.0, (v - v1) / (v2 - v1))); };
+    return find_end(q, limit, v2,
+                    {[=](double v) { return c1 + share(v) * (c2 - c1); },
+                     [=](double v) { return std::hypot((1 - share(v)) * d1.se, share(v) * d2.se); }});
   }
 
   const ZoneData& z_;
@@ -310,6 +363,8 @@ void calibrate_intervals(const ZoneData& zone, const ZoneSetup& setup,
                          const ParameterValues& estimate, double max_loglik,
                          const CalibrationSettings& settings, ZoneResult* r) {
   Calibration calibration(zone, setup, estimate, max_loglik, settings, r);
+  r->seed = settings.seed;
+  r->replicates = settings.replicates;
   const std::optional<Interval> sdog_profile = r->parameter[kSdog].interval;
   for (int p = 0; p < kParameterCount; ++p) {
     ParameterResult& pr = r->parameter[p];
@@ -348,6 +403,7 @@ void calibrate_intervals(const ZoneData& zone, const ZoneSetup& setup,
       if (t.interval->upper + sdog.upper > total.upper) {
         total.upper = t.interval->upper + sdog.upper;
         total.upper_at_bound = t.interval->upper_at_bound || sdog.upper_at_bound;
+        total.upper_mc_se = std::hypot(t.interval->upper_mc_se, sdog.upper_mc_se);
       }
       total.found = total.found && t.interval->found && sdog.found;
     }

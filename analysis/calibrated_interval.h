@@ -20,9 +20,12 @@
 namespace dogpop_analysis {
 
 constexpr std::uint64_t kDefaultCalibrationSeed = DOGPOP_DEFAULT_SEED;
+constexpr int kDefaultReplicates = DOGPOP_DEFAULT_REPLICATES;
 
 struct CalibrationSettings {
   std::uint64_t seed = kDefaultCalibrationSeed;
+  // Drawn zones like the observed one behind each cut-off.
+  int replicates = kDefaultReplicates;
   double level = 0.95;
   // Set nonzero from another thread or a signal handler to give up: the
   // intervals not yet calibrated are left not found.

@@ -41,6 +41,15 @@ std::optional<Problem> interval_kind_problem(const dogpop_settings& settings) {
     p.message = given.str();
     return p;
   }
+  if (settings.replicates != 0 &&
+      (settings.replicates < DOGPOP_MIN_REPLICATES || settings.replicates > DOGPOP_MAX_REPLICATES)) {
+    p.field = "replicates";
+    std::ostringstream text;
+    text << "replicates must be " << DOGPOP_MIN_REPLICATES << " to " << DOGPOP_MAX_REPLICATES
+         << ", not " << settings.replicates;
+    p.message = text.str();
+    return p;
+  }
   if (settings.intervals == DOGPOP_NO_INTERVALS || settings.intervals == DOGPOP_PROFILE_INTERVALS ||
       settings.intervals == DOGPOP_CALIBRATED_INTERVALS) {
     return std::nullopt;
@@ -76,6 +85,8 @@ dogpop_interval c_interval(const std::optional<Interval>& in) {
   out.upper = in->upper;
   out.lower_at_bound = in->lower_at_bound;
   out.upper_at_bound = in->upper_at_bound;
+  out.lower_mc_se = in->lower_mc_se;
+  out.upper_mc_se = in->upper_mc_se;
   return out;
 }
 
@@ -209,6 +220,7 @@ void dogpop_default_settings(dogpop_settings* settings) {
   settings->level = DOGPOP_DEFAULT_LEVEL;
   settings->coverage_target = DOGPOP_DEFAULT_COVERAGE_TARGET;
   settings->seed = DOGPOP_DEFAULT_SEED;
+  settings->replicates = DOGPOP_DEFAULT_REPLICATES;
 }
 
 double dogpop_profile_drop(double level) { return profile_drop(level); }
@@ -269,17 +281,21 @@ int dogpop_analyse_zone(const dogpop_zone* zone, const dogpop_settings* settings
                               : IntervalKind::kProfile;
   options.calibration.seed = settings->seed;
   options.calibration.stop = settings->stop;
+  if (settings->replicates != 0) options.calibration.replicates = settings->replicates;
   options.curves = settings->curves != 0;
   options.trace = settings->trace != 0;
   const double level = fit_settings(*settings).level;
   options.profile_drop = profile_drop(level);
   ZoneResult r = analyse_zone(zone_data(*zone), setup, options);
   judge_against_target(settings->coverage_target, zone_data(*zone).marked(), &r);
+  warn_of_verdict_on_draws(settings->coverage_target, &r);
   r.plain_warnings = plain_warnings(r);
   r.goodness_of_fit_text = goodness_of_fit_sentence(r.goodness_of_fit);
   fill_result(r, result);
   result->level = level;
   result->profile_drop = options.profile_drop;
+  result->seed = r.seed;
+  result->replicates = r.replicates;
   return 0;
 }
 

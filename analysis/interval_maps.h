@@ -3,6 +3,7 @@
 // compound dog likewise, and the coverages from total dogs and TDOG.
 #pragma once
 
+#include <cmath>
 #include <utility>
 
 #include "analysis/profile_interval.h"
@@ -15,11 +16,16 @@ inline Interval mapped(const Interval& in, double (*f)(double, double), double c
   Interval out = in;
   out.lower = f(in.lower, c);
   out.upper = f(in.upper, c);
+  // A Monte Carlo error maps by the map's slope over it (the map is smooth
+  // on that scale).
+  out.lower_mc_se = std::fabs(f(in.lower + in.lower_mc_se, c) - out.lower);
+  out.upper_mc_se = std::fabs(f(in.upper + in.upper_mc_se, c) - out.upper);
   if (decreasing) {
     std::swap(out.lower, out.upper);
     std::swap(out.lower_at_bound, out.upper_at_bound);
     std::swap(out.lower_found, out.upper_found);
     std::swap(out.lower_drop, out.upper_drop);
+    std::swap(out.lower_mc_se, out.upper_mc_se);
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "analysis/coverage_target.h"
 #include "analysis/goodness_of_fit.h"
 
 namespace dogpop_analysis {
@@ -73,6 +74,12 @@ std::vector<std::string> plain_warnings(const ZoneResult& r) {
     out.push_back(goodness_of_fit_sentence(r.goodness_of_fit) +
                   ", so the ranges given are too narrow; repeat the street surveys at the same "
                   "hour, in like weather, with the same team");
+  }
+  for (const std::string& w : r.warnings) {
+    if (w.rfind(kVerdictOnDrawsText, 0) != 0) continue;
+    out.push_back("whether this zone reached the target depends on chance in the calculation; "
+                  "running it again with more replicates would settle it");
+    ++explained;
   }
   // Whatever else the analysis warned of (estimates the data cannot pull
   // apart, a maximum found twice over) comes to one sentence.

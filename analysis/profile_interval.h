@@ -3,6 +3,7 @@
 // below its overall maximum.
 #pragma once
 
+#include <cmath>
 #include <functional>
 
 #include "dogpop_analysis.h"
@@ -26,6 +27,10 @@ struct Interval {
   bool lower_found = true, upper_found = true;
   // The drop of the profile at each end (0 where the end is the estimate).
   double lower_drop = 0, upper_drop = 0;
+  // Calibrated ends: the Monte Carlo standard error of each end, how far it
+  // would move with other random draws (0 where the end does not depend on
+  // them: a bound, a jump). NaN for profile ends, which draw nothing.
+  double lower_mc_se = NAN, upper_mc_se = NAN;
 };
 
 struct Profile {

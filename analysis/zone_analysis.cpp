@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "analysis/coherent_ends.h"
 #include "analysis/goodness_of_fit.h"
 #include "analysis/interval_maps.h"
 #include "analysis/quantities.h"
@@ -135,6 +136,7 @@ class ZoneAnalysis {
                r.parameter[kPseen].bound == Bound::kUpper && r.parameter[kSdog].interval) {
       r.warnings.push_back(kProfileShortText);
     }
+    make_total_coherent(setup_, z_.marked(), &r);
     return r;
   }
 

@@ -106,6 +106,10 @@ struct ZoneResult {
   std::vector<std::string> plain_warnings;  // the warnings in plain words
   double level = DOGPOP_DEFAULT_LEVEL;   // of the intervals
   double profile_drop = kProfileDrop95;  // their drop below the maximum
+  // Calibrated intervals: the seed and the drawn zones behind each cut-off
+  // (replicates 0 for other kinds).
+  std::uint64_t seed = 0;
+  int replicates = 0;
 };
 
 }  // namespace dogpop_analysis

@@ -19,6 +19,8 @@ inline std::optional<Interval> interval_from_c(const dogpop_interval& in) {
   out.upper = in.upper;
   out.lower_at_bound = in.lower_at_bound != 0;
   out.upper_at_bound = in.upper_at_bound != 0;
+  out.lower_mc_se = in.lower_mc_se;
+  out.upper_mc_se = in.upper_mc_se;
   return out;
 }
 
@@ -102,6 +104,8 @@ inline ZoneResult zone_result_from_c(const dogpop_result& r) {
   }
   out.level = r.level;
   out.profile_drop = r.profile_drop;
+  out.seed = r.seed;
+  out.replicates = r.replicates;
   return out;
 }
 

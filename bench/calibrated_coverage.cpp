@@ -7,10 +7,17 @@
 // cost of the calibrated intervals against the profile's on the same zones
 // (thread CPU time of each analysis, so the ratio holds with all cores busy).
 // Beside them, posterior intervals under weak priors (posterior_intervals.h).
+// With SEEDS above 1 the calibrated intervals are made again with as many
+// seeds on the same zones: how far their ends move, whether an end is open
+// with one seed and finite with another, and whether the verdict against
+// the 70 % target changes (and then whether every run says it rests on the
+// draws). Every kind also counts the zones whose total dogs' ends contradict
+// TDOG's or SDOG's.
 //
-//   dogpop_calibrated_coverage [ZONES_PER_KIND [THREADS [SEED [KIND [METHODS]]]]]
-//       default 300 zones per kind, every core, seed 7, every kind (-1), and
-//       METHODS "pcb": profile, calibrated, Bayesian posterior
+//   dogpop_calibrated_coverage [ZONES_PER_KIND [THREADS [SEED [KIND [METHODS [SEEDS [REPLICATES]]]]]]]
+//       default 300 zones per kind, every core, seed 7, every kind (-1),
+//       METHODS "pcb": profile, calibrated, Bayesian posterior; SEEDS 1;
+//       REPLICATES the default
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -21,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/coverage_target.h"
 #include "analysis/input_checks.h"
 #include "analysis/random_numbers.h"
 #include "analysis/zone_analysis.h"
@@ -106,6 +114,23 @@ std::vector<Kind> kinds() {
 enum Quantity { kTdogQ, kSdogQ, kTotalQ, kCoverageQ, kQuantities };
 const char* const kLabels[] = {"TDOG", "SDOG", "total", "cov.all"};
 
+// One calibrated run's ends, for comparing seeds.
+struct Ends {
+  bool has[kQuantities] = {};
+  double end[kQuantities][2] = {};
+  bool open[kQuantities][2] = {};
+  double se[kQuantities][2] = {};
+  TargetVerdict verdict = TargetVerdict::kCannotTell;
+  bool on_draws = false;  // the run says the verdict rests on the draws
+};
+
+// An end moved by more than this share of the kind's median width counts as
+// moved with the seed.
+constexpr double kMovedShareOfWidth = 0.25;
+// Ends closer than this, relative to their size, agree (rounding).
+constexpr double kCoherenceRounding = 1e-9;
+constexpr double kTarget = 70.0;
+
 struct Case {
   PopulationTruth truth;
   dogpop_zone raw{};
@@ -117,6 +142,8 @@ struct Case {
   bool held[3][kQuantities] = {};    // [profile, calibrated, posterior]
   double width[3][kQuantities] = {};
   double seconds[3] = {};
+  bool contradicts[2] = {};   // [profile, calibrated]: total's ends against its parts'
+  std::vector<Ends> runs;     // calibrated, one per seed
 };
 
 double thread_seconds() {
@@ -159,6 +186,40 @@ Case draw_case(const Kind& kind, std::uint64_t seed, std::uint64_t index) {
 }
 
 std::string g_methods = "pcb";
+int g_seeds = 1;
+int g_replicates = 0;
+
+// Total dogs' ends against TDOG's and SDOG's: each part's end plus the other
+// part's least value bounds the total's end on that side, and a part open
+// upward makes the total open.
+bool contradicts(const ZoneResult& r, const ZoneSetup& setup) {
+  const std::optional<Interval>& t = r.parameter[kTdog].interval;
+  const std::optional<Interval>& s = r.parameter[kSdog].interval;
+  const std::optional<Interval>& total = r.derived[kTotalDogs].interval;
+  if (!t || !s || !total || !r.converged) return false;
+  const double tl = setup.parameter[kTdog].lower, sl = setup.parameter[kSdog].lower;
+  const double slack = kCoherenceRounding * (std::fabs(total->upper) + 1);
+  if ((t->upper_at_bound || s->upper_at_bound) && !total->upper_at_bound) return true;
+  return total->upper + slack < std::max(t->upper + sl, s->upper + tl) ||
+         total->lower + slack < std::max(t->lower + sl, s->lower + tl);
+}
+
+Ends ends_of(const ZoneResult& r) {
+  Ends e;
+  const std::optional<Interval> in[kQuantities] = {
+      r.parameter[kTdog].interval, r.parameter[kSdog].interval, r.derived[kTotalDogs].interval,
+      r.derived[kCoverageAll].interval};
+  for (int q = 0; q < kQuantities; ++q) {
+    if (!in[q] || !r.converged) continue;
+    e.has[q] = true;
+    e.end[q][0] = in[q]->lower, e.end[q][1] = in[q]->upper;
+    e.open[q][0] = in[q]->lower_at_bound, e.open[q][1] = in[q]->upper_at_bound;
+    e.se[q][0] = in[q]->lower_mc_se, e.se[q][1] = in[q]->upper_mc_se;
+  }
+  e.verdict = r.verdict;
+  for (const std::string& w : r.warnings) e.on_draws |= w.rfind(kVerdictOnDrawsText, 0) == 0;
+  return e;
+}
 
 void analyse(Case* c, std::uint64_t seed) {
   ZoneSetup setup;
@@ -175,9 +236,23 @@ void analyse(Case* c, std::uint64_t seed) {
     AnalysisOptions options;
     options.interval_kind = kind == 0 ? IntervalKind::kProfile : IntervalKind::kCalibrated;
     options.calibration.seed = seed;
+    if (g_replicates > 0) options.calibration.replicates = g_replicates;
     const double start = thread_seconds();
-    const ZoneResult r = analyse_zone(c->zone, setup, options);
+    ZoneResult r = analyse_zone(c->zone, setup, options);
     c->seconds[kind] = thread_seconds() - start;
+    judge_against_target(kTarget, c->zone.marked(), &r);
+    warn_of_verdict_on_draws(kTarget, &r);
+    c->contradicts[kind] = contradicts(r, setup);
+    if (kind == 1) {
+      c->runs.push_back(ends_of(r));
+      for (int j = 1; j < g_seeds; ++j) {
+        options.calibration.seed = seed + 1000ULL * j;
+        ZoneResult again = analyse_zone(c->zone, setup, options);
+        judge_against_target(kTarget, c->zone.marked(), &again);
+        warn_of_verdict_on_draws(kTarget, &again);
+        c->runs.push_back(ends_of(again));
+      }
+    }
     if (kind == 0) {
       first = r;
       c->pseen_on_bound = r.parameter[kPseen].role == Role::kEstimated &&
@@ -219,6 +294,8 @@ double median(std::vector<double> v) {
 struct Row {
   std::string name;
   int zones = 0, refused = 0;
+  int contradictions[2] = {};
+  std::vector<const Case*> cases;
   int n[kQuantities] = {};
   int held[3][kQuantities] = {};
   std::vector<double> width[3][kQuantities];
@@ -229,6 +306,8 @@ struct Row {
       return;
     }
     ++zones;
+    cases.push_back(&c);
+    for (int k = 0; k < 2; ++k) contradictions[k] += c.contradicts[k];
     for (int k = 0; k < 3; ++k) seconds[k] += c.seconds[k];
     for (int q = 0; q < kQuantities; ++q) {
       if (!c.has[q]) continue;
@@ -249,8 +328,58 @@ struct Row {
     for (int q = 0; q < kQuantities; ++q) {
       std::printf(" | %.3g/%.3g/%.3g", median(width[0][q]), median(width[1][q]), median(width[2][q]));
     }
-    std::printf(" | %6.1f %5.2f\n", seconds[0] > 0 ? seconds[1] / seconds[0] : 0.0,
-                seconds[0] > 0 ? seconds[2] / seconds[0] : 0.0);
+    std::printf(" | %6.1f %5.2f | %d %d\n", seconds[0] > 0 ? seconds[1] / seconds[0] : 0.0,
+                seconds[0] > 0 ? seconds[2] / seconds[0] : 0.0, contradictions[0], contradictions[1]);
+  }
+  // Across the seeds: the share of ends finite with every seed that moved by
+  // more than a quarter of the median calibrated width, the ends open with
+  // one seed and finite with another, the median spread (largest less
+  // smallest) over the width, the median of the spread's standard deviation
+  // over the reported Monte Carlo error, and the zones whose verdict changed
+  // (those not saying at every seed that it rests on the draws).
+  void print_spread() const {
+    std::printf("%-26s %5d", name.c_str(), zones);
+    int flips = 0, unsaid = 0;
+    for (const Case* c : cases) {
+      if (c->runs.size() < 2) continue;
+      bool flip = false, said = true;
+      for (const Ends& e : c->runs) {
+        flip |= e.verdict != c->runs[0].verdict;
+        said &= e.on_draws;
+      }
+      flips += flip;
+      unsaid += flip && !said;
+    }
+    for (int q = 0; q < kQuantities; ++q) {
+      const double w = median(width[1][q]);
+      int finite = 0, moved = 0, mixed = 0;
+      std::vector<double> spread, error_ratio;
+      for (const Case* c : cases) {
+        if (c->runs.size() < 2 || !c->runs[0].has[q]) continue;
+        for (int side = 0; side < 2; ++side) {
+          int open = 0;
+          double lo = INFINITY, hi = -INFINITY, sum = 0, sum2 = 0, se = 0;
+          for (const Ends& e : c->runs) {
+            open += e.open[q][side];
+            lo = std::min(lo, e.end[q][side]);
+            hi = std::max(hi, e.end[q][side]);
+            sum += e.end[q][side], sum2 += e.end[q][side] * e.end[q][side];
+            se += std::isfinite(e.se[q][side]) ? e.se[q][side] : 0.0;
+          }
+          const double runs = static_cast<double>(c->runs.size());
+          if (open > 0 && open < runs) ++mixed;
+          if (open > 0) continue;
+          ++finite;
+          moved += hi - lo > kMovedShareOfWidth * w;
+          spread.push_back((hi - lo) / w);
+          const double sd = std::sqrt(std::max(0.0, sum2 / runs - sum * sum / (runs * runs)) * runs / (runs - 1));
+          if (se > 0) error_ratio.push_back(sd / (se / runs));
+        }
+      }
+      std::printf(" | %5.1f%% %3d %6.3f %5.2f", finite ? 100.0 * moved / finite : 0.0, mixed,
+                  median(spread), median(error_ratio));
+    }
+    std::printf(" | %3d %3d\n", flips, unsaid);
   }
 };
 
@@ -263,6 +392,8 @@ int main(int argc, char** argv) {
   const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 7;
   const int only = argc > 4 ? std::atoi(argv[4]) : -1;
   if (argc > 5) g_methods = argv[5];
+  if (argc > 6) g_seeds = std::max(1, std::atoi(argv[6]));
+  if (argc > 7) g_replicates = std::atoi(argv[7]);
   const std::vector<Kind> all_kinds = kinds();
   std::vector<int> kind_of;
   std::vector<Case> cases;
@@ -298,7 +429,7 @@ int main(int argc, char** argv) {
   std::printf("%-26s %5s %4s", "kind", "zones", "ref.");
   for (const char* l : kLabels) std::printf(" | %-17s", l);
   for (const char* l : kLabels) std::printf(" | width %s", l);
-  std::printf(" | cost c, b\n");
+  std::printf(" | cost c, b | contradicting p c\n");
   Row total, bound, off;
   total.name = "all";
   bound.name = "PSEEN est. on upper bound";
@@ -316,5 +447,20 @@ int main(int argc, char** argv) {
   bound.print();
   off.print();
   total.print();
+  if (g_seeds < 2) return 0;
+  std::printf("\nAcross %d calibration seeds (SEED + 1000 j), per quantity: finite ends moved by more "
+              "than a quarter of the median width, ends open with one seed and finite with another, "
+              "median spread over the width, median seed SD over the reported Monte Carlo error; "
+              "zones whose verdict changed, of them not saying so at every seed\n\n",
+              g_seeds);
+  std::printf("%-26s %5s", "kind", "zones");
+  for (const char* l : kLabels) std::printf(" | %-24s", l);
+  std::printf(" | flips unsaid\n");
+  for (size_t k = 0; k < rows.size(); ++k) {
+    if (rows[k].zones > 0) rows[k].print_spread();
+  }
+  bound.print_spread();
+  off.print_spread();
+  total.print_spread();
   return 0;
 }

@@ -51,7 +51,7 @@ struct Options {
 
   bool trace = false;
   int jobs = 0;
-  int replicates = 0;     // 0: as the design file says
+  int replicates = 0;     // 0: as the design file says (plan), the default (fit)
   std::string seed;       // "": as the design or settings file says
 };
 
@@ -200,6 +200,7 @@ int run_fit(const Options& o) {
   AnalysisOptions analysis;
   analysis.intervals = !o.no_intervals;
   analysis.level = o.level;
+  analysis.replicates = o.replicates;
   analysis.trace = o.trace;
   analysis.curves = o.format == ReportFormat::kHtml;  // only the page draws them
   analysis.coverage_target = o.coverage_target;
@@ -380,6 +381,13 @@ int run_command_line(int argc, char** argv) {
             return parse_seed(text, &seed);
           },
           "0..2^53"));
+  fit->add_option("--replicates", o.replicates,
+                  "Calibrated intervals: drawn zones behind each cut-off (default " +
+                      std::to_string(DOGPOP_DEFAULT_REPLICATES) + ", " +
+                      std::to_string(DOGPOP_MIN_REPLICATES) + " to " +
+                      std::to_string(DOGPOP_MAX_REPLICATES) +
+                      "); more make each end's Monte Carlo error smaller, at their cost")
+      ->type_name("N");
   fit->add_option("--level", o.level,
                   "Level of the intervals (default 0.95 for 95% intervals; profile intervals "
                   "0.5 to 0.9999, calibrated ones 0.95 only)")

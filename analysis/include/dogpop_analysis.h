@@ -35,7 +35,7 @@ extern "C" {
 #endif
 
 /* Raised whenever a struct below changes its layout. */
-#define DOGPOP_ANALYSIS_ABI_VERSION 7
+#define DOGPOP_ANALYSIS_ABI_VERSION 8
 
 enum dogpop_parameter {
   DOGPOP_TDOG,   /* dogs kept by compounds, dogs */
@@ -153,6 +153,16 @@ enum dogpop_interval_kind {
 /* The seed of calibrated intervals when none is given. */
 #define DOGPOP_DEFAULT_SEED 20240601u
 
+/* Calibrated intervals: the drawn zones like the observed one behind each
+   cut-off, when none is given, and the range taken. With B of them the
+   (0.95 (B + 1))-th smallest statistic makes a test of exactly 95 %; below
+   19 no such test can reject, and past 9999 the draws cost hours a zone.
+   More replicates make an end's Monte Carlo error smaller, about as one
+   over their square root. */
+#define DOGPOP_DEFAULT_REPLICATES 59
+#define DOGPOP_MIN_REPLICATES 19
+#define DOGPOP_MAX_REPLICATES 9999
+
 typedef struct dogpop_settings {
   dogpop_parameter_setting parameter[DOGPOP_PARAMETER_COUNT];
   int intervals;  /* enum dogpop_interval_kind; DOGPOP_PROFILE_INTERVALS by default */
@@ -172,6 +182,10 @@ typedef struct dogpop_settings {
   /* Of the intervals, DOGPOP_MIN_LEVEL..DOGPOP_MAX_LEVEL; calibrated
      intervals are 95% intervals only. */
   double level;
+  /* Calibrated intervals: drawn zones behind each cut-off,
+     DOGPOP_MIN_REPLICATES..DOGPOP_MAX_REPLICATES; 0 for
+     DOGPOP_DEFAULT_REPLICATES. */
+  int replicates;
 } dogpop_settings;
 
 /* The coverage of all dogs campaigns commonly aim at, in percent. */
@@ -248,6 +262,10 @@ typedef struct dogpop_interval {
   /* The end is the bound, where the profile had not dropped far enough yet:
      the interval is open on that side. */
   int lower_at_bound, upper_at_bound;
+  /* Calibrated intervals: each end's Monte Carlo standard error, how far
+     it would move with other random draws (0 for an end that does not
+     depend on them); NaN for profile intervals. */
+  double lower_mc_se, upper_mc_se;
 } dogpop_interval;
 
 enum dogpop_on_bound { DOGPOP_INSIDE, DOGPOP_ON_LOWER, DOGPOP_ON_UPPER };
@@ -346,6 +364,10 @@ typedef struct dogpop_result {
   double level;         /* of the intervals, as the settings gave it */
   double profile_drop;  /* their drop below the maximum: dogpop_profile_drop(level) */
   dogpop_goodness_of_fit goodness_of_fit;
+  /* Calibrated intervals: the seed and the replicates their draws came
+     from, as the settings gave them (replicates 0 for other kinds). */
+  uint64_t seed;
+  int replicates;
 } dogpop_result;
 
 /* Checks, plans and analyses one zone. Returns 0 with *result filled, or

@@ -3,6 +3,7 @@
 // its bound, and stopped when asked.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "dogpop_analysis.h"
@@ -69,6 +70,49 @@ TEST(CalibratedIntervals, TheSeedAndTheZoneAloneFixTheNumbers) {
     EXPECT_TRUE(pr.interval.found);
     EXPECT_LE(pr.interval.lower, pr.value);
     EXPECT_GE(pr.interval.upper, pr.value);
+    // Each end says how far other draws would move it, and the result what it drew from.
+    EXPECT_GE(pr.interval.lower_mc_se, 0.0);
+    EXPECT_GE(pr.interval.upper_mc_se, 0.0);
+    EXPECT_LT(pr.interval.upper_mc_se, pr.interval.upper - pr.interval.lower);
+  }
+  EXPECT_EQ(first.seed, 11u);
+  EXPECT_EQ(first.replicates, DOGPOP_DEFAULT_REPLICATES);
+  const dogpop_result profile = analysed(kHill, DOGPOP_PROFILE_INTERVALS, 11, nullptr, true);
+  EXPECT_TRUE(std::isnan(profile.parameter[DOGPOP_SDOG].interval.upper_mc_se));
+  EXPECT_EQ(profile.replicates, 0);
+}
+
+// Whatever their cut-offs, total dogs' ends agree with TDOG's and SDOG's:
+// here, with PSEEN on its bound, SDOG's calibrated upper end is far above the
+// profile's spike.
+TEST(CalibratedIntervals, TotalDogsAgreeWithTheirParts) {
+  for (const dogpop_zone& zone : {kOnBound, kHill}) {
+    const dogpop_result r = analysed(zone, DOGPOP_CALIBRATED_INTERVALS);
+    const dogpop_interval& t = r.parameter[DOGPOP_TDOG].interval;
+    const dogpop_interval& s = r.parameter[DOGPOP_SDOG].interval;
+    const dogpop_interval& total = r.derived[DOGPOP_TOTAL_DOGS].interval;
+    const double t_least = r.parameter[DOGPOP_TDOG].lower_bound;
+    EXPECT_GE(total.upper, t.upper + r.parameter[DOGPOP_SDOG].lower_bound);
+    EXPECT_GE(total.upper, s.upper + t_least);
+    EXPECT_GE(total.lower, t.lower + r.parameter[DOGPOP_SDOG].lower_bound);
+    EXPECT_GE(total.lower, s.lower + t_least);
+    EXPECT_TRUE(total.upper_at_bound || !(t.upper_at_bound || s.upper_at_bound));
+  }
+}
+
+TEST(CalibratedIntervals, ReplicatesOutsideTheirRangeAreRefused) {
+  dogpop_settings s;
+  dogpop_default_settings(&s);
+  EXPECT_EQ(s.replicates, DOGPOP_DEFAULT_REPLICATES);
+  dogpop_problems problems;
+  for (int replicates : {DOGPOP_MIN_REPLICATES - 1, DOGPOP_MAX_REPLICATES + 1, -1}) {
+    s.replicates = replicates;
+    ASSERT_EQ(dogpop_check_settings(&s, &problems), 1) << replicates;
+    EXPECT_STREQ(problems.problem[0].field, "replicates");
+  }
+  for (int replicates : {0, DOGPOP_MIN_REPLICATES, DOGPOP_MAX_REPLICATES}) {
+    s.replicates = replicates;
+    EXPECT_EQ(dogpop_check_settings(&s, &problems), 0) << replicates;
   }
 }
 

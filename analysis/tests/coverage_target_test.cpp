@@ -34,6 +34,34 @@ TEST(CoverageTarget, IntervalsAgainstTheTarget) {
   EXPECT_STREQ(verdict_words(target_verdict(std::nullopt, 70)), "cannot tell");
 }
 
+// A calibrated end within twice its Monte Carlo error of the target says the
+// verdict rests on the draws; one farther off, or a profile end, does not.
+TEST(CoverageTarget, AVerdictOnTheDrawsSaysSo) {
+  struct Case {
+    const char* what;
+    double lower, upper, se;
+    bool said;
+  };
+  const Case cases[] = {
+      {"upper end within two errors below", 50, 69.2, 0.5, true},
+      {"lower end within two errors above", 70.6, 90, 0.5, true},
+      {"straddling, an end near the line", 60, 70.9, 0.5, true},
+      {"farther than two errors", 50, 68.9, 0.5, false},
+      {"profile ends, no error", 50, 69.9, NAN, false},
+  };
+  for (const Case& c : cases) {
+    ZoneResult z;
+    Interval in;
+    in.found = true;
+    in.lower = c.lower, in.upper = c.upper;
+    in.lower_mc_se = in.upper_mc_se = c.se;
+    z.derived[kCoverageAll] = {0.5 * (c.lower + c.upper), in, ""};
+    warn_of_verdict_on_draws(70, &z);
+    const bool said = !z.warnings.empty() && z.warnings[0].rfind(kVerdictOnDrawsText, 0) == 0;
+    EXPECT_EQ(said, c.said) << c.what;
+  }
+}
+
 TEST(CoverageTarget, ZonesWithoutATrustworthyIntervalCannotTell) {
   ZoneResult z;
   Interval in;

@@ -50,6 +50,7 @@ dogpop_settings analysis_settings(const FitSettings& settings, const AnalysisOpt
   out.seed = options.seed;
   out.stop = options.stop;
   out.level = options.level;
+  out.replicates = options.replicates;
   return out;
 }
 

@@ -46,6 +46,7 @@ struct AnalysisOptions {
   std::uint64_t seed = DOGPOP_DEFAULT_SEED;  // of the calibrated intervals
   const volatile int* stop = nullptr;        // nonzero: give up soon
   double level = DOGPOP_DEFAULT_LEVEL;       // of the intervals
+  int replicates = 0;  // of the calibrated intervals' cut-offs; 0: the default
 };
 
 // The settings as the analysis layer takes them.

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -46,6 +47,12 @@ std::string interval_flag(const std::optional<Interval>& in) {
   return "";
 }
 
+// ",lower,upper" Monte Carlo errors; empty where an end has none (profile ends).
+std::string mc_errors(const std::optional<Interval>& in) {
+  auto one = [](double se) { return std::isfinite(se) ? num(se) : std::string(); };
+  return in ? "," + one(in->lower_mc_se) + "," + one(in->upper_mc_se) : std::string(",,");
+}
+
 }  // namespace
 
 std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_target) {
@@ -60,6 +67,17 @@ std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_tar
     out += "," + n + "," + n + "_lower," + n + "_upper," + n + "_flag";
   }
   out += ",coverage_target_percent,coverage_against_target,gof_statistic,gof_df,gof_p_value";
+  // Last, so every column before keeps its place: what reruns a calibrated
+  // run, and how far each calibrated end would move with other draws.
+  out += ",seed,replicates";
+  for (int p = 0; p < kParameterCount; ++p) {
+    const std::string n = parameter_name(p);
+    out += "," + n + "_lower_mc_se," + n + "_upper_mc_se";
+  }
+  for (int d = 0; d < kDerivedCount; ++d) {
+    const std::string n = derived_name(d);
+    out += "," + n + "_lower_mc_se," + n + "_upper_mc_se";
+  }
   out += "\n";
   for (const ZoneResult& r : zones) {
     out += cell(r.zone) + "," + std::to_string(r.line) + "," + (r.converged ? "yes" : "no") + "," +
@@ -87,6 +105,11 @@ std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_tar
     const std::optional<GoodnessOfFit>& g = r.goodness_of_fit;
     out += "," + (g ? num(g->statistic) : "") + "," + (g ? std::to_string(g->df) : "") + "," +
            (g ? num(g->p_value) : "");
+    const bool calibrated = r.interval_kind == IntervalKind::kCalibrated;
+    out += "," + (calibrated ? std::to_string(r.seed) : "") + "," +
+           (calibrated ? std::to_string(r.replicates) : "");
+    for (int p = 0; p < kParameterCount; ++p) out += mc_errors(r.parameter[p].interval);
+    for (int d = 0; d < kDerivedCount; ++d) out += mc_errors(r.derived[d].interval);
     out += "\n";
   }
   return out;

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "cli/report/fit_reports.h"
@@ -9,13 +11,18 @@ namespace {
 
 using nlohmann::json;
 
+// A Monte Carlo error, null where an end has none (profile ends).
+json mc_error(double se) { return std::isfinite(se) ? json(se) : json(nullptr); }
+
 json interval_json(const std::optional<Interval>& in, const std::string& kind) {
   if (!in) return nullptr;
   return {{"kind", kind},
           {"lower", in->lower},
           {"upper", in->upper},
           {"lower_at_bound", in->lower_at_bound},
-          {"upper_at_bound", in->upper_at_bound}};
+          {"upper_at_bound", in->upper_at_bound},
+          {"lower_mc_se", mc_error(in->lower_mc_se)},
+          {"upper_mc_se", mc_error(in->upper_mc_se)}};
 }
 
 const char* role_name(Role r) {
@@ -83,6 +90,10 @@ std::string format_json(const std::vector<ZoneResult>& zones, double coverage_ta
   doc["dogpop_version"] = kDogpopVersion;
   const std::string kind = run_interval_kind(zones);
   doc["intervals"] = kind.empty() ? json(nullptr) : json(kind);
+  // What reruns the calibrated intervals' draws: null for other kinds.
+  const bool calibrated = run_kind(zones) == IntervalKind::kCalibrated;
+  doc["seed"] = calibrated ? json(run_seed(zones)) : json(nullptr);
+  doc["replicates"] = calibrated ? json(run_replicates(zones)) : json(nullptr);
   doc["confidence_level"] = run_level(zones);
   doc["profile_drop"] = run_profile_drop(zones);
   doc["coverage_target_percent"] = coverage_target;

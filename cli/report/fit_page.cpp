@@ -284,6 +284,15 @@ std::string intervals_words(const std::vector<ZoneResult>& zones) {
   return kind == IntervalKind::kNone ? "no intervals" : interval_heading(kind, run_level(zones)) + "s";
 }
 
+// What reruns a calibrated run's draws; nothing for other kinds.
+std::string rerun_footer(const std::vector<ZoneResult>& zones) {
+  if (run_kind(zones) != IntervalKind::kCalibrated) return "";
+  return "<footer class=\"rerun\"><p>Calibrated intervals from seed <b class=\"seed\">" +
+         std::to_string(run_seed(zones)) + "</b> with <b class=\"replicates\">" +
+         std::to_string(run_replicates(zones)) +
+         "</b> replicates per cut-off: the same seed and file give the same report.</p></footer>\n";
+}
+
 }  // namespace
 
 bool page_draws_curves(size_t zone_count) { return zone_count <= kZonesDrawn; }
@@ -308,7 +317,7 @@ std::string format_html(const std::vector<ZoneResult>& zones, const HtmlReportIn
     out += dogs_section(zones);
   }
   for (size_t i = 0; i < zones.size(); ++i) out += report::zone_section(zones[i], i, light_page(zones));
-  return out + "</main>\n" + kPageEnd;
+  return out + "</main>\n" + rerun_footer(zones) + kPageEnd;
 }
 
 }  // namespace dogpop_cli

@@ -66,6 +66,10 @@ std::string format_table(const std::vector<ZoneResult>& zones) {
     } else {
       out += "  log-likelihood " + fmt("%.4f", r.loglik) + "\n";
     }
+    if (r.interval_kind == IntervalKind::kCalibrated) {
+      out += "  calibrated intervals: seed " + std::to_string(r.seed) + ", " +
+             std::to_string(r.replicates) + " replicates per cut-off\n";
+    }
     const std::string heading = interval_heading(r.interval_kind, r.level);
     out += "\n  parameter    estimate  std. error    " + heading + "\n";
     for (int p = 0; p < kParameterCount; ++p) {

@@ -14,10 +14,12 @@ std::string zone_anchor(size_t index);
 
 // A number as shown, with the full value and the JSON field it comes from
 // (e.g. "derived.total_dogs.estimate") kept in attributes, so a program can
-// read the page back and compare.
-std::string number_span(double value, int decimals, const std::string& json_path);
+// read the page back and compare; `title`, when given, its tooltip.
+std::string number_span(double value, int decimals, const std::string& json_path,
+                        const std::string& title = "");
 
-// "lower – upper" of an interval, each end a number_span under `json_path`.
+// "lower – upper" of an interval, each end a number_span under `json_path`;
+// a calibrated end's tooltip gives its Monte Carlo standard error.
 std::string interval_spans(const Interval& in, int decimals, const std::string& json_path);
 
 // Why an interval is open, in words; "" when it is not.

@@ -2,6 +2,7 @@
 // run shares its settings, so the first zone's result says it for all.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "cli/fit/result_model.h"
@@ -14,6 +15,21 @@ inline double run_level(const std::vector<ZoneResult>& zones) {
 
 inline double run_profile_drop(const std::vector<ZoneResult>& zones) {
   return zones.empty() ? kProfileDrop95 : zones.front().profile_drop;
+}
+
+// The calibrated intervals' seed and replicates, from the first zone that has them.
+inline std::uint64_t run_seed(const std::vector<ZoneResult>& zones) {
+  for (const ZoneResult& z : zones) {
+    if (z.interval_kind == IntervalKind::kCalibrated) return z.seed;
+  }
+  return 0;
+}
+
+inline int run_replicates(const std::vector<ZoneResult>& zones) {
+  for (const ZoneResult& z : zones) {
+    if (z.interval_kind == IntervalKind::kCalibrated) return z.replicates;
+  }
+  return 0;
 }
 
 }  // namespace dogpop_cli

@@ -65,13 +65,28 @@ TEST(IntervalKind, EveryReportSaysWhichKindAndTheSeedFixesTheNumbers) {
   const CommandResult other = run_dogpop({"fit", path, "--json", "--intervals", "calibrated", "--seed", "5", "-j", "2"});
   EXPECT_NE(other.out, calibrated.out);
 
+  // Every form names what reruns the draws: the seed and the replicates.
+  const json doc = json::parse(other.out);
+  EXPECT_EQ(doc["seed"], 5);
+  EXPECT_EQ(doc["replicates"], 59);
+  EXPECT_TRUE(json::parse(run_dogpop({"fit", path, "--json"}).out)["seed"].is_null());
+  const json& upper = doc["zones"][0]["parameters"]["SDOG"]["interval"];
+  EXPECT_GT(upper["upper_mc_se"].get<double>(), 0.0);
   const CommandResult table = run_dogpop({"fit", path, "--settings", settings, "-j", "2"});
   EXPECT_NE(table.out.find("95% calibrated interval"), std::string::npos);
-  const CommandResult csv = run_dogpop({"fit", path, "--csv", "--intervals", "calibrated", "-j", "2"});
+  EXPECT_NE(table.out.find("calibrated intervals: seed 20240601, 59 replicates per cut-off"), std::string::npos);
+  const CommandResult csv =
+      run_dogpop({"fit", path, "--csv", "--intervals", "calibrated", "--replicates", "39", "-j", "2"});
   EXPECT_NE(csv.out.find(",interval_evaluations,intervals,"), std::string::npos);
+  EXPECT_NE(csv.out.find(",seed,replicates,TDOG_lower_mc_se,TDOG_upper_mc_se,"), std::string::npos);
   EXPECT_NE(csv.out.find(",calibrated,"), std::string::npos);
+  EXPECT_NE(csv.out.find(",20240601,39,"), std::string::npos);
   const CommandResult page = run_dogpop({"fit", path, "--html", "--settings", settings, "-j", "2"});
   EXPECT_NE(page.out.find(" \u00b7 95% calibrated intervals</p>\n</header>"), std::string::npos);
+  EXPECT_NE(page.out.find("seed <b class=\"seed\">20240601</b> with <b class=\"replicates\">59</b>"),
+            std::string::npos);
+  EXPECT_NE(page.out.find("title=\"Monte Carlo standard error "), std::string::npos);
+  EXPECT_EQ(run_dogpop({"fit", path, "--intervals", "calibrated", "--replicates", "5"}).status, 2);
 }
 
 TEST(IntervalKind, UnknownKindsAndLevelsTheyCannotTakeAreRefused) {

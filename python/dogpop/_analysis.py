@@ -58,7 +58,8 @@ class Settings(ctypes.Structure):
     _fields_ = [("parameter", ParameterSetting * PARAMETER_COUNT),
                 ("intervals", _int), ("curves", _int), ("trace", _int),
                 ("coverage_target", _double),
-                ("seed", ctypes.c_uint64), ("stop", ctypes.POINTER(_int)), ("level", _double)]
+                ("seed", ctypes.c_uint64), ("stop", ctypes.POINTER(_int)), ("level", _double),
+                ("replicates", _int)]
 
 
 class Problem(ctypes.Structure):
@@ -81,7 +82,8 @@ class Plan(ctypes.Structure):
 
 class Interval(ctypes.Structure):
     _fields_ = [("found", _int), ("lower", _double), ("upper", _double),
-                ("lower_at_bound", _int), ("upper_at_bound", _int)]
+                ("lower_at_bound", _int), ("upper_at_bound", _int),
+                ("lower_mc_se", _double), ("upper_mc_se", _double)]
 
 
 class ParameterResult(ctypes.Structure):
@@ -128,7 +130,8 @@ class Result(ctypes.Structure):
         ("coverage_target", _double), ("coverage_verdict", _int),
         ("plain_warning_count", _int), ("plain_warning", _text * MAX_WARNINGS),
         ("level", _double), ("profile_drop", _double),
-        ("goodness_of_fit", GoodnessOfFit)]
+        ("goodness_of_fit", GoodnessOfFit),
+        ("seed", ctypes.c_uint64), ("replicates", _int)]
 
 
 class BlockLayout(ctypes.Structure):

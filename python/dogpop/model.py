@@ -39,7 +39,7 @@ def _check(zone, settings, prefix=""):
 
 def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=None,
         trace=False, counter=None, intervals=True,
-        coverage_target=None, seed=None, level=0.95):
+        coverage_target=None, seed=None, level=0.95, replicates=None):
     """Analyses one zone: the fit by maximum likelihood, standard errors,
     profile intervals and the derived quantities, as `dogpop fit` does.
 
@@ -71,6 +71,9 @@ def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=Non
     seed       the calibrated intervals' random draws, a whole number from
                0 to 2**53 as in every front end (default: the command's
                default seed): the same seed, the same intervals
+    replicates the calibrated intervals' drawn zones behind each cut-off
+               (default 59, 19 to 9999): more make each end's Monte Carlo
+               error (interval.lower_mc_se, upper_mc_se) smaller
     coverage_target
                the coverage of all dogs the campaign aims at, in percent
                (None: the analysis layer's default, 70): result.coverage_against_target says whether
@@ -83,7 +86,7 @@ def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=Non
     """
     zone = _zone.zone_data(zone_data)
     settings = c_settings(fixed, free, start, bounds, scales, trace, counter, intervals,
-                          coverage_target, seed, level)
+                          coverage_target, seed, level, replicates)
     # On a worker thread: Python takes Ctrl-C only between its own steps,
     # never inside the library's call.
     with ThreadPoolExecutor(max_workers=1) as pool, stopped_by_interrupt(settings):

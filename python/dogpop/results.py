@@ -1,6 +1,7 @@
 """What fit() returns: the analysis layer's result, keyed as the dogpop
 command's JSON report keys a zone."""
 
+import math
 from dataclasses import dataclass
 
 from dogpop import _analysis, tables
@@ -17,13 +18,18 @@ class Interval(tuple):
     """An interval at its FitResult's level (95% unless asked otherwise): the
     pair (lower, upper), with lower_at_bound / upper_at_bound true where that
     end is the bound (the interval is open there), and its kind: "profile"
-    or "calibrated"."""
+    or "calibrated". A calibrated end's lower_mc_se / upper_mc_se is its
+    Monte Carlo standard error, how far other random draws would move it
+    (None for profile ends)."""
 
-    def __new__(cls, lower, upper, lower_at_bound=False, upper_at_bound=False, kind="profile"):
+    def __new__(cls, lower, upper, lower_at_bound=False, upper_at_bound=False, kind="profile",
+                lower_mc_se=None, upper_mc_se=None):
         interval = super().__new__(cls, (lower, upper))
         interval.lower_at_bound = lower_at_bound
         interval.upper_at_bound = upper_at_bound
         interval.kind = kind
+        interval.lower_mc_se = lower_mc_se
+        interval.upper_mc_se = upper_mc_se
         return interval
 
     @property
@@ -37,7 +43,8 @@ class Interval(tuple):
     def as_dict(self):
         return {"kind": self.kind, "lower": self[0], "upper": self[1],
                 "lower_at_bound": self.lower_at_bound,
-                "upper_at_bound": self.upper_at_bound}
+                "upper_at_bound": self.upper_at_bound,
+                "lower_mc_se": self.lower_mc_se, "upper_mc_se": self.upper_mc_se}
 
     def __repr__(self):
         return f"Interval({self[0]!r}, {self[1]!r})"
@@ -46,7 +53,10 @@ class Interval(tuple):
 def _interval(c, kind):
     if not c.found:
         return None
-    return Interval(c.lower, c.upper, bool(c.lower_at_bound), bool(c.upper_at_bound), kind)
+    def mc_se(se):
+        return None if math.isnan(se) else se
+    return Interval(c.lower, c.upper, bool(c.lower_at_bound), bool(c.upper_at_bound), kind,
+                    mc_se(c.lower_mc_se), mc_se(c.upper_mc_se))
 
 
 @dataclass(frozen=True)
@@ -117,6 +127,8 @@ class FitResult:
     level: float             # of the intervals: 0.95 for 95% intervals
     goodness_of_fit: GoodnessOfFit  # of the street counts; None where it cannot be tested
     goodness_of_fit_text: str  # the check in a plain sentence, tested or not
+    seed: int                # calibrated intervals: the seed of their draws, else None
+    replicates: int          # calibrated intervals: drawn zones behind each cut-off, else None
 
     def __repr__(self):
         def shown(name, unit, decimals):
@@ -268,7 +280,9 @@ def fit_result(c, zone=None, line=None):
         level=c.level,
         goodness_of_fit=(GoodnessOfFit(statistic=g.statistic, df=g.df, p_value=g.p_value,
                                        method=text(g.method)) if g.tested else None),
-        goodness_of_fit_text=text(g.text))
+        goodness_of_fit_text=text(g.text),
+        seed=c.seed if kind == "calibrated" else None,
+        replicates=c.replicates if kind == "calibrated" else None)
 
 
 class FitResults(dict):

@@ -147,7 +147,8 @@ def _interval_kind(intervals):
 
 
 def c_settings(fixed=None, free=None, start=None, bounds=None, scales=None, trace=False,
-               counter=None, intervals=True, coverage_target=None, seed=None, level=None):
+               counter=None, intervals=True, coverage_target=None, seed=None, level=None,
+               replicates=None):
     """The analysis layer's settings from fit()'s keywords."""
     out = _analysis.Settings()
     _analysis.library().dogpop_default_settings(ctypes.byref(out))
@@ -177,6 +178,10 @@ def c_settings(fixed=None, free=None, start=None, bounds=None, scales=None, trac
                 0 <= seed <= _analysis.MAX_SEED):
             raise TypeError(f"seed must be a whole number from 0 to 2**53, not {seed!r}")
         out.seed = int(seed)
+    if replicates is not None:  # the analysis layer checks the range
+        if isinstance(replicates, bool) or not isinstance(replicates, numbers.Integral):
+            raise TypeError(f"replicates must be a whole number, not {replicates!r}")
+        out.replicates = int(replicates)
     out.trace = 1 if trace_shown(trace, counter) else 0
     if coverage_target is not None:  # None: the analysis layer's default
         out.coverage_target = _real(coverage_target, "coverage_target")

@@ -102,7 +102,16 @@ def test_calibrated_intervals_are_the_commands_and_say_their_kind(tmp_path, comm
     assert_same(package_zone(result), command_zone(want["Hill"]), "Hill")
     assert result.interval_kind == "calibrated"
     assert {i.kind for i in result.intervals.values() if i is not None} == {"calibrated"}
-    assert dogpop.fit_file(path)["Hill"].interval_kind == "profile"
+    profile = dogpop.fit_file(path)["Hill"]
+    assert profile.interval_kind == "profile"
+    # What reruns the draws, and how far they move each end.
+    assert (result.seed, result.replicates) == (3, 59)
+    assert (profile.seed, profile.replicates) == (None, None)
+    sdog = result.parameters["SDOG"].interval
+    assert 0 <= sdog.upper_mc_se < sdog.upper - sdog.lower
+    assert profile.parameters["SDOG"].interval.upper_mc_se is None
+    assert dogpop.fit(WORKED_ZONE, fixed={"cm": 40}, intervals="calibrated",
+                      replicates=19).replicates == 19
     for bad in ("bootstrap", 0.5, None):
         with pytest.raises(TypeError, match="intervals must be"):
             dogpop.fit(WORKED_ZONE, intervals=bad)

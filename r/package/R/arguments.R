@@ -142,6 +142,16 @@
   .refuse("intervals", 'must be "profile", "calibrated", TRUE or FALSE')
 }
 
+# NULL, or one whole number; the analysis layer checks its range.
+.replicates <- function(replicates) {
+  if (is.null(replicates)) return(NULL)
+  if (!is.numeric(replicates) || is.factor(replicates) || length(replicates) != 1 ||
+      is.na(replicates) || replicates != floor(replicates) || abs(replicates) > .Machine$integer.max) {
+    .refuse("replicates", "must be one whole number, as 199")
+  }
+  as.integer(replicates)
+}
+
 # NULL, or one whole number from 0 to 2^53 (R's doubles hold them exactly).
 .seed <- function(seed) {
   if (is.null(seed)) return(NULL)

@@ -43,7 +43,8 @@ dogpop_default_scale <- function(start) {
 
 .interval_frame <- function(i) {
   data.frame(lower = i$lower, upper = i$upper, lower_at_bound = i$lower_at_bound & i$found,
-             upper_at_bound = i$upper_at_bound & i$found)
+             upper_at_bound = i$upper_at_bound & i$found,
+             lower_mc_se = i$lower_mc_se, upper_mc_se = i$upper_mc_se)
 }
 
 # `free`, when given, names exactly the parameters not fixed: the analysis
@@ -97,14 +98,15 @@ dogpop_default_scale <- function(start) {
 
 dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = NULL, scales = NULL,
                        trace = FALSE, counter = NULL, intervals = TRUE,
-                       coverage_target = NULL, seed = NULL, level = 0.95, curves = FALSE) {
+                       coverage_target = NULL, seed = NULL, level = 0.95, curves = FALSE,
+                       replicates = NULL) {
   c_zone <- .zone_counts(zone)
   s <- .settings(fixed, start, bounds, scales)
   .check_free(free, s$given[, 1])
   shown <- .trace_shown(trace, counter)
   r <- .Call(C_dogpop_r_analyse, c_zone$counts, c_zone$k, c_zone$m, s$given, s$values,
              .interval_kind(intervals), .seed(seed), shown, .coverage_target(coverage_target),
-             .level(level), .flag(curves, "curves"))
+             .level(level), .flag(curves, "curves"), .replicates(replicates))
   if (!is.null(r$problems)) .raise_problems(r$problems)
   names <- .names()
   p <- r$parameters
@@ -154,11 +156,15 @@ dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = N
     profile_drop = r$profile_drop,
     goodness_of_fit = r$goodness_of_fit,
     goodness_of_fit_text = r$goodness_of_fit_text,
+    # What reruns calibrated intervals' draws; NA for other kinds.
+    seed = if (identical(r$interval_kind, 2L)) r$seed else NA_real_,
+    replicates = if (identical(r$interval_kind, 2L)) r$replicates else NA_integer_,
     curves = if (curves) lapply(r$curves, as.data.frame) else NULL,
     zone = zone,
     # What confint() and plot() need to profile the zone again.
     settings = list(fixed = fixed, start = start, bounds = bounds, scales = scales,
                     intervals = if (isFALSE(intervals)) TRUE else intervals, seed = seed,
+                    replicates = replicates,
                     coverage_target = coverage_target)),
     class = "dogpop_fit")
 }

@@ -22,7 +22,7 @@
 \usage{
 dogpop_fit(zone, fixed = NULL, free = NULL, start = NULL, bounds = NULL, scales = NULL,
            trace = FALSE, counter = NULL, intervals = TRUE, coverage_target = NULL,
-           seed = NULL, level = 0.95, curves = FALSE)
+           seed = NULL, level = 0.95, curves = FALSE, replicates = NULL)
 \method{print}{dogpop_fit}(x, ...)
 \method{summary}{dogpop_fit}(object, ...)
 \method{print}{summary.dogpop_fit}(x, digits = 5, ...)
@@ -60,7 +60,13 @@ gof(fit)
     zones and where PSEEN's estimate is on its upper bound, at some tens of
     times the cost; \code{FALSE} skips the intervals.}
   \item{seed}{the seed of the calibrated intervals' random draws, a whole
-    number from 0 to 2^53 as in every front end; \code{NULL} for the default. The same seed gives the same intervals.}
+    number from 0 to 2^53 as in every front end; \code{NULL} for the default. The same seed gives the same intervals; the fit's
+    \code{seed} and \code{replicates} say what a calibrated fit drew from.}
+  \item{replicates}{the calibrated intervals' drawn zones behind each
+    cut-off (19 to 9999); \code{NULL} for the default, 59. More make each
+    end's Monte Carlo standard error (the \code{lower_mc_se} and
+    \code{upper_mc_se} columns of \code{parameters} and \code{derived})
+    smaller.}
   \item{coverage_target}{the coverage of all dogs the campaign aims at, in
     percent; \code{NULL} for the analysis layer's default, 70. The fit's
     \code{coverage_against_target} says whether the zone is

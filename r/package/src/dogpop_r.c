@@ -154,7 +154,8 @@ static SEXP problems_list(const dogpop_problems* p) {
 }
 
 /* Intervals of n quantities as columns found, lower, upper, lower_at_bound,
-   upper_at_bound; `at(i)` gives quantity i's interval. */
+   upper_at_bound, lower_mc_se, upper_mc_se (NA for profile ends); `at(i)`
+   gives quantity i's interval. */
 static SEXP intervals_list(int n, const dogpop_interval* (*at)(const dogpop_result*, int),
                            const dogpop_result* r) {
   SEXP found = PROTECT(Rf_allocVector(LGLSXP, n));
@@ -162,6 +163,8 @@ static SEXP intervals_list(int n, const dogpop_interval* (*at)(const dogpop_resu
   SEXP upper = PROTECT(Rf_allocVector(REALSXP, n));
   SEXP lower_at = PROTECT(Rf_allocVector(LGLSXP, n));
   SEXP upper_at = PROTECT(Rf_allocVector(LGLSXP, n));
+  SEXP lower_se = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP upper_se = PROTECT(Rf_allocVector(REALSXP, n));
   for (int i = 0; i < n; ++i) {
     const dogpop_interval* in = at(r, i);
     LOGICAL(found)[i] = in->found != 0;
@@ -169,15 +172,19 @@ static SEXP intervals_list(int n, const dogpop_interval* (*at)(const dogpop_resu
     REAL(upper)[i] = in->found ? in->upper : NA_REAL;
     LOGICAL(lower_at)[i] = in->lower_at_bound != 0;
     LOGICAL(upper_at)[i] = in->upper_at_bound != 0;
+    REAL(lower_se)[i] = in->found && !ISNAN(in->lower_mc_se) ? in->lower_mc_se : NA_REAL;
+    REAL(upper_se)[i] = in->found && !ISNAN(in->upper_mc_se) ? in->upper_mc_se : NA_REAL;
   }
-  named_list l = list_new(5);
+  named_list l = list_new(7);
   list_add(&l, "found", found);
   list_add(&l, "lower", lower);
   list_add(&l, "upper", upper);
   list_add(&l, "lower_at_bound", lower_at);
   list_add(&l, "upper_at_bound", upper_at);
+  list_add(&l, "lower_mc_se", lower_se);
+  list_add(&l, "upper_mc_se", upper_se);
   SEXP out = list_done(&l);
-  UNPROTECT(5);
+  UNPROTECT(7);
   return out;
 }
 
@@ -325,6 +332,8 @@ static SEXP result_list(const dogpop_result* r) {
   list_add(&l, "plain_warnings", plain);
   list_add(&l, "level", Rf_ScalarReal(r->level));
   list_add(&l, "profile_drop", Rf_ScalarReal(r->profile_drop));
+  list_add(&l, "seed", Rf_ScalarReal((double)r->seed));
+  list_add(&l, "replicates", Rf_ScalarInteger(r->replicates));
   list_add(&l, "curves", curves_list(r));
   list_add(&l, "goodness_of_fit", goodness_of_fit_list(r));
   list_add(&l, "goodness_of_fit_text", text(r->goodness_of_fit.text));
@@ -361,9 +370,11 @@ static SEXP dogpop_r_zone_problems(SEXP counts, SEXP k, SEXP m) {
 
 static SEXP dogpop_r_analyse(SEXP counts, SEXP k, SEXP m, SEXP given, SEXP values, SEXP intervals,
                              SEXP seed, SEXP trace, SEXP coverage_target, SEXP level,
-                             SEXP curves) {
+                             SEXP curves, SEXP replicates) {
   const dogpop_zone zone = zone_from(counts, k, m);
   dogpop_settings settings = settings_from(given, values, intervals, seed, trace, level, curves);
+  /* NULL: the analysis layer's default; the layer checks the range. */
+  if (!Rf_isNull(replicates)) settings.replicates = Rf_asInteger(replicates);
   /* NULL: the analysis layer's default target. */
   if (!Rf_isNull(coverage_target)) settings.coverage_target = Rf_asReal(coverage_target);
   dogpop_problems* problems = (dogpop_problems*)R_alloc(1, sizeof *problems);
@@ -573,7 +584,7 @@ static SEXP dogpop_r_read_survey_file(SEXP path) {
 static const R_CallMethodDef call_methods[] = {
     {"dogpop_r_check_zone", (DL_FUNC)&dogpop_r_check_zone, 3},
     {"dogpop_r_zone_problems", (DL_FUNC)&dogpop_r_zone_problems, 3},
-    {"dogpop_r_analyse", (DL_FUNC)&dogpop_r_analyse, 11},
+    {"dogpop_r_analyse", (DL_FUNC)&dogpop_r_analyse, 12},
     {"dogpop_r_plan", (DL_FUNC)&dogpop_r_plan, 5},
     {"dogpop_r_log_likelihood", (DL_FUNC)&dogpop_r_log_likelihood, 4},
     {"dogpop_r_names", (DL_FUNC)&dogpop_r_names, 0},

@@ -70,6 +70,11 @@ ci_c <- confint(calibrated)
 stopifnot(fit$intervals == "profile", calibrated$intervals == "calibrated", is.na(quick$intervals),
           identical(coef(calibrated), coef(fit)), identical(ci_c, confint(again)),
           all(ci_c[, 1] <= coef(fit) & coef(fit) <= ci_c[, 2]))
+# What reruns the draws, and how far they move each end.
+stopifnot(calibrated$seed == 3, calibrated$replicates == 59, is.na(fit$seed), is.na(fit$replicates),
+          all(calibrated$parameters["TDOG", c("lower_mc_se", "upper_mc_se")] >= 0),
+          is.na(fit$parameters["TDOG", "upper_mc_se"]),
+          dogpop_fit(zone, fixed = c(cm = 40), intervals = "calibrated", replicates = 19)$replicates == 19)
 for (bad in list("bootstrap", NA, 2)) {
   stopifnot(inherits(tryCatch(dogpop_fit(zone, intervals = bad), error = identity), "dogpop_refused"))
 }
