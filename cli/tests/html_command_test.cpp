@@ -97,10 +97,11 @@ TEST(CoverageTargetFields, JsonAndCsvAgreeWithTheIntervals) {
     ASSERT_TRUE(dogpop_analysis::read_csv(csv, &table, &error));
     const auto& header = table.rows[0].fields;
     // The goodness-of-fit columns follow the verdict's.
-    const size_t verdict = header.size() - 4;
+    size_t verdict = 0;
+    while (verdict < header.size() && header[verdict].text != "coverage_against_target") ++verdict;
+    ASSERT_LT(verdict + 3, header.size());
     ASSERT_EQ(header[verdict - 1].text, "coverage_target_percent");
-    ASSERT_EQ(header[verdict].text, "coverage_against_target");
-    ASSERT_EQ(header.back().text, "gof_p_value");
+    ASSERT_EQ(header[verdict + 3].text, "gof_p_value");
     ASSERT_EQ(table.rows.size(), doc["zones"].size() + 1);
     for (size_t i = 0; i < doc["zones"].size(); ++i) {
       const json& zone = doc["zones"][i];

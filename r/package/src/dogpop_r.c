@@ -311,7 +311,7 @@ static SEXP result_list(const dogpop_result* r) {
   } else {
     PROTECT(covariance);
   }
-  named_list l = list_new(23);
+  named_list l = list_new(25);
   list_add(&l, "fitted", Rf_ScalarLogical(r->fitted != 0));
   list_add(&l, "converged", Rf_ScalarLogical(r->converged != 0));
   list_add(&l, "ifail", Rf_ScalarInteger(r->ifail));
