@@ -26,6 +26,10 @@ inline TargetVerdict target_verdict(const std::optional<Interval>& coverage, dou
 // converge has no interval to judge by.
 inline TargetVerdict zone_verdict(const ZoneResult& zone, double target) {
   const DerivedResult& coverage = zone.derived[kCoverageAll];
+  // Where only a bound of total dogs is known, coverage has an upper bound.
+  if (zone.converged && !coverage.value && zone.street_bound) {
+    return zone.street_bound->coverage_at_most < target ? TargetVerdict::kBelow : TargetVerdict::kCannotTell;
+  }
   if (!zone.converged || !coverage.value) return TargetVerdict::kCannotTell;
   return target_verdict(coverage.interval, target);
 }

@@ -176,6 +176,11 @@ void fill_result(const ZoneResult& r, dogpop_result* out) {
     copy_text(r.goodness_of_fit->method, g.method);
   }
   copy_text(r.goodness_of_fit_text, out->goodness_of_fit.text);
+  if (r.street_bound) {
+    out->has_street_bound = 1;
+    out->total_dogs_at_least = r.street_bound->total_dogs_at_least;
+    out->coverage_all_dogs_at_most = r.street_bound->coverage_at_most;
+  }
   out->plain_warning_count = static_cast<int>(r.plain_warnings.size());
   for (size_t i = 0; i < r.plain_warnings.size() && i < DOGPOP_MAX_WARNINGS; ++i) {
     copy_text(r.plain_warnings[i], out->plain_warning[i]);

@@ -25,6 +25,12 @@ constexpr PlainParameter kPlain[] = {
 };
 static_assert(std::size(kPlain) == kParameterCount, "one plain name per parameter");
 
+// Street dogs and the chance of seeing one where no marked dog was counted on
+// the street: more surveys like these cannot tell them apart.
+constexpr const char* kNoMarkedSeenAdvice =
+    "more street surveys cannot help until a marked dog is counted on the street: count marked "
+    "dogs on the street, or mark unconfined dogs";
+
 // Whole dogs and whole percent: a manager's precision.
 std::string amount(int p, double v) {
   char buf[64];
@@ -54,8 +60,9 @@ std::vector<std::string> plain_warnings(const ZoneResult& r) {
     const ParameterResult& pr = r.parameter[p];
     const PlainParameter& plain = kPlain[p];
     if (pr.role == Role::kNotIdentified) {
+      const bool street = (p == kSdog || p == kPseen) && r.street_bound;
       out.push_back(std::string(plain.what) + " cannot be estimated from these data (" + pr.note +
-                    "); " + plain.narrower);
+                    "); " + (street ? kNoMarkedSeenAdvice : plain.narrower));
       continue;
     }
     explained += bound_warnings(pr);
@@ -80,6 +87,14 @@ std::vector<std::string> plain_warnings(const ZoneResult& r) {
     out.push_back("whether this zone reached the target depends on chance in the calculation; "
                   "running it again with more replicates would settle it");
     ++explained;
+  }
+  if (r.street_bound) {
+    char bound[160];
+    std::snprintf(bound, sizeof bound,
+                  "the street counts show at least %.0f dogs in all, so coverage of all dogs is at "
+                  "most %.0f%%",
+                  r.street_bound->total_dogs_at_least, r.street_bound->coverage_at_most);
+    out.push_back(bound);
   }
   // Whatever else the analysis warned of (estimates the data cannot pull
   // apart, a maximum found twice over) comes to one sentence.

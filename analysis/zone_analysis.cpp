@@ -11,6 +11,7 @@
 #include "analysis/spread_starts.h"
 #include "analysis/standard_errors.h"
 #include "analysis/status_text.h"
+#include "analysis/street_bound.h"
 #include "analysis/zone_fit.h"
 
 namespace dogpop_analysis {
@@ -530,7 +531,9 @@ ZoneResult analyse_zone(const ZoneData& zone, const ZoneSetup& setup, const Anal
   without_streets.isurv = 0;
   without_streets.k = {};
   without_streets.m = {};
-  return ZoneAnalysis(without_streets, setup, options).run();
+  ZoneResult r = ZoneAnalysis(without_streets, setup, options).run();
+  if (options.intervals) r.street_bound = street_bound(zone, r);
+  return r;
 }
 
 }  // namespace dogpop_analysis

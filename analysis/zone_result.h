@@ -69,6 +69,14 @@ struct GoodnessOfFit {
   std::string method;
 };
 
+// Where the street surveys are left out of the fit (no marked dog seen on
+// them): a one-sided bound of total dogs from the street counts, and the
+// coverage of all dogs it allows at most.
+struct StreetBound {
+  double total_dogs_at_least = 0;
+  double coverage_at_most = 0;  // percent
+};
+
 // Which kind of interval a result holds.
 enum class IntervalKind { kNone, kProfile, kCalibrated };
 
@@ -101,6 +109,7 @@ struct ZoneResult {
   // cannot be tested (fewer than two street surveys, or none used).
   std::optional<GoodnessOfFit> goodness_of_fit;
   std::string goodness_of_fit_text;  // the check in a plain sentence, tested or not
+  std::optional<StreetBound> street_bound;
   double coverage_target = DOGPOP_DEFAULT_COVERAGE_TARGET;  // percent
   TargetVerdict verdict = TargetVerdict::kCannotTell;  // coverage of all dogs against it
   std::vector<std::string> plain_warnings;  // the warnings in plain words

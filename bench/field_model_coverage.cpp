@@ -46,6 +46,7 @@ struct Case {
   bool tested = false, rejected = false;
   bool warned = false;
   bool verdict_given = false, verdict_wrong = false;
+  bool bounded = false, bound_held = false;  // a one-sided bound of total dogs alone
   double seconds = 0;
 };
 
@@ -81,6 +82,8 @@ void analyse(Case* c) {
   c->rejected = c->tested && r.goodness_of_fit->p_value < 0.05;
   c->warned = !r.warnings.empty();
   c->verdict_given = r.verdict != TargetVerdict::kCannotTell;
+  c->bounded = r.street_bound.has_value();
+  c->bound_held = c->bounded && r.street_bound->total_dogs_at_least <= truth[kTotalQ];
   const bool truly_below = truth[kCoverageQ] < kTarget;
   c->verdict_wrong = c->verdict_given && (r.verdict == TargetVerdict::kBelow) != truly_below;
 }
@@ -94,6 +97,7 @@ double median(std::vector<double> v) {
 struct Row {
   const char* name = "";
   int zones = 0, refused = 0, tested = 0, rejected = 0, warned = 0, verdicts = 0, wrong = 0;
+  int bounded = 0, bound_held = 0;
   int tested_by[6] = {}, rejected_by[6] = {};
   int n[kQuantities] = {}, held[kQuantities] = {};
   std::vector<double> width[kQuantities], bias[kQuantities];
@@ -116,6 +120,7 @@ struct Row {
     tested_by[c.field.counts.surveys] += c.tested;
     rejected_by[c.field.counts.surveys] += c.rejected;
     verdicts += c.verdict_given, wrong += c.verdict_wrong;
+    bounded += c.bounded, bound_held += c.bound_held;
   }
   void print() const {
     std::printf("%-28s %5d %4d", name, zones, refused);
@@ -125,8 +130,9 @@ struct Row {
     std::printf(" | %+5.1f %+5.1f |", 100 * median(bias[kSdogQ]), 100 * median(bias[kTotalQ]));
     std::printf(" %5.1f (", 100.0 * rejected / std::max(1, tested));
     for (int s = 2; s <= 4; ++s) std::printf("%s%.0f", s > 2 ? "/" : "", 100.0 * rejected_by[s] / std::max(1, tested_by[s]));
-    std::printf(") %4d | %5.1f | %4d/%-4d | %6.3f\n", tested, 100.0 * warned / std::max(1, zones), wrong,
-                verdicts, seconds / std::max(1, zones));
+    std::printf(") %4d | %5.1f | %4d/%-4d | %5.1f %4d | %6.3f\n", tested, 100.0 * warned / std::max(1, zones),
+                wrong, verdicts, 100.0 * bound_held / std::max(1, bounded), bounded,
+                seconds / std::max(1, zones));
   }
 };
 
@@ -159,13 +165,14 @@ int main(int argc, char** argv) {
   std::printf("seed %llu, %d zones per kind: share of 95%% intervals holding the truth (%%); median "
               "width over the truth; median bias of SDOG and total dogs (%%); goodness of fit "
               "rejected at 5 %% (%%, by 2/3/4 surveys) and zones tested; zones with any warning (%%); "
-              "wrong verdicts against %.0f %% of verdicts given; CPU s per zone\n\n",
+              "wrong verdicts against %.0f %% of verdicts given; where only a lower bound of total dogs is given, "
+              "the share holding the truth (%%) and the zones; CPU s per zone\n\n",
               static_cast<unsigned long long>(seed), per_kind, kTarget);
   std::printf("%-28s %5s %4s", "kind", "zones", "ref.");
   for (const char* l : kLabels) std::printf(" %5.5s", l);
   std::printf(" |");
   for (const char* l : kLabels) std::printf(" %5.5s", l);
-  std::printf(" | bias S/total | reject (2/3/4) tested | warn%% | wrong/given | CPU s\n");
+  std::printf(" | bias S/total | reject (2/3/4) tested | warn%% | wrong/given | bound held | CPU s\n");
   std::vector<Row> rows(dogpop_bench::kFieldKinds);
   for (int k = 0; k < dogpop_bench::kFieldKinds; ++k) rows[k].name = field_kind_name(static_cast<FieldKind>(k));
   for (size_t i = 0; i < cases.size(); ++i) rows[kind_of[i]].add(cases[i]);

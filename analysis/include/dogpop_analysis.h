@@ -35,7 +35,7 @@ extern "C" {
 #endif
 
 /* Raised whenever a struct below changes its layout. */
-#define DOGPOP_ANALYSIS_ABI_VERSION 8
+#define DOGPOP_ANALYSIS_ABI_VERSION 9
 
 enum dogpop_parameter {
   DOGPOP_TDOG,   /* dogs kept by compounds, dogs */
@@ -368,6 +368,13 @@ typedef struct dogpop_result {
      from, as the settings gave them (replicates 0 for other kinds). */
   uint64_t seed;
   int replicates;
+  /* Where the street surveys are left out of the fit (no marked dog counted
+     on them, or none unconfined): a one-sided bound of total dogs from the
+     street counts, and the coverage of all dogs it allows at most; the
+     verdict follows from the latter. */
+  int has_street_bound;
+  double total_dogs_at_least;
+  double coverage_all_dogs_at_most;  /* percent */
 } dogpop_result;
 
 /* Checks, plans and analyses one zone. Returns 0 with *result filled, or

@@ -323,6 +323,37 @@ TEST(GoodnessOfFit, IsReportedWithItsWarningsWhereCountsSpreadTooFar) {
   }
 }
 
+// Zone Z08: 26 marked dogs unconfined, none counted on three street surveys.
+// Street dogs cannot be told from the chance of seeing one, but the counts
+// bound total dogs from below, and that bound gives the verdict and advice.
+TEST(StreetBound, ZonesWithNoMarkedDogSeenGetABoundAVerdictAndAdvice) {
+  dogpop_zone z{};
+  z.marked_confined = 120, z.marked_unconfined = 26;
+  z.smc = 30, z.smucv = 2, z.smucuv = 4, z.sumc = 60, z.sumucv = 10, z.sumucuv = 12;
+  z.surveys = 3;
+  const int k[] = {40, 35, 44};
+  for (int s = 0; s < 3; ++s) z.k[s] = k[s];
+  dogpop_settings s = defaults();
+  dogpop_result r;
+  ASSERT_EQ(dogpop_analyse_zone(&z, &s, &r, nullptr), 0);
+  ASSERT_TRUE(r.has_street_bound);
+  EXPECT_FALSE(r.derived[DOGPOP_TOTAL_DOGS].has_value);
+  // At least the marked dogs and the most unmarked dogs seen on one survey.
+  EXPECT_GT(r.total_dogs_at_least, 146 + 44);
+  EXPECT_NEAR(r.coverage_all_dogs_at_most, 100.0 * 146 / r.total_dogs_at_least, 1e-9);
+  EXPECT_EQ(r.coverage_verdict, r.coverage_all_dogs_at_most < 70 ? DOGPOP_BELOW_TARGET : DOGPOP_CANNOT_TELL);
+  bool advised = false;
+  for (int i = 0; i < r.plain_warning_count && i < DOGPOP_MAX_WARNINGS; ++i) {
+    advised |= std::strstr(r.plain_warning[i], "until a marked dog is counted on the street") != nullptr;
+    EXPECT_EQ(std::strstr(r.plain_warning[i], "one more street survey"), nullptr) << r.plain_warning[i];
+  }
+  EXPECT_TRUE(advised);
+  // A marked dog seen: the fit uses the street counts, and no bound is needed.
+  z.m[1] = 1;
+  ASSERT_EQ(dogpop_analyse_zone(&z, &s, &r, nullptr), 0);
+  EXPECT_FALSE(r.has_street_bound);
+}
+
 TEST(Names, ComeFromOnePlace) {
   EXPECT_STREQ(dogpop_parameter_name(DOGPOP_PSEEN), "PSEEN");
   EXPECT_STREQ(dogpop_parameter_unit(DOGPOP_SDOG), "dogs");

@@ -78,6 +78,7 @@ std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_tar
     const std::string n = derived_name(d);
     out += "," + n + "_lower_mc_se," + n + "_upper_mc_se";
   }
+  out += ",total_dogs_at_least,coverage_all_dogs_at_most";
   out += "\n";
   for (const ZoneResult& r : zones) {
     out += cell(r.zone) + "," + std::to_string(r.line) + "," + (r.converged ? "yes" : "no") + "," +
@@ -110,6 +111,8 @@ std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_tar
            (calibrated ? std::to_string(r.replicates) : "");
     for (int p = 0; p < kParameterCount; ++p) out += mc_errors(r.parameter[p].interval);
     for (int d = 0; d < kDerivedCount; ++d) out += mc_errors(r.derived[d].interval);
+    const std::optional<StreetBound>& b = r.street_bound;
+    out += "," + (b ? num(b->total_dogs_at_least) : "") + "," + (b ? num(b->coverage_at_most) : "");
     out += "\n";
   }
   return out;

@@ -23,6 +23,13 @@ std::string target_verdict_text(const ZoneResult& z) {
   const std::string target = fixed(z.coverage_target, 0) + "% target";
   const DerivedResult& coverage = z.derived[kCoverageAll];
   if (!z.converged) return "cannot tell against the " + target + ": the fit did not converge";
+  if (!coverage.value && z.street_bound) {
+    // Only a lower bound of total dogs: coverage has an upper bound alone.
+    const std::string bound = "coverage at most " + fixed(z.street_bound->coverage_at_most, kPointDecimals) +
+                              "%, total dogs at least " + fixed(z.street_bound->total_dogs_at_least, 0);
+    return z.verdict == TargetVerdict::kBelow ? "below the " + target + ": " + bound
+                                              : "cannot tell against the " + target + ": " + bound;
+  }
   if (!coverage.value) return "cannot tell against the " + target + ": coverage " + coverage.note;
   const double gap = z.coverage_target - *coverage.value;
   const std::string points = fixed(std::fabs(gap), kPointDecimals) + " percentage points";

@@ -9,7 +9,7 @@ import ctypes
 
 from dogpop import _library
 
-ABI_VERSION = 8  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
+ABI_VERSION = 9  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
 
 PARAMETER_COUNT = 6
 DERIVED_COUNT = 5
@@ -131,7 +131,9 @@ class Result(ctypes.Structure):
         ("plain_warning_count", _int), ("plain_warning", _text * MAX_WARNINGS),
         ("level", _double), ("profile_drop", _double),
         ("goodness_of_fit", GoodnessOfFit),
-        ("seed", ctypes.c_uint64), ("replicates", _int)]
+        ("seed", ctypes.c_uint64), ("replicates", _int),
+        ("has_street_bound", _int), ("total_dogs_at_least", _double),
+        ("coverage_all_dogs_at_most", _double)]
 
 
 class BlockLayout(ctypes.Structure):

@@ -129,6 +129,11 @@ class FitResult:
     goodness_of_fit_text: str  # the check in a plain sentence, tested or not
     seed: int                # calibrated intervals: the seed of their draws, else None
     replicates: int          # calibrated intervals: drawn zones behind each cut-off, else None
+    # Where no marked dog was counted on the street (or none is unconfined):
+    # a one-sided bound of total dogs from the street counts, and the
+    # coverage of all dogs it allows at most; None elsewhere.
+    total_dogs_at_least: float
+    coverage_all_dogs_at_most: float
 
     def __repr__(self):
         def shown(name, unit, decimals):
@@ -226,6 +231,8 @@ class FitResult:
             "coverage_against_target": self.coverage_against_target,
             "goodness_of_fit": (None if self.goodness_of_fit is None
                                 else self.goodness_of_fit.as_dict()),
+            "total_dogs_at_least": self.total_dogs_at_least,
+            "coverage_all_dogs_at_most": self.coverage_all_dogs_at_most,
             "warnings": list(self.warnings),
             "plain_warnings": list(self.plain_warnings),
         })
@@ -282,7 +289,9 @@ def fit_result(c, zone=None, line=None):
                                        method=text(g.method)) if g.tested else None),
         goodness_of_fit_text=text(g.text),
         seed=c.seed if kind == "calibrated" else None,
-        replicates=c.replicates if kind == "calibrated" else None)
+        replicates=c.replicates if kind == "calibrated" else None,
+        total_dogs_at_least=c.total_dogs_at_least if c.has_street_bound else None,
+        coverage_all_dogs_at_most=c.coverage_all_dogs_at_most if c.has_street_bound else None)
 
 
 class FitResults(dict):

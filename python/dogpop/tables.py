@@ -76,6 +76,12 @@ def verdict_text(result):
     coverage = result.derived["coverage_all_dogs"]
     if not result.converged:
         return f"cannot tell against the {target}: the fit did not converge"
+    if coverage.estimate is None and result.total_dogs_at_least is not None:
+        bound = (f"coverage at most {_fixed(result.coverage_all_dogs_at_most, _POINT_DECIMALS)}%, "
+                 f"total dogs at least {_fixed(result.total_dogs_at_least, 0)}")
+        if result.coverage_against_target == "below target":
+            return f"below the {target}: {bound}"
+        return f"cannot tell against the {target}: {bound}"
     if coverage.estimate is None:
         return f"cannot tell against the {target}: coverage {coverage.note}"
     gap = result.coverage_target - coverage.estimate
@@ -185,7 +191,9 @@ def wide_record(result):
            "status": result.status, "log_likelihood": result.log_likelihood,
            "aic": result.aic if result.fitted else None, "level": result.level,
            "gof_p_value": (None if result.goodness_of_fit is None
-                           else result.goodness_of_fit.p_value)}
+                           else result.goodness_of_fit.p_value),
+           "total_dogs_at_least": result.total_dogs_at_least,
+           "coverage_all_dogs_at_most": result.coverage_all_dogs_at_most}
     for name in names():
         p = result.parameters[name]
         row[name] = p.estimate

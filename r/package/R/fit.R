@@ -159,6 +159,8 @@ dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = N
     # What reruns calibrated intervals' draws; NA for other kinds.
     seed = if (identical(r$interval_kind, 2L)) r$seed else NA_real_,
     replicates = if (identical(r$interval_kind, 2L)) r$replicates else NA_integer_,
+    total_dogs_at_least = r$total_dogs_at_least,
+    coverage_all_dogs_at_most = r$coverage_all_dogs_at_most,
     curves = if (curves) lapply(r$curves, as.data.frame) else NULL,
     zone = zone,
     # What confint() and plot() need to profile the zone again.
@@ -306,7 +308,9 @@ summary.dogpop_fit <- function(object, ...) {
                  interval_evaluations = object$interval_evaluations, parameters = parameters,
                  derived = derived, notes = p$note[nzchar(p$note)], warnings = object$warnings,
                  goodness_of_fit = object$goodness_of_fit,
-                 goodness_of_fit_text = object$goodness_of_fit_text),
+                 goodness_of_fit_text = object$goodness_of_fit_text,
+                 total_dogs_at_least = object$total_dogs_at_least,
+                 coverage_all_dogs_at_most = object$coverage_all_dogs_at_most),
             class = "summary.dogpop_fit")
 }
 
@@ -332,6 +336,10 @@ print.summary.dogpop_fit <- function(x, digits = 5, ...) {
               c(heading, interval(d$lower, d$upper)), c("", d$flag)), sep = "")
   cat(sprintf("\n  coverage: %s against the %s%% target\n", x$coverage_against_target,
               format(x$coverage_target)))
+  if (!is.na(x$total_dogs_at_least)) {
+    cat(sprintf("  total dogs at least %.0f, coverage of all dogs at most %.1f%%\n",
+                x$total_dogs_at_least, x$coverage_all_dogs_at_most))
+  }
   g <- x$goodness_of_fit
   cat("  fit of the street counts: ",
       if (is.null(g)) "" else sprintf("D = %.2f on %d df (%s); ", g$statistic, g$df, g$method),
@@ -376,5 +384,7 @@ as.data.frame.dogpop_fit <- function(x, row.names = NULL, optional = FALSE, ...)
   row$gof_statistic <- if (is.null(g)) NA_real_ else g$statistic
   row$gof_df <- if (is.null(g)) NA_integer_ else g$df
   row$gof_p_value <- if (is.null(g)) NA_real_ else g$p_value
+  row$total_dogs_at_least <- x$total_dogs_at_least
+  row$coverage_all_dogs_at_most <- x$coverage_all_dogs_at_most
   as.data.frame(row, row.names = row.names, optional = optional, stringsAsFactors = FALSE)
 }

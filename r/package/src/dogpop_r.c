@@ -311,7 +311,7 @@ static SEXP result_list(const dogpop_result* r) {
   } else {
     PROTECT(covariance);
   }
-  named_list l = list_new(25);
+  named_list l = list_new(27);
   list_add(&l, "fitted", Rf_ScalarLogical(r->fitted != 0));
   list_add(&l, "converged", Rf_ScalarLogical(r->converged != 0));
   list_add(&l, "ifail", Rf_ScalarInteger(r->ifail));
@@ -337,6 +337,9 @@ static SEXP result_list(const dogpop_result* r) {
   list_add(&l, "curves", curves_list(r));
   list_add(&l, "goodness_of_fit", goodness_of_fit_list(r));
   list_add(&l, "goodness_of_fit_text", text(r->goodness_of_fit.text));
+  list_add(&l, "total_dogs_at_least", Rf_ScalarReal(r->has_street_bound ? r->total_dogs_at_least : NA_REAL));
+  list_add(&l, "coverage_all_dogs_at_most",
+           Rf_ScalarReal(r->has_street_bound ? r->coverage_all_dogs_at_most : NA_REAL));
   SEXP out = list_done(&l);
   UNPROTECT(3);
   return out;
