@@ -62,6 +62,11 @@ constexpr double kSameCandidate = 0.02;
 // statistic past the cut-off's own, read between the end and a held fit
 // this share of its distance from the estimate nearer to it.
 constexpr double kSlopeStepShare = 0.02;
+// The square root of a sum of squares, rounded as every maths library rounds
+// it: std::hypot is not correctly rounded, and the page's maths library and
+// the command's round it differently in the last bit.
+double root_sum_of_squares(double a, double b) { return std::sqrt(a * a + b * b); }
+
 // The cut-off's Monte Carlo error: half the spread of the order statistics
 // one binomial standard deviation of the rank either side of its own.
 constexpr double kRankSpreadSds = 1.0;
@@ -341,7 +346,7 @@ class Calibration {
     const auto share = [=](double v) { return std::min(1.0, std::max(0.0, (v - v1) / (v2 - v1))); };
     return find_end(q, limit, v2,
                     {[=](double v) { return c1 + share(v) * (c2 - c1); },
-                     [=](double v) { return std::hypot((1 - share(v)) * d1.se, share(v) * d2.se); }});
+                     [=](double v) { return root_sum_of_squares((1 - share(v)) * d1.se, share(v) * d2.se); }});
   }
 
   const ZoneData& z_;
@@ -403,7 +408,7 @@ void calibrate_intervals(const ZoneData& zone, const ZoneSetup& setup,
       if (t.interval->upper + sdog.upper > total.upper) {
         total.upper = t.interval->upper + sdog.upper;
         total.upper_at_bound = t.interval->upper_at_bound || sdog.upper_at_bound;
-        total.upper_mc_se = std::hypot(t.interval->upper_mc_se, sdog.upper_mc_se);
+        total.upper_mc_se = root_sum_of_squares(t.interval->upper_mc_se, sdog.upper_mc_se);
       }
       total.found = total.found && t.interval->found && sdog.found;
     }
