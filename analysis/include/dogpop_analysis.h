@@ -109,6 +109,12 @@ DOGPOP_ANALYSIS_API const char* dogpop_derived_name(int derived);
 /* A parameter by name, whatever the case; -1 for anything else. */
 DOGPOP_ANALYSIS_API int dogpop_parameter_by_name(const char* name);
 
+/* The columns of the results table (one zone a row) in their order, as the
+   command's CSV report heads them: column 0 .. count - 1; NULL for a number
+   out of range. The names live as long as the library. */
+DOGPOP_ANALYSIS_API int dogpop_result_column_count(void);
+DOGPOP_ANALYSIS_API const char* dogpop_result_column_name(int column);
+
 /* One zone's field data, all counts of dogs. */
 typedef struct dogpop_zone {
   int marked_confined;    /* marked dogs known to be confined */

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "dogpop_analysis.h"
 #include "cli/report/fit_reports.h"
 
 namespace dogpop_cli {
@@ -56,27 +57,10 @@ std::string mc_errors(const std::optional<Interval>& in) {
 }  // namespace
 
 std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_target) {
-  std::string out = "zone,line,converged,status,log_likelihood,aic,estimated,evaluations,"
-                    "interval_evaluations,intervals";
-  for (int p = 0; p < kParameterCount; ++p) {
-    const std::string n = parameter_name(p);
-    out += "," + n + "," + n + "_se," + n + "_lower," + n + "_upper," + n + "_flag";
-  }
-  for (int d = 0; d < kDerivedCount; ++d) {
-    const std::string n = derived_name(d);
-    out += "," + n + "," + n + "_lower," + n + "_upper," + n + "_flag";
-  }
-  out += ",coverage_target_percent,coverage_against_target,gof_statistic,gof_df,gof_p_value";
-  // Last, so every column before keeps its place: what reruns a calibrated
-  // run, and how far each calibrated end would move with other draws.
-  out += ",seed,replicates";
-  for (int p = 0; p < kParameterCount; ++p) {
-    const std::string n = parameter_name(p);
-    out += "," + n + "_lower_mc_se," + n + "_upper_mc_se";
-  }
-  for (int d = 0; d < kDerivedCount; ++d) {
-    const std::string n = derived_name(d);
-    out += "," + n + "_lower_mc_se," + n + "_upper_mc_se";
+  // The analysis layer's columns, in its order; the cells below follow it.
+  std::string out;
+  for (int c = 0; c < dogpop_result_column_count(); ++c) {
+    out += std::string(c ? "," : "") + dogpop_result_column_name(c);
   }
   out += ",total_dogs_at_least,coverage_all_dogs_at_most";
   out += "\n";
