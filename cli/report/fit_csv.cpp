@@ -62,7 +62,6 @@ std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_tar
   for (int c = 0; c < dogpop_result_column_count(); ++c) {
     out += std::string(c ? "," : "") + dogpop_result_column_name(c);
   }
-  out += ",total_dogs_at_least,coverage_all_dogs_at_most";
   out += "\n";
   for (const ZoneResult& r : zones) {
     out += cell(r.zone) + "," + std::to_string(r.line) + "," + (r.converged ? "yes" : "no") + "," +

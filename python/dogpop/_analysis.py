@@ -164,6 +164,8 @@ _SIGNATURES = {
     "dogpop_parameter_unit": (ctypes.c_char_p, [_int]),
     "dogpop_derived_name": (ctypes.c_char_p, [_int]),
     "dogpop_parameter_by_name": (_int, [ctypes.c_char_p]),
+    "dogpop_result_column_count": (_int, []),
+    "dogpop_result_column_name": (ctypes.c_char_p, [_int]),
     "dogpop_default_settings": (None, [_P(Settings)]),
     "dogpop_check_settings": (_int, [_P(Settings), _P(Problems)]),
     "dogpop_check": (_int, [_P(Zone), _P(Settings), _P(Problems)]),

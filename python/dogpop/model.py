@@ -85,12 +85,15 @@ def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=Non
     `dogpop fit --json`.
     """
     zone = _zone.zone_data(zone_data)
-    settings = c_settings(fixed, free, start, bounds, scales, trace, counter, intervals,
-                          coverage_target, seed, level, replicates)
+    keywords = dict(fixed=fixed, free=free, start=start, bounds=bounds, scales=scales,
+                    trace=trace, counter=counter, intervals=intervals,
+                    coverage_target=coverage_target, seed=seed, level=level,
+                    replicates=replicates)
+    settings = c_settings(**keywords)
     # On a worker thread: Python takes Ctrl-C only between its own steps,
     # never inside the library's call.
     with ThreadPoolExecutor(max_workers=1) as pool, stopped_by_interrupt(settings):
-        return pool.submit(_analyse, zone, settings).result()
+        return pool.submit(_analyse, zone, settings, refit=(zone, keywords)).result()
 
 
 @contextlib.contextmanager
@@ -109,7 +112,7 @@ def stopped_by_interrupt(settings):
         raise
 
 
-def _analyse(zone, settings, line=None, prefix=""):
+def _analyse(zone, settings, line=None, prefix="", refit=None):
     c_result = _analysis.Result()
     problems = _analysis.Problems()
     sys.stdout.flush()  # the trace goes to the same standard output
@@ -117,7 +120,7 @@ def _analyse(zone, settings, line=None, prefix=""):
                                                ctypes.byref(settings),
                                                ctypes.byref(c_result), ctypes.byref(problems)):
         raise_problems(problems, prefix)
-    return fit_result(c_result, zone=zone.name, line=line)
+    return fit_result(c_result, zone=zone.name, line=line, refit=refit)
 
 
 @dataclass(frozen=True)

@@ -26,6 +26,15 @@ def _description(c):
 
 
 @functools.lru_cache(maxsize=None)
+def result_columns():
+    """The columns of the results table in their order, as the command's CSV
+    report heads them: the wide frame's columns."""
+    lib = _analysis.library()
+    return tuple(_analysis.text(lib.dogpop_result_column_name(c))
+                 for c in range(lib.dogpop_result_column_count()))
+
+
+@functools.lru_cache(maxsize=None)
 def descriptions():
     """{name: Description} of the parameters and the derived quantities, as
     the analysis layer describes them for every front end (a shared dict:

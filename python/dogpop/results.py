@@ -2,9 +2,9 @@
 command's JSON report keys a zone."""
 
 import math
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 
-from dogpop import _analysis, tables
+from dogpop import _analysis, html_tables, tables
 from dogpop.parameters import ParameterDict, derived_names, descriptions, names, units
 
 # As the command's JSON report names them.
@@ -39,6 +39,11 @@ class Interval(tuple):
     @property
     def upper(self):
         return self[1]
+
+    def __getnewargs__(self):
+        # Pickled whole (to a process or a cluster's worker and back).
+        return (self[0], self[1], self.lower_at_bound, self.upper_at_bound, self.kind,
+                self.lower_mc_se, self.upper_mc_se)
 
     def as_dict(self):
         return {"kind": self.kind, "lower": self[0], "upper": self[1],
@@ -134,6 +139,8 @@ class FitResult:
     # coverage of all dogs it allows at most; None elsewhere.
     total_dogs_at_least: float
     coverage_all_dogs_at_most: float
+    # (zone, fit()'s keywords) it was fitted with, for conf_int at another level
+    refit: tuple = field(default=None, compare=False)
 
     def __repr__(self):
         def shown(name, unit, decimals):
@@ -152,6 +159,43 @@ class FitResult:
     def summary(self):
         """The zone's block of the table `dogpop fit` prints."""
         return tables.table(self)
+
+    def _repr_html_(self):
+        return html_tables.fit_html(self)
+
+    # The names statsmodels users reach for first: over the estimated
+    # parameters, as pandas Series and DataFrame when pandas is installed.
+    @property
+    def params(self):
+        """The estimated parameters' estimates."""
+        return _series({n: self.parameters[n].estimate for n in self.free}, "params")
+
+    @property
+    def bse(self):
+        """The estimated parameters' standard errors (None or NaN where
+        there is none: a parameter on its bound)."""
+        return _series({n: self.parameters[n].se for n in self.free}, "bse")
+
+    def conf_int(self, alpha=None):
+        """The estimated parameters' intervals, (lower, upper) rows, at level
+        1 - alpha: the fit's own level by default; another level fits the
+        zone again with the same settings."""
+        result = self
+        if alpha is not None:
+            level = 1 - alpha
+            if level != self.level:
+                if self.refit is None:
+                    raise ValueError("alpha: this result keeps no settings to fit the zone "
+                                     "again at another level")
+                zone, settings = self.refit
+                from dogpop.model import fit
+                result = fit(zone, **{**settings, "level": level})
+        rows = {n: tuple(result.parameters[n].interval or (None, None)) for n in result.free}
+        try:
+            import pandas
+        except ImportError:
+            return ParameterDict(rows)
+        return pandas.DataFrame.from_dict(rows, orient="index", columns=[0, 1], dtype=float)
 
     def to_records(self):
         """One dict per parameter and derived quantity: zone, line, quantity,
@@ -239,7 +283,15 @@ class FitResult:
         return out
 
 
-def fit_result(c, zone=None, line=None):
+def _series(values, name):
+    try:
+        import pandas
+    except ImportError:
+        return ParameterDict(values)
+    return pandas.Series(values, name=name, dtype=float)
+
+
+def fit_result(c, zone=None, line=None, refit=None):
     """A FitResult from a filled dogpop_result."""
     text = _analysis.text
     kind = _analysis.INTERVAL_KINDS.get(c.interval_kind)
@@ -291,7 +343,8 @@ def fit_result(c, zone=None, line=None):
         seed=c.seed if kind == "calibrated" else None,
         replicates=c.replicates if kind == "calibrated" else None,
         total_dogs_at_least=c.total_dogs_at_least if c.has_street_bound else None,
-        coverage_all_dogs_at_most=c.coverage_all_dogs_at_most if c.has_street_bound else None)
+        coverage_all_dogs_at_most=c.coverage_all_dogs_at_most if c.has_street_bound else None,
+        refit=refit)
 
 
 class FitResults(dict):
@@ -305,6 +358,9 @@ class FitResults(dict):
     def summary(self):
         """The table `dogpop fit FILE` prints."""
         return "\n".join(r.summary() for r in self.values())
+
+    def _repr_html_(self):
+        return html_tables.fits_html(self)
 
     def to_records(self):
         """Every zone's records (FitResult.to_records), zone after zone."""

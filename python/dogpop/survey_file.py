@@ -13,9 +13,10 @@ found in it, each with its line and column.
 import ctypes
 import os
 import warnings
-from concurrent.futures import ThreadPoolExecutor
+from concurrent.futures import ThreadPoolExecutor, as_completed
 
 from dogpop import _analysis
+from dogpop.batches import fit_on, progress_bar
 from dogpop.model import _analyse, _check, stopped_by_interrupt
 from dogpop.results import FitResults
 from dogpop.settings import InputError, c_settings
@@ -88,12 +89,22 @@ def _jobs(jobs):
     return jobs
 
 
-def fit_file(path, *, jobs=None, **settings):
+def fit_file(path, *, jobs=None, progress=None, executor=None, batch_size=None, **settings):
     """Analyses every zone of a survey file with fit()'s keywords (the same
     settings for every zone). Every zone is checked before any is fitted;
     a refused one raises SurveyFileError (a ValueError) naming the file, the
     line and the field. `jobs` zones are fitted at once, on threads (the
     analysis layer is re-entrant); None, the default, uses every core.
+
+    executor   any concurrent.futures-style executor (a ProcessPoolExecutor,
+               a dask.distributed Client, ...): the zones go to it in batches
+               of `batch_size` zones and come back in the file's order; a
+               batch whose worker was lost is sent again. Each zone is fitted
+               alone with the same settings, so the numbers are those of a
+               local run, to the bit (seeded calibrated intervals included).
+    progress   a progress bar (tqdm) on standard error: None, the default,
+               shows it when standard error is a terminal; False never.
+
     Returns FitResults: {zone name: FitResult}, in the file's order, with
     summary(), to_records() and to_dataframe() of all zones."""
     jobs = _jobs(jobs)
@@ -109,11 +120,23 @@ def fit_file(path, *, jobs=None, **settings):
     if problems:
         raise SurveyFileError(os.fsdecode(os.fspath(path)), problems)
 
+    with progress_bar(len(zones), progress) as bar:
+        if executor is not None:
+            results = fit_on(executor, zones, settings, batch_size, bar)
+        else:
+            results = _fit_on_threads(zones, c, settings, jobs, bar)
+    return FitResults((result.zone, result) for result in results)
+
+
+def _fit_on_threads(zones, c, settings, jobs, bar):
     def analyse(item):
         line, zone = item
-        return _analyse(zone, c, line=line)
+        return _analyse(zone, c, line=line, refit=(zone, settings))
 
     with ThreadPoolExecutor(max_workers=max(1, min(jobs, len(zones)))) as pool, \
             stopped_by_interrupt(c):
-        results = list(pool.map(analyse, zones))
-    return FitResults((result.zone, result) for result in results)
+        futures = [pool.submit(analyse, item) for item in zones]
+        for future in as_completed(futures):
+            future.result()
+            bar.update(1)
+        return [future.result() for future in futures]

@@ -1,7 +1,9 @@
 """FitResult and fit_file()'s results as people and data frames read them:
 the dogpop command's table, records of one quantity each, pandas frames."""
 
-from dogpop.parameters import descriptions, names
+import math
+
+from dogpop.parameters import descriptions, names, result_columns
 
 # A unit as the command's table writes it after a value or a name.
 _UNIT_AFTER_VALUE = {"dogs": "dogs", "percent": "%", "": ""}
@@ -163,48 +165,96 @@ def table(result):
     return "\n".join(out) + "\n"
 
 
+def parameter_flag(p):
+    """A parameter's flag as the command's CSV report gives it: its role when
+    not estimated, its bound when on one, else where its interval is open."""
+    if p.role != "estimated":
+        return p.role
+    if p.on_bound:
+        return f"on {p.on_bound} bound"
+    return _open_ends(p.interval) if p.interval is not None else ""
+
+
+def derived_flag(d):
+    """A derived quantity's flag as the CSV gives it: why it has no estimate,
+    else where its interval is open."""
+    if d.estimate is None:
+        return d.note
+    return _open_ends(d.interval) if d.interval is not None else ""
+
+
 def records(result):
     """One dict per parameter and derived quantity of one zone."""
     out = []
     for name, p in result.parameters.items():
         out.append(_record(result, name, "parameter", p.unit, p.role, p.estimate, p.se,
-                           p.interval))
+                           p.interval, p.on_bound, parameter_flag(p)))
     for name, d in result.derived.items():
         out.append(_record(result, name, "derived", d.unit, "derived", d.estimate, None,
-                           d.interval))
+                           d.interval, None, derived_flag(d)))
     return out
 
 
-def _record(result, quantity, kind, unit, role, estimate, se, interval):
+def _record(result, quantity, kind, unit, role, estimate, se, interval, on_bound, flag):
     return {"zone": result.zone, "line": result.line, "quantity": quantity, "kind": kind,
             "unit": unit, "role": role, "estimate": estimate, "se": se,
             "lower": None if interval is None else interval.lower,
             "upper": None if interval is None else interval.upper,
             "lower_at_bound": None if interval is None else interval.lower_at_bound,
             "upper_at_bound": None if interval is None else interval.upper_at_bound,
-            "level": result.level}
+            "on_bound": on_bound, "flag": flag, "level": result.level,
+            "coverage_against_target": result.coverage_against_target}
+
+
+def _lower(interval):
+    return None if interval is None else interval.lower
+
+
+def _upper(interval):
+    return None if interval is None else interval.upper
+
+
+def _mc_errors(name, interval):
+    """The Monte Carlo errors of a calibrated interval's ends (None for
+    profile ends and where an end has none)."""
+    def finite(se):
+        return se if se is not None and math.isfinite(se) else None
+    return {f"{name}_lower_mc_se": None if interval is None else finite(interval.lower_mc_se),
+            f"{name}_upper_mc_se": None if interval is None else finite(interval.upper_mc_se)}
 
 
 def wide_record(result):
-    """One dict for a zone: the command's CSV columns of it, without flags."""
-    row = {"zone": result.zone, "line": result.line, "converged": result.converged,
-           "status": result.status, "log_likelihood": result.log_likelihood,
-           "aic": result.aic if result.fitted else None, "level": result.level,
-           "gof_p_value": (None if result.goodness_of_fit is None
-                           else result.goodness_of_fit.p_value),
-           "total_dogs_at_least": result.total_dogs_at_least,
-           "coverage_all_dogs_at_most": result.coverage_all_dogs_at_most}
-    for name in names():
-        p = result.parameters[name]
-        row[name] = p.estimate
-        row[f"{name}_se"] = p.se
-        row[f"{name}_lower"] = None if p.interval is None else p.interval.lower
-        row[f"{name}_upper"] = None if p.interval is None else p.interval.upper
+    """One dict for a zone: the results table's columns, named and ordered as
+    the analysis layer lists them for the command's CSV report (numbers as
+    numbers, None where the CSV leaves a cell empty)."""
+    values = {"zone": result.zone, "line": result.line, "converged": result.converged,
+              "status": result.status, "log_likelihood": result.log_likelihood,
+              "aic": result.aic if result.fitted else None,
+              "estimated": result.estimated_parameters, "evaluations": result.evaluations,
+              "interval_evaluations": result.interval_evaluations,
+              "intervals": result.interval_kind,
+              "coverage_target_percent": result.coverage_target,
+              "coverage_against_target": result.coverage_against_target,
+              "total_dogs_at_least": result.total_dogs_at_least,
+              "coverage_all_dogs_at_most": result.coverage_all_dogs_at_most}
+    values.update({"seed": result.seed, "replicates": result.replicates})
+    gof = result.goodness_of_fit
+    values.update({"gof_statistic": None if gof is None else gof.statistic,
+                   "gof_df": None if gof is None else gof.df,
+                   "gof_p_value": None if gof is None else gof.p_value})
+    for name, p in result.parameters.items():
+        values.update({name: p.estimate, f"{name}_se": p.se, f"{name}_lower": _lower(p.interval),
+                       f"{name}_upper": _upper(p.interval), f"{name}_flag": parameter_flag(p)})
+        values.update(_mc_errors(name, p.interval))
     for name, d in result.derived.items():
-        row[name] = d.estimate
-        row[f"{name}_lower"] = None if d.interval is None else d.interval.lower
-        row[f"{name}_upper"] = None if d.interval is None else d.interval.upper
-    return row
+        values.update({name: d.estimate, f"{name}_lower": _lower(d.interval),
+                       f"{name}_upper": _upper(d.interval), f"{name}_flag": derived_flag(d)})
+        values.update(_mc_errors(name, d.interval))
+    missing = [c for c in result_columns() if c not in values]
+    if missing:
+        raise RuntimeError("this package gives no value for the results table's column(s) "
+                           + ", ".join(missing) + ": install matching versions")
+    return {c: values[c] for c in result_columns()}
 
 
 def dataframe(results, shape):

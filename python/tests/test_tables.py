@@ -41,7 +41,8 @@ def test_records_hold_every_quantity_of_every_zone(results):
     assert first == {"zone": "Kibera North", "line": 2, "quantity": "TDOG", "kind": "parameter",
                      "unit": "dogs", "role": "estimated", "estimate": north.estimate,
                      "se": north.se, "lower": north.interval.lower, "upper": north.interval.upper,
-                     "lower_at_bound": False, "upper_at_bound": False, "level": 0.95}
+                     "lower_at_bound": False, "upper_at_bound": False, "on_bound": None,
+                     "flag": "", "level": 0.95, "coverage_against_target": "below target"}
     total = [r for r in rows if r["quantity"] == "total_dogs"][1]
     assert total["zone"] == "Kibera South" and total["kind"] == "derived" and total["se"] is None
 
