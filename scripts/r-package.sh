@@ -41,8 +41,9 @@ cp "$root/platform"/*.inc "$package/src/platform/"
 mkdir -p "$package/inst/extdata"
 cp "$root/examples/survey_zones.csv" "$package/inst/extdata/"
 # The survey files every front end's tests read, for the package's own.
-mkdir -p "$package/tests/survey_files"
-cp "$root/tests/survey_files"/*.csv "$root/tests/survey_files"/*.expected "$package/tests/survey_files/"
+mkdir -p "$package/tests/testthat/survey_files"
+cp "$root/tests/survey_files"/*.csv "$root/tests/survey_files"/*.expected \
+  "$package/tests/testthat/survey_files/"
 # The package writes to R's console instead (src/r_host_output.cpp).
 rm "$package/src/platform/host_output.cpp"
 mkdir -p "$package/src/exports"

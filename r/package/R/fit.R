@@ -189,8 +189,8 @@ vcov.dogpop_fit <- function(object, ...) {
 
 # The intervals (of the kind the fit asked for) of the estimated parameters (parm may
 # also name derived quantities: "total_dogs", ...), at `level`: the fit's
-# own, or the zone profiled again at another.
-confint.dogpop_fit <- function(object, parm, level = 0.95, ...) {
+# own by default, or the zone profiled again at another.
+confint.dogpop_fit <- function(object, parm, level = object$level, ...) {
   level <- .level(level)
   if (!identical(level, object$level)) {
     s <- object$settings
@@ -200,23 +200,40 @@ confint.dogpop_fit <- function(object, parm, level = 0.95, ...) {
   }
   table <- rbind(object$parameters[.estimated(object), c("lower", "upper")],
                  object$derived[, c("lower", "upper")])
-  if (missing(parm)) {
-    parm <- .estimated(object)
-  } else if (is.numeric(parm)) {
-    parm <- .estimated(object)[parm]
-  } else {
-    known <- rownames(table)
-    by_name <- .Call(C_dogpop_r_parameter_by_name, as.character(parm))
-    parm <- ifelse(is.na(by_name), parm, .names()$parameters[by_name])
-    if (any(!parm %in% known)) {
-      .refuse("parm", sprintf("no interval for %s: use %s", paste(setdiff(parm, known), collapse = ", "),
-                              paste(known, collapse = ", ")))
-    }
-  }
+  parm <- if (missing(parm)) .estimated(object) else .interval_names(parm, object, rownames(table))
   out <- as.matrix(table[parm, , drop = FALSE])
   tails <- c((1 - level) / 2, (1 + level) / 2)
   dimnames(out) <- list(parm, paste(format(100 * tails, trim = TRUE, scientific = FALSE, digits = 3), "%"))
   out
+}
+
+# `parm` of confint() as names of rows that have an interval: numbers count
+# the estimated parameters, names may be any case or a derived quantity.
+# Anything else is refused with the names that would do.
+.interval_names <- function(parm, object, known) {
+  estimated <- .estimated(object)
+  choices <- sprintf("the estimated parameters %s (or 1 to %d), or %s",
+                     paste(estimated, collapse = ", "), length(estimated),
+                     paste(rownames(object$derived), collapse = ", "))
+  if (!length(parm) || anyNA(parm) || is.factor(parm) ||
+      !(is.numeric(parm) || is.character(parm))) {
+    .refuse("parm", sprintf("must name %s", choices))
+  }
+  if (is.numeric(parm)) {
+    bad <- parm[parm != floor(parm) | parm < 1 | parm > length(estimated)]
+    if (length(bad)) {
+      .refuse("parm", sprintf("no estimated parameter %s: use %s", paste(format(bad), collapse = ", "),
+                              choices))
+    }
+    return(estimated[parm])
+  }
+  by_name <- .Call(C_dogpop_r_parameter_by_name, parm)
+  parm <- ifelse(is.na(by_name), parm, .names()$parameters[by_name])
+  if (any(!parm %in% known)) {
+    .refuse("parm", sprintf("no interval for %s: use %s", paste(setdiff(parm, known), collapse = ", "),
+                            choices))
+  }
+  parm
 }
 
 # The counts the likelihood is made of: the two marking records, the six of
@@ -289,6 +306,11 @@ AIC.dogpop_fit <- function(object, ..., k = 2) {
   ifelse(flag == "", .interval_flag(parameters$lower_at_bound, parameters$upper_at_bound), flag)
 }
 
+.derived_flag <- function(derived) {
+  ifelse(is.na(derived$estimate), derived$note,
+         .interval_flag(derived$lower_at_bound, derived$upper_at_bound))
+}
+
 summary.dogpop_fit <- function(object, ...) {
   p <- object$parameters
   parameters <- data.frame(unit = p$unit, estimate = p$estimate, se = p$se, lower = p$lower,
@@ -297,8 +319,7 @@ summary.dogpop_fit <- function(object, ...) {
   d <- object$derived
   derived <- data.frame(unit = d$unit, label = d$label, estimate = d$estimate, lower = d$lower,
                         upper = d$upper,
-                        flag = ifelse(is.na(d$estimate), d$note,
-                                      .interval_flag(d$lower_at_bound, d$upper_at_bound)),
+                        flag = .derived_flag(d),
                         row.names = rownames(d), stringsAsFactors = FALSE)
   structure(list(status = object$status, converged = object$converged, level = object$level, intervals = object$intervals,
                  coverage_target = object$coverage_target,
@@ -360,8 +381,10 @@ as.data.frame.dogpop_fit <- function(x, row.names = NULL, optional = FALSE, ...)
   d <- x$derived
   row <- list(converged = x$converged, status = x$status, log_likelihood = x$log_likelihood,
               aic = if (x$fitted) x$aic else NA_real_, estimated = x$estimated,
-              evaluations = x$evaluations, interval_evaluations = x$interval_evaluations)
+              evaluations = x$evaluations, interval_evaluations = x$interval_evaluations,
+              intervals = x$intervals)
   flags <- .parameter_flag(p)
+  derived_flags <- .derived_flag(d)
   for (i in seq_len(nrow(p))) {
     n <- rownames(p)[i]
     row[[n]] <- p$estimate[i]
@@ -375,8 +398,7 @@ as.data.frame.dogpop_fit <- function(x, row.names = NULL, optional = FALSE, ...)
     row[[n]] <- d$estimate[i]
     row[[paste0(n, "_lower")]] <- d$lower[i]
     row[[paste0(n, "_upper")]] <- d$upper[i]
-    row[[paste0(n, "_flag")]] <- if (is.na(d$estimate[i])) d$note[i]
-                                 else .interval_flag(d$lower_at_bound[i], d$upper_at_bound[i])
+    row[[paste0(n, "_flag")]] <- derived_flags[i]
   }
   row$coverage_target_percent <- x$coverage_target
   row$coverage_against_target <- x$coverage_against_target

@@ -34,29 +34,146 @@ dogpop_read_file <- function(path) {
   zones
 }
 
-# Fits every zone of a survey file: the fits by zone, and their estimates
-# and intervals as one long data frame (a row per zone and quantity).
+# Fits every zone of a survey file: a list of fits (class dogpop_fits) in
+# the file's order, named by zone. `jobs` zones' batches run at once in
+# forked R processes (a PSOCK cluster where R cannot fork); `cl`, a cluster
+# of package parallel, runs them on its nodes instead. Each zone is fitted
+# alone with the same settings, so the numbers do not depend on where or in
+# what order: the same as jobs = 1, to the bit.
 dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
-                            intervals = TRUE, coverage_target = NULL, seed = NULL, level = 0.95) {
+                            intervals = TRUE, coverage_target = NULL, seed = NULL, level = 0.95,
+                            jobs = 1, cl = NULL, progress = interactive()) {
   zones <- dogpop_read_file(path)
   lines <- attr(zones, "line")
   path <- path.expand(path)
-  fits <- lapply(seq_along(zones), function(i) {
-    tryCatch(dogpop_fit(zones[[i]], fixed = fixed, start = start, bounds = bounds,
-                        scales = scales, intervals = intervals,
-                        coverage_target = coverage_target, seed = seed, level = level),
-             dogpop_refused = function(e) {
-               .refuse(sprintf("%s:%d:1: zone %s", path, lines[[i]], dQuote(names(zones)[i], FALSE)),
-                       conditionMessage(e))
-             })
-  })
+  settings <- list(fixed = fixed, start = start, bounds = bounds, scales = scales,
+                   intervals = intervals, coverage_target = coverage_target, seed = seed,
+                   level = level)
+  progress <- .flag(progress, "progress")
+  fits <- .fit_zones(unname(zones), settings, .jobs(jobs), cl, progress)
+  for (i in seq_along(fits)) {
+    if (inherits(fits[[i]], "dogpop_refused")) {
+      .refuse(sprintf("%s:%d:1: zone %s", path, lines[[i]], dQuote(names(zones)[i], FALSE)),
+              conditionMessage(fits[[i]]))
+    }
+  }
   names(fits) <- names(zones)
-  estimates <- do.call(rbind, lapply(seq_along(fits), function(i) .long_rows(fits[[i]], names(fits)[i], lines[[i]])))
-  rownames(estimates) <- NULL
-  structure(list(fits = fits, estimates = estimates, path = path), class = "dogpop_fits")
+  structure(fits, class = "dogpop_fits", path = path, line = lines)
 }
 
-# One zone's parameters and derived quantities, a row each.
+.jobs <- function(jobs) {
+  if (!is.numeric(jobs) || length(jobs) != 1 || is.na(jobs) || jobs != floor(jobs) || jobs < 1) {
+    .refuse("jobs", "must be one whole number of processes, 1 or more")
+  }
+  as.integer(jobs)
+}
+
+# A fit of each zone of a batch, or the refusal of the zone (raised by the
+# caller, which knows the file and line). Run where the batch is sent.
+.fit_batch <- function(zones, settings) {
+  lapply(zones, function(zone) {
+    tryCatch(do.call(dogpop_fit, c(list(zone), settings)), dogpop_refused = function(e) e)
+  })
+}
+
+# Batches small enough that the processes finish together and a progress
+# bar moves, large enough that sending one costs little beside its fits.
+.BATCHES_PER_WORKER <- 8
+# A batch whose process died (killed, out of memory) is sent again this many
+# times before the run gives up.
+.BATCH_RETRIES <- 2
+
+.batches <- function(n, workers) {
+  if (!n) return(list())
+  size <- max(1, ceiling(n / (workers * .BATCHES_PER_WORKER)))
+  split(seq_len(n), ceiling(seq_len(n) / size))
+}
+
+.fit_zones <- function(zones, settings, jobs, cl, progress) {
+  workers <- if (is.null(cl)) jobs else length(cl)
+  batches <- .batches(length(zones), workers)
+  bar <- if (progress && length(zones)) utils::txtProgressBar(max = length(zones), style = 3, file = stderr())
+  done <- 0
+  tick <- function(batch) {
+    done <<- done + length(batch)
+    if (!is.null(bar)) utils::setTxtProgressBar(bar, done)
+  }
+  if (!is.null(bar)) on.exit(close(bar), add = TRUE)
+  run <- function(batch) .fit_batch(zones[batch], settings)
+  results <- if (!is.null(cl)) {
+    .on_cluster(cl, batches, zones, settings, tick)
+  } else if (jobs == 1 || length(batches) < 2) {
+    lapply(batches, function(batch) {
+      out <- run(batch)
+      tick(batch)
+      out
+    })
+  } else if (.Platform$OS.type == "unix") {
+    .forked(batches, run, jobs, tick)
+  } else {
+    local_cluster <- parallel::makePSOCKcluster(jobs)
+    on.exit(parallel::stopCluster(local_cluster), add = TRUE)
+    .on_cluster(local_cluster, batches, zones, settings, tick)
+  }
+  unlist(results, recursive = FALSE, use.names = FALSE)
+}
+
+# Up to `jobs` forked processes at once, each fitting one batch; a new one
+# starts as soon as one ends. A process that ends without its results has
+# its batch run again.
+.forked <- function(batches, run, jobs, tick) {
+  results <- vector("list", length(batches))
+  tries <- integer(length(batches))
+  waiting <- seq_along(batches)
+  running <- list()
+  on.exit({
+    for (job in running) tools::pskill(job$job$pid)
+    if (length(running)) parallel::mccollect(lapply(running, `[[`, "job"), wait = TRUE)
+  })
+  while (length(waiting) || length(running)) {
+    while (length(running) < jobs && length(waiting)) {
+      i <- waiting[1]
+      waiting <- waiting[-1]
+      job <- parallel::mcparallel(run(batches[[i]]), silent = TRUE)
+      running[[as.character(job$pid)]] <- list(job = job, index = i)
+    }
+    finished <- parallel::mccollect(lapply(running, `[[`, "job"), wait = FALSE, timeout = 0.2)
+    for (pid in names(finished)) {
+      i <- running[[pid]]$index
+      running[[pid]] <- NULL
+      out <- finished[[pid]]
+      if (is.list(out) && !inherits(out, "try-error")) {
+        results[[i]] <- out
+        tick(batches[[i]])
+      } else if (tries[i] < .BATCH_RETRIES) {
+        tries[i] <- tries[i] + 1
+        waiting <- c(i, waiting)
+      } else {
+        stop(sprintf("dogpop_fit_file: the process fitting zones %d to %d ended without results %d times%s",
+                     min(batches[[i]]), max(batches[[i]]), tries[i] + 1,
+                     if (inherits(out, "try-error")) paste0(": ", out) else ""), call. = FALSE)
+      }
+    }
+  }
+  results
+}
+
+# The batches on a cluster's nodes, as many at once as it has nodes, each
+# round's results in order. The nodes need the package installed.
+.on_cluster <- function(cl, batches, zones, settings, tick) {
+  if (!inherits(cl, "cluster")) .refuse("cl", "must be a cluster of package parallel, as makeCluster() gives")
+  results <- vector("list", length(batches))
+  for (first in seq(1, length(batches), by = length(cl))) {
+    round <- first:min(length(batches), first + length(cl) - 1)
+    sent <- lapply(batches[round], function(batch) zones[batch])
+    results[round] <- parallel::clusterApply(cl, sent, .fit_batch, settings)
+    for (i in round) tick(batches[[i]])
+  }
+  results
+}
+
+# One zone's parameters and derived quantities, a row each, with the flags
+# and the verdict the command's CSV report gives them.
 .long_rows <- function(fit, zone, line) {
   p <- fit$parameters
   d <- fit$derived
@@ -66,33 +183,121 @@ dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, sca
              role = c(p$role, rep("derived", nrow(d))),
              estimate = c(p$estimate, d$estimate), se = c(p$se, rep(NA_real_, nrow(d))),
              lower = c(p$lower, d$lower), upper = c(p$upper, d$upper),
-             level = fit$level, stringsAsFactors = FALSE)
+             lower_at_bound = c(p$lower_at_bound, d$lower_at_bound),
+             upper_at_bound = c(p$upper_at_bound, d$upper_at_bound),
+             on_bound = c(p$on_bound, rep(NA_character_, nrow(d))),
+             flag = c(.parameter_flag(p), .derived_flag(d)),
+             level = fit$level, coverage_against_target = fit$coverage_against_target,
+             stringsAsFactors = FALSE)
 }
 
-print.dogpop_fits <- function(x, ...) {
-  e <- x$estimates
-  level <- if (length(x$fits)) x$fits[[1]]$level else 0.95
-  cat(sprintf("dogpop fits of %d zone%s from %s, %s%% profile intervals\n", length(x$fits),
-              if (length(x$fits) == 1) "" else "s", basename(x$path), format(100 * level, digits = 4)))
-  status <- vapply(x$fits, function(f) f$status, "")
-  shown <- function(q) {
-    r <- e[e$quantity == q, ]
-    ifelse(is.na(r$estimate), "-", sprintf("%.1f (%s)", r$estimate,
-                                           ifelse(is.na(r$lower), "-", sprintf("%.1f..%.1f", r$lower, r$upper))))
-  }
-  print(data.frame(status = status, total_dogs = shown("total_dogs"),
-                   coverage_all_dogs = shown("coverage_all_dogs"), row.names = names(x$fits)))
-  cat("fits: x$fits[[zone]]; every estimate and interval: x$estimates or as.data.frame(x)\n")
+.fits_path <- function(x) attr(x, "path")
+.fits_lines <- function(x) attr(x, "line")
+
+# A few zones of a set keep being a set: x[c("North", "South")], x[1:3].
+`[.dogpop_fits` <- function(x, i) {
+  kept <- unclass(x)[i]
+  if (anyNA(names(kept))) .refuse("i", "names or numbers a zone the fits do not hold")
+  structure(kept, class = "dogpop_fits", path = .fits_path(x), line = .fits_lines(x)[names(kept)])
+}
+
+# Scripts written for the set's earlier form read fits$fits and
+# fits$estimates; a zone of that name comes first.
+`$.dogpop_fits` <- function(x, name) {
+  if (name %in% names(x)) return(.subset2(x, name))
+  switch(name, fits = as.list(x), estimates = as.data.frame(x), NULL)
+}
+
+as.list.dogpop_fits <- function(x, ...) {
+  out <- unclass(x)
+  attr(out, "path") <- NULL
+  attr(out, "line") <- NULL
+  out
+}
+
+# One row per zone: what a campaign reads first.
+summary.dogpop_fits <- function(object, ...) {
+  derived <- function(q, column) vapply(object, function(f) f$derived[q, column], 0)
+  rows <- data.frame(zone = names(object), line = unname(.fits_lines(object)),
+                     status = vapply(object, function(f) f$status, ""),
+                     total_dogs = derived("total_dogs", "estimate"),
+                     coverage = derived("coverage_all_dogs", "estimate"),
+                     coverage_lower = derived("coverage_all_dogs", "lower"),
+                     coverage_upper = derived("coverage_all_dogs", "upper"),
+                     coverage_against_target = vapply(object, function(f) f$coverage_against_target, ""),
+                     dogs_to_vaccinate = derived("dogs_to_vaccinate", "estimate"),
+                     row.names = NULL, stringsAsFactors = FALSE)
+  structure(list(zones = rows, path = .fits_path(object),
+                 level = if (length(object)) object[[1]]$level else NA_real_,
+                 coverage_target = if (length(object)) object[[1]]$coverage_target else NA_real_),
+            class = "summary.dogpop_fits")
+}
+
+print.summary.dogpop_fits <- function(x, ...) {
+  z <- x$zones
+  verdicts <- table(factor(z$coverage_against_target, c("below target", "above target", "cannot tell")))
+  cat(sprintf("dogpop fits of %d zone%s from %s: %d converged; against the %s%% target: %s\n",
+              nrow(z), if (nrow(z) == 1) "" else "s", basename(x$path), sum(z$status == "converged"),
+              format(x$coverage_target), paste(verdicts, names(verdicts), collapse = ", ")))
+  one <- function(v, digits) ifelse(is.na(v), "-", formatC(v, digits = digits, format = "f"))
+  # Narrow enough for an 80-column console; the header line counts those
+  # that did not converge, summary(x)$zones holds each status.
+  shown <- data.frame(total_dogs = one(z$total_dogs, 1),
+                      coverage = sprintf("%s (%s..%s)", one(z$coverage, 2), one(z$coverage_lower, 2),
+                                         one(z$coverage_upper, 2)),
+                      verdict = z$coverage_against_target,
+                      to_vaccinate = one(z$dogs_to_vaccinate, 0), row.names = z$zone)
+  names(shown)[2] <- sprintf("coverage %% (%s%% int.)", format(100 * x$level, digits = 4))
+  print(shown)
   invisible(x)
 }
 
-# "long": a row per zone and quantity (x$estimates); "wide": a row per zone
-# with the columns of as.data.frame() of its fit after the zone's name.
+print.dogpop_fits <- function(x, ...) {
+  print(summary(x), ...)
+  cat("a zone's fit: x[[zone]]; every estimate and interval: as.data.frame(x), tidy(x), glance(x)\n")
+  invisible(x)
+}
+
+# The estimated parameters of every zone, a row per zone (NA where a zone
+# holds a parameter fixed or cannot tell it).
+coef.dogpop_fits <- function(object, ...) {
+  parameters <- .names()$parameters
+  out <- matrix(NA_real_, length(object), length(parameters), dimnames = list(names(object), parameters))
+  for (i in seq_along(object)) {
+    estimated <- coef(object[[i]])
+    out[i, names(estimated)] <- estimated
+  }
+  out
+}
+
+# Every zone's confint(), one row per zone and quantity.
+confint.dogpop_fits <- function(object, parm, level = NULL, ...) {
+  every <- missing(parm)
+  rows <- lapply(seq_along(object), function(i) {
+    fit <- object[[i]]
+    at <- if (is.null(level)) fit$level else level
+    ci <- if (every) confint(fit, level = at) else confint(fit, parm, level = at)
+    out <- data.frame(zone = rep(names(object)[i], nrow(ci)), quantity = rownames(ci),
+                      stringsAsFactors = FALSE)
+    cbind(out, as.data.frame(ci, optional = TRUE))
+  })
+  out <- do.call(rbind, rows)
+  rownames(out) <- NULL
+  out
+}
+
+# "long": a row per zone and quantity, with the flags and the zone's verdict;
+# "wide": a row per zone, the columns of the command's CSV report.
 as.data.frame.dogpop_fits <- function(x, row.names = NULL, optional = FALSE, ..., shape = c("long", "wide")) {
   shape <- match.arg(shape)
-  if (shape == "long") return(x$estimates)
-  out <- cbind(data.frame(zone = names(x$fits), stringsAsFactors = FALSE),
-               do.call(rbind, lapply(x$fits, as.data.frame)))
+  lines <- .fits_lines(x)
+  if (shape == "long") {
+    out <- do.call(rbind, lapply(seq_along(x), function(i) .long_rows(x[[i]], names(x)[i], lines[[i]])))
+    rownames(out) <- row.names
+    return(out)
+  }
+  out <- cbind(data.frame(zone = names(x), line = unname(lines), stringsAsFactors = FALSE),
+               do.call(rbind, lapply(as.list(x), as.data.frame)))
   rownames(out) <- row.names
   out
 }

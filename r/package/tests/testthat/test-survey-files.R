@@ -1,14 +1,10 @@
 # The shared survey-file cases (tests/survey_files, whose README says how an
 # .expected file reads), as the command and the Python package read them.
-library(dogpop)
-
-args <- commandArgs(trailingOnly = TRUE)
-folder <- if (length(args)) args[1] else "survey_files"
 unescaped <- function(x) gsub("\001", "\\\\", gsub("\\\\n", "\n", gsub("\\\\\\\\", "\001", x)))
 
-cases <- sort(list.files(folder, pattern = "\\.csv$", full.names = TRUE))
-stopifnot(length(cases) >= 10)
-failed <- 0
+test_that("each shared survey file reads as its .expected file says", {
+cases <- sort(list.files(survey_files_folder(), pattern = "\\.csv$", full.names = TRUE))
+expect_gte(length(cases), 10)
 for (path in cases) {
   lines <- readLines(sub("\\.csv$", ".expected", path), encoding = "UTF-8")
   fields <- strsplit(lines[nzchar(lines) & !startsWith(lines, "#")], "\t")
@@ -40,10 +36,7 @@ for (path in cases) {
       identical(unname(attr(got, "line")), as.numeric(field("zone", 2))) &&
       identical(unname(counts), field("zone", 4)) && identical(unname(street), field("zone", 5))
   }
-  if (!isTRUE(ok)) {
-    failed <- failed + 1
-    cat("not as expected:", path, "\n")
-    print(got)
-  }
+  expect_true(isTRUE(ok), label = sprintf("%s read as expected (got %s)", basename(path),
+                                          paste(capture.output(print(got)), collapse = "\n")))
 }
-if (failed) stop(failed, " survey file case(s) not as expected")
+})

@@ -1,0 +1,4 @@
+library(testthat)
+library(dogpop)
+
+test_check("dogpop")
