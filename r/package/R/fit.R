@@ -306,6 +306,19 @@ AIC.dogpop_fit <- function(object, ..., k = 2) {
   ifelse(flag == "", .interval_flag(parameters$lower_at_bound, parameters$upper_at_bound), flag)
 }
 
+# `row`'s columns in the order of the results table (the analysis layer's
+# list, which the command's CSV follows), but those `left` to the caller; a
+# column this package gives no value for is an error, not a gap.
+.in_result_columns <- function(row, left = character(0)) {
+  columns <- setdiff(.Call(C_dogpop_r_result_columns), left)
+  missing <- setdiff(columns, names(row))
+  if (length(missing)) {
+    stop(sprintf("dogpop: this package gives no value for the results table's column(s) %s: install matching versions",
+                 paste(missing, collapse = ", ")), call. = FALSE)
+  }
+  row[columns]
+}
+
 .derived_flag <- function(derived) {
   ifelse(is.na(derived$estimate), derived$note,
          .interval_flag(derived$lower_at_bound, derived$upper_at_bound))
@@ -408,5 +421,6 @@ as.data.frame.dogpop_fit <- function(x, row.names = NULL, optional = FALSE, ...)
   row$gof_p_value <- if (is.null(g)) NA_real_ else g$p_value
   row$total_dogs_at_least <- x$total_dogs_at_least
   row$coverage_all_dogs_at_most <- x$coverage_all_dogs_at_most
-  as.data.frame(row, row.names = row.names, optional = optional, stringsAsFactors = FALSE)
+  as.data.frame(.in_result_columns(row, c("zone", "line")), row.names = row.names,
+                optional = optional, stringsAsFactors = FALSE)
 }

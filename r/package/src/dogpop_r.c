@@ -481,6 +481,16 @@ static SEXP dogpop_r_names(void) {
   return out;
 }
 
+/* The results table's columns in their order, as the command's CSV report
+   heads them: the wide frame's columns. */
+static SEXP dogpop_r_result_columns(void) {
+  const int n = dogpop_result_column_count();
+  SEXP out = PROTECT(Rf_allocVector(STRSXP, n));
+  for (int c = 0; c < n; ++c) SET_STRING_ELT(out, c, Rf_mkCharCE(dogpop_result_column_name(c), CE_UTF8));
+  UNPROTECT(1);
+  return out;
+}
+
 static SEXP dogpop_r_parameter_by_name(SEXP names) {
   if (TYPEOF(names) != STRSXP) Rf_error("dogpop: internal error: names must be strings");
   const R_xlen_t n = XLENGTH(names);
@@ -592,6 +602,7 @@ static const R_CallMethodDef call_methods[] = {
     {"dogpop_r_log_likelihood", (DL_FUNC)&dogpop_r_log_likelihood, 4},
     {"dogpop_r_names", (DL_FUNC)&dogpop_r_names, 0},
     {"dogpop_r_parameter_by_name", (DL_FUNC)&dogpop_r_parameter_by_name, 1},
+    {"dogpop_r_result_columns", (DL_FUNC)&dogpop_r_result_columns, 0},
     {"dogpop_r_read_survey_file", (DL_FUNC)&dogpop_r_read_survey_file, 1},
     {"dogpop_r_raw_layout", (DL_FUNC)&dogpop_r_raw_layout, 0},
     {"dogpop_r_LOGMULTI", (DL_FUNC)&dogpop_r_LOGMULTI, 3},
