@@ -2,8 +2,9 @@
 // command's CSV report heads and writes them in this order, and the Python
 // and R packages name and order their wide frames by them, so a column
 // added here reaches every front end's table.
+#include <array>
+#include <iterator>
 #include <string>
-#include <vector>
 
 #include "dogpop_analysis.h"
 #include "analysis/zone_result.h"
@@ -12,33 +13,46 @@ using namespace dogpop_analysis;
 
 namespace {
 
-const std::vector<std::string>& result_columns() {
-  static const std::vector<std::string> columns = [] {
-    std::vector<std::string> out = {"zone",      "line",           "converged",
-                                    "status",    "log_likelihood", "aic",
-                                    "estimated", "evaluations",    "interval_evaluations",
-                                    "intervals"};
+constexpr const char* kZoneColumns[] = {"zone",        "line",        "converged",
+                                        "status",      "log_likelihood", "aic",
+                                        "estimated",   "evaluations", "interval_evaluations",
+                                        "intervals"};
+constexpr const char* kParameterParts[] = {"", "_se", "_lower", "_upper", "_flag"};
+constexpr const char* kDerivedParts[] = {"", "_lower", "_upper", "_flag"};
+// The verdict against the coverage target, the check of the street counts'
+// spread from survey to survey, then what reruns a calibrated run.
+constexpr const char* kZoneEndColumns[] = {"coverage_target_percent", "coverage_against_target",
+                                           "gof_statistic", "gof_df", "gof_p_value",
+                                           "seed", "replicates"};
+// Last, so every column before keeps its place: how far each calibrated end
+// would move with other draws, for every parameter, then every derived
+// quantity.
+constexpr const char* kMonteCarloParts[] = {"_lower_mc_se", "_upper_mc_se"};
+constexpr int kColumnCount = int{std::size(kZoneColumns)} +
+                             kParameterCount * int{std::size(kParameterParts)} +
+                             kDerivedCount * int{std::size(kDerivedParts)} +
+                             int{std::size(kZoneEndColumns)} +
+                             (kParameterCount + kDerivedCount) * int{std::size(kMonteCarloParts)};
+
+// Built once; an array, so that no container's code leaves the library's
+// interface.
+const std::array<std::string, kColumnCount>& result_columns() {
+  static const std::array<std::string, kColumnCount> columns = [] {
+    std::array<std::string, kColumnCount> out;
+    int c = 0;
+    for (const char* name : kZoneColumns) out[c++] = name;
     for (int p = 0; p < kParameterCount; ++p) {
-      const std::string n = parameter_name(p);
-      for (const char* part : {"", "_se", "_lower", "_upper", "_flag"}) out.push_back(n + part);
+      for (const char* part : kParameterParts) out[c++] = std::string(parameter_name(p)) + part;
     }
     for (int d = 0; d < kDerivedCount; ++d) {
-      const std::string n = derived_name(d);
-      for (const char* part : {"", "_lower", "_upper", "_flag"}) out.push_back(n + part);
+      for (const char* part : kDerivedParts) out[c++] = std::string(derived_name(d)) + part;
     }
-    out.push_back("coverage_target_percent");
-    out.push_back("coverage_against_target");
-    // The check of the street counts' spread from survey to survey.
-    for (const char* gof : {"gof_statistic", "gof_df", "gof_p_value"}) out.push_back(gof);
-    // Last, so every column before keeps its place: what reruns a calibrated
-    // run, and how far each calibrated end would move with other draws.
-    out.push_back("seed");
-    out.push_back("replicates");
+    for (const char* name : kZoneEndColumns) out[c++] = name;
     for (int p = 0; p < kParameterCount; ++p) {
-      for (const char* end : {"_lower_mc_se", "_upper_mc_se"}) out.push_back(parameter_name(p) + std::string(end));
+      for (const char* part : kMonteCarloParts) out[c++] = std::string(parameter_name(p)) + part;
     }
     for (int d = 0; d < kDerivedCount; ++d) {
-      for (const char* end : {"_lower_mc_se", "_upper_mc_se"}) out.push_back(derived_name(d) + std::string(end));
+      for (const char* part : kMonteCarloParts) out[c++] = std::string(derived_name(d)) + part;
     }
     return out;
   }();
@@ -47,10 +61,8 @@ const std::vector<std::string>& result_columns() {
 
 }  // namespace
 
-int dogpop_result_column_count(void) { return static_cast<int>(result_columns().size()); }
+int dogpop_result_column_count(void) { return kColumnCount; }
 
 const char* dogpop_result_column_name(int column) {
-  const auto& columns = result_columns();
-  return column >= 0 && column < static_cast<int>(columns.size()) ? columns[column].c_str()
-                                                                   : nullptr;
+  return column >= 0 && column < kColumnCount ? result_columns()[column].c_str() : nullptr;
 }

@@ -1,9 +1,12 @@
-"""The package as a user installs it: pip, offline, into a fresh virtual
-environment, then imported from a clean folder with no environment variable.
+"""The package as a user installs it, as docs/python.md says: pip, offline,
+into a fresh virtual environment that sees Debian's packages, then imported
+from a clean folder with no environment variable; every Python example of
+docs/python.md and of the README runs there as written (a local dask
+cluster's address in place of the documented scheduler's).
 
     venv_install.py CHECKOUT VENV [DOGPOP_COMMAND]
 
-Exits 77 (skipped) when venv, ensurepip or the wheel of `wheel` is missing.
+Exits 77 (skipped) when venv or ensurepip is missing.
 """
 import json
 import math
@@ -16,10 +19,45 @@ import tempfile
 from pathlib import Path
 
 SKIPPED = 77
-# Debian's wheels of pip, setuptools and wheel (python3-*-whl): the build
-# needs `wheel`, which a fresh environment lacks.
-DEBIAN_WHEELS = Path("/usr/share/python-wheels")
 TOLERANCE = 1e-9
+# The scheduler the cluster example names, and the file it fits.
+DOCUMENTED_SCHEDULER = "tcp://scheduler.example.org:8786"
+DOCUMENTED_CAMPAIGN = "campaign.csv"
+
+
+def examples(page):
+    """The fenced Python blocks of a Markdown page, in order."""
+    return re.findall(r"^```python\n(.*?)^```", page.read_text("utf-8"), re.S | re.M)
+
+
+# A local dask cluster whose workers run the environment's interpreter, as a
+# campaign's workers run the package installed on them; it stops when its
+# standard input closes.
+CLUSTER = """
+import sys
+from distributed import LocalCluster
+with LocalCluster(n_workers=2, threads_per_worker=1, dashboard_address=None) as cluster:
+    print(cluster.scheduler_address, flush=True)
+    sys.stdin.read()
+"""
+
+
+def run_examples(python, checkout, clean):
+    """Each page's examples in one interpreter, from the clean folder."""
+    shutil.copy(checkout / "examples" / "survey_zones.csv", Path(clean) / DOCUMENTED_CAMPAIGN)
+    cluster = subprocess.Popen([str(python), "-c", CLUSTER], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                               cwd=clean, env=clean_environment())
+    try:
+        address = cluster.stdout.readline().strip()
+        assert address.startswith("tcp://"), "the local cluster did not start"
+        for page in (checkout / "docs" / "python.md", checkout / "README.md"):
+            code = "\n".join(examples(page)).replace(DOCUMENTED_SCHEDULER, address)
+            assert code, f"{page}: no Python example"
+            run([python, "-c", code], cwd=clean)
+    finally:
+        cluster.communicate("", timeout=60)
+
 
 PROBE = """
 import json, sys
@@ -76,14 +114,10 @@ def main(checkout, venv, command=None):
     except ImportError as missing:
         print(f"skipped: {missing.name} is missing (python3-venv)")
         return SKIPPED
-    if not list(DEBIAN_WHEELS.glob("wheel-*.whl")):
-        print(f"skipped: no wheel of `wheel` in {DEBIAN_WHEELS} (python3-wheel-whl)")
-        return SKIPPED
     before = leftovers(checkout)
     shutil.rmtree(venv, ignore_errors=True)
-    run([sys.executable, "-m", "venv", venv])
+    run([sys.executable, "-m", "venv", "--system-site-packages", venv])
     python = venv / "bin" / "python"
-    run([python, "-m", "pip", "install", "--no-index", "--find-links", DEBIAN_WHEELS, "wheel"])
     run([python, "-m", "pip", "install", "--no-build-isolation", "--no-index", checkout])
     assert leftovers(checkout) == before, f"the build left {leftovers(checkout)} in the checkout"
 
@@ -91,6 +125,7 @@ def main(checkout, venv, command=None):
         survey = Path(clean) / "survey.csv"
         shutil.copy(checkout / "examples" / "survey_zones.csv", survey)
         report = json.loads(run([python, "-c", PROBE, survey], cwd=clean))
+        run_examples(python, checkout, clean)
     package = Path(report["package"]).parent
     assert package.is_relative_to(venv.resolve()), report["package"]
     assert [Path(p).parent for p in report["libraries"]] == [package, package], report

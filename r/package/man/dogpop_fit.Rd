@@ -28,7 +28,7 @@ dogpop_fit(zone, fixed = NULL, free = NULL, start = NULL, bounds = NULL, scales 
 \method{print}{summary.dogpop_fit}(x, digits = 5, ...)
 \method{coef}{dogpop_fit}(object, ...)
 \method{vcov}{dogpop_fit}(object, ...)
-\method{confint}{dogpop_fit}(object, parm, level = 0.95, ...)
+\method{confint}{dogpop_fit}(object, parm, level = object$level, ...)
 \method{logLik}{dogpop_fit}(object, ...)
 \method{AIC}{dogpop_fit}(object, ..., k = 2)
 \method{as.data.frame}{dogpop_fit}(x, row.names = NULL, optional = FALSE, ...)
@@ -77,13 +77,18 @@ gof(fit)
   \item{which}{the quantity whose profile \code{plot} draws.}
   \item{x, object, fit}{a fit.}
   \item{digits}{significant digits shown.}
-  \item{parm}{parameters (names or positions in \code{coef}) or derived
-    quantities (\code{"total_dogs"}, \code{"street_dogs_per_compound_dog"},
-    \code{"coverage_all_dogs"}, \code{"coverage_compound_dogs"}).}
+  \item{parm}{estimated parameters (names in any case, or positions in
+    \code{coef}) or derived quantities (\code{"total_dogs"},
+    \code{"street_dogs_per_compound_dog"}, \code{"coverage_all_dogs"},
+    \code{"coverage_compound_dogs"}, \code{"dogs_to_vaccinate"}); anything
+    else (a position past the estimated parameters, 0, a fixed parameter,
+    \code{NA}) is an error of class \code{dogpop_refused} naming the valid
+    choices.}
   \item{level}{the level of the profile intervals, from 0.5 to 0.9999:
     their ends lie where the profile log-likelihood has dropped half the
     chi-square(1) quantile at \code{level} below its maximum. \code{confint}
-    at a level other than the fit's profiles the zone again.}
+    gives the fit's own level unless told another, for which it profiles the
+    zone again.}
   \item{k}{the penalty per parameter.}
   \item{row.names, optional}{as for \code{\link{as.data.frame}}.}
   \item{...}{further fits for \code{AIC}; graphical parameters for

@@ -3,6 +3,13 @@
 \alias{dogpop_read_file}
 \alias{print.dogpop_fits}
 \alias{as.data.frame.dogpop_fits}
+\alias{summary.dogpop_fits}
+\alias{print.summary.dogpop_fits}
+\alias{coef.dogpop_fits}
+\alias{confint.dogpop_fits}
+\alias{[.dogpop_fits}
+\alias{$.dogpop_fits}
+\alias{as.list.dogpop_fits}
 \title{Fit every zone of a survey file}
 \description{
   Reads a survey file with the reader the \code{dogpop} command and the
@@ -14,8 +21,15 @@
 dogpop_read_file(path)
 dogpop_fit_file(path, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
                 intervals = TRUE, coverage_target = NULL, seed = NULL,
-                level = 0.95)
+                level = 0.95, jobs = 1, cl = NULL, progress = interactive())
 \method{print}{dogpop_fits}(x, ...)
+\method{summary}{dogpop_fits}(object, ...)
+\method{print}{summary.dogpop_fits}(x, ...)
+\method{coef}{dogpop_fits}(object, ...)
+\method{confint}{dogpop_fits}(object, parm, level = NULL, ...)
+\method{[}{dogpop_fits}(x, i)
+\method{$}{dogpop_fits}(x, name)
+\method{as.list}{dogpop_fits}(x, ...)
 \method{as.data.frame}{dogpop_fits}(x, row.names = NULL, optional = FALSE, ...,
               shape = c("long", "wide"))
 }
@@ -28,8 +42,24 @@ dogpop_fit_file(path, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
     \code{,}; fields may be quoted; rows with every field empty are
     skipped. Counts are plain decimal whole numbers.}
   \item{fixed, start, bounds, scales, intervals, coverage_target, seed, level}{as for
-    \code{\link{dogpop_fit}}, for every zone.}
-  \item{x}{the result of \code{dogpop_fit_file}.}
+    \code{\link{dogpop_fit}}, for every zone; \code{confint}'s \code{level}
+    is that of \code{confint} of one fit, \code{NULL} for each fit's own.}
+  \item{jobs}{zones fitted at once: batches of zones run in as many forked
+    R processes (a PSOCK cluster where R cannot fork); a process that dies
+    has its batch run again. The numbers are those of \code{jobs = 1}, to
+    the bit.}
+  \item{cl}{a cluster of package \pkg{parallel} (\code{makeCluster},
+    \code{makePSOCKcluster} with host names for a cluster's nodes): the
+    batches run on its nodes, which need the package installed; \code{jobs}
+    is then not used.}
+  \item{progress}{\code{TRUE} shows a text progress bar on standard error
+    (by default in an interactive session).}
+  \item{x, object}{the result of \code{dogpop_fit_file}.}
+  \item{i}{zones by name or position.}
+  \item{name}{a zone's name (or, for older scripts, \code{fits} or
+    \code{estimates}).}
+  \item{parm}{as for \code{\link[=confint.dogpop_fit]{confint}} of
+    one fit.}
   \item{shape}{\code{"long"}: a row per zone and quantity; \code{"wide"}: a
     row per zone.}
   \item{row.names, optional, ...}{as for \code{\link{as.data.frame}}.}
@@ -40,16 +70,25 @@ dogpop_fit_file(path, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
   an error of class \code{dogpop_file_problems} whose \code{problems} is a
   data frame of \code{line}, \code{column} and \code{message}.
 
-  \code{dogpop_fit_file}: an object of class \code{dogpop_fits}:
-  \code{fits}, the fits (\code{\link{dogpop_fit}}) by zone, in the file's
-  order, and \code{estimates}, a data frame with a row per zone and
-  quantity (the six parameters and the derived quantities): \code{zone},
+  \code{dogpop_fit_file}: an object of class \code{dogpop_fits}, a list
+  of the fits (\code{\link{dogpop_fit}}) named by zone in the file's order:
+  \code{x[["Riverside"]]}, \code{x[1:3]} (a smaller set), \code{names},
+  \code{length} and \code{lapply} work as on a list. \code{print} and
+  \code{summary} give a row per zone with total dogs, the coverage of all
+  dogs with its interval, the verdict against the coverage target and the
+  dogs still to vaccinate. \code{coef} is a matrix of the estimated
+  parameters, a row per zone (\code{NA} where a zone does not estimate
+  one); \code{confint} a data frame of every zone's intervals.
+  \code{as.data.frame} gives a data frame with a row per zone and quantity
+  (the six parameters and the derived quantities): \code{zone},
   \code{line}, \code{quantity}, \code{kind} (\code{"parameter"} or
   \code{"derived"}), \code{unit}, \code{role}, \code{estimate}, \code{se},
-  \code{lower}, \code{upper} and \code{level}. \code{as.data.frame} gives
-  that frame, or with \code{shape = "wide"} one row per zone: \code{zone},
-  then the columns of \code{\link[=as.data.frame.dogpop_fit]{as.data.frame}}
-  of its fit.
+  \code{lower}, \code{upper}, \code{lower_at_bound}, \code{upper_at_bound},
+  \code{on_bound}, \code{flag} (as the command's CSV report gives it),
+  \code{level} and \code{coverage_against_target}; with
+  \code{shape = "wide"} one row per zone with the columns of the command's
+  CSV report, in its order. \code{\link{tidy}}, \code{\link{glance}} and
+  \code{\link{augment}} give broom's tables.
 }
 \examples{
 path <- system.file("extdata", "survey_zones.csv", package = "dogpop")
@@ -57,6 +96,7 @@ fits <- dogpop_fit_file(path)
 fits
 estimates <- as.data.frame(fits)
 estimates[estimates$quantity == "coverage_all_dogs", c("zone", "estimate", "lower", "upper")]
-fits$fits[["Riverside"]]
+fits[["Riverside"]]
+summary(fits)$zones[, c("zone", "coverage_against_target", "dogs_to_vaccinate")]
 head(as.data.frame(fits, shape = "wide")[, c("zone", "status", "TDOG", "TDOG_se")])
 }
