@@ -421,6 +421,18 @@ as.data.frame.dogpop_fit <- function(x, row.names = NULL, optional = FALSE, ...)
   row$gof_p_value <- if (is.null(g)) NA_real_ else g$p_value
   row$total_dogs_at_least <- x$total_dogs_at_least
   row$coverage_all_dogs_at_most <- x$coverage_all_dogs_at_most
+  row$seed <- x$seed
+  row$replicates <- x$replicates
+  # A calibrated end's Monte Carlo error; NA for profile ends, as the CSV's empty cell.
+  finite <- function(v) ifelse(is.finite(v), v, NA_real_)
+  for (i in seq_len(nrow(p))) {
+    row[[paste0(rownames(p)[i], "_lower_mc_se")]] <- finite(p$lower_mc_se[i])
+    row[[paste0(rownames(p)[i], "_upper_mc_se")]] <- finite(p$upper_mc_se[i])
+  }
+  for (i in seq_len(nrow(d))) {
+    row[[paste0(rownames(d)[i], "_lower_mc_se")]] <- finite(d$lower_mc_se[i])
+    row[[paste0(rownames(d)[i], "_upper_mc_se")]] <- finite(d$upper_mc_se[i])
+  }
   as.data.frame(.in_result_columns(row, c("zone", "line")), row.names = row.names,
                 optional = optional, stringsAsFactors = FALSE)
 }
