@@ -28,11 +28,15 @@ constexpr const char* kZoneEndColumns[] = {"coverage_target_percent", "coverage_
 // would move with other draws, for every parameter, then every derived
 // quantity.
 constexpr const char* kMonteCarloParts[] = {"_lower_mc_se", "_upper_mc_se"};
+// Where no marked dog was counted on the street: the bound of total dogs the
+// street counts give, and the coverage it allows at most.
+constexpr const char* kStreetBoundColumns[] = {"total_dogs_at_least", "coverage_all_dogs_at_most"};
 constexpr int kColumnCount = int{std::size(kZoneColumns)} +
                              kParameterCount * int{std::size(kParameterParts)} +
                              kDerivedCount * int{std::size(kDerivedParts)} +
                              int{std::size(kZoneEndColumns)} +
-                             (kParameterCount + kDerivedCount) * int{std::size(kMonteCarloParts)};
+                             (kParameterCount + kDerivedCount) * int{std::size(kMonteCarloParts)} +
+                             int{std::size(kStreetBoundColumns)};
 
 // Built once; an array, so that no container's code leaves the library's
 // interface.
@@ -54,6 +58,7 @@ const std::array<std::string, kColumnCount>& result_columns() {
     for (int d = 0; d < kDerivedCount; ++d) {
       for (const char* part : kMonteCarloParts) out[c++] = std::string(derived_name(d)) + part;
     }
+    for (const char* name : kStreetBoundColumns) out[c++] = name;
     return out;
   }();
   return columns;
