@@ -7,9 +7,13 @@
 //      the analysis layer's plain result structs as bytes;
 //   3. the page's own copy takes every result back and writes the reports,
 //      byte for byte those of `dogpop fit` (`dogpop plan`).
-// Texts going out stay valid until the next call that returns a text.
+// Texts going out stay valid until the next call that returns a text; each
+// call says whether its text is the answer or what went wrong, and nothing
+// is thrown out of the module.
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -28,6 +32,7 @@
 #include "cli/report/fit_page.h"
 #include "cli/report/fit_reports.h"
 #include "cli/report/report_format.h"
+#include "web/page_options.h"
 
 namespace dogpop_cli {
 namespace {
@@ -58,6 +63,12 @@ struct PlanRun {
 FitRun fit_run;
 PlanRun plan_run;
 std::string returned_text;
+bool returned_ok = true;
+
+// Most zones the page fits from one file: their results twice over (with
+// curves and without) fill some hundreds of MB of the module's memory, and
+// the reports as much again; the command takes more.
+constexpr std::size_t kMaxPageZones = 100000;
 
 // The form named as `--format` names it; an unknown name is the table.
 ReportFormat format_named(const std::string& name) {
@@ -67,89 +78,41 @@ ReportFormat format_named(const std::string& name) {
   return ReportFormat::kTable;
 }
 
-const char* give(std::string text) {
+// A text out, its size and whether it is the answer or what went wrong
+// (dogpop_web_returned_size, dogpop_web_returned_ok): a text may hold a NUL.
+const char* give(std::string text, bool ok = true) {
   returned_text = std::move(text);
+  returned_ok = ok;
   return returned_text.c_str();
 }
 
 // ok: the run may go on to step 2.
-std::string reply(bool ok, const std::vector<std::string>& messages, std::size_t count = 0) {
+std::string reply(bool ok, const std::vector<std::string>& messages, std::size_t count = 0,
+                  int jobs = 0) {
   nlohmann::json out;
   out["ok"] = ok;
   out["messages"] = messages;
   out["count"] = count;
-  return out.dump();
+  out["jobs"] = jobs;
+  out["max_jobs"] = kMaxPageJobs;
+  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// The command's fit options by their long names: "coverage-target",
-// "fix" (one "NAME=VALUE" or a list of them), "settings" (a settings file's
-// text, named by "settings-name"), "no-intervals", "intervals" ("profile" or
-// "calibrated"), "seed" and "level". "jobs" is the page's.
-std::string read_fit_options(const nlohmann::json& o, FitSettings* settings, AnalysisOptions* analysis,
-                             double* target) {
-  if (!o.is_object()) return "dogpop: the options are not a JSON object";
-  for (const auto& [key, value] : o.items()) {
-    if (key != "coverage-target" && key != "fix" && key != "settings" && key != "settings-name" &&
-        key != "no-intervals" && key != "intervals" && key != "seed" && key != "level" &&
-        key != "jobs") {
-      return "dogpop: unknown option --" + key;
-    }
+// Every entry point's body: whatever it throws (memory running out, an
+// index past the run's end) comes back as a failure the page can show,
+// never as an exception through the module's edge, which would leave the
+// exception's memory behind and the module unusable.
+template <typename Body>
+const char* guarded(bool json_reply, Body body) {
+  std::string why;
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    why = "dogpop: the page ran out of memory; fit fewer zones at once or use the dogpop command";
+  } catch (const std::exception& e) {
+    why = std::string("dogpop: ") + e.what();
   }
-  if (o.contains("coverage-target")) {
-    const nlohmann::json& t = o["coverage-target"];
-    if (!t.is_number() || !(t.get<double>() >= 0 && t.get<double>() <= 100)) {
-      return "dogpop: --coverage-target: " + t.dump() + " is not a percentage from 0 to 100";
-    }
-    *target = t.get<double>();
-  }
-  if (o.contains("no-intervals")) {
-    if (!o["no-intervals"].is_boolean()) return "dogpop: --no-intervals is true or false";
-    analysis->intervals = !o["no-intervals"].get<bool>();
-  }
-  if (o.contains("level")) {
-    if (!o["level"].is_number()) return "dogpop: --level: " + o["level"].dump() + " is not a number";
-    analysis->level = o["level"].get<double>();
-  }
-  if (o.contains("settings")) {
-    if (!o["settings"].is_string()) return "dogpop: --settings: the settings file's text";
-    const std::string name = o.value("settings-name", std::string("settings.toml"));
-    if (const std::string p = apply_settings_toml(o["settings"].get<std::string>(), name, settings);
-        !p.empty()) {
-      return p;
-    }
-  }
-  if (o.contains("fix")) {
-    nlohmann::json fixes = o["fix"];
-    if (fixes.is_string()) fixes = nlohmann::json::array({fixes});
-    for (const nlohmann::json& fix : fixes) {
-      if (!fix.is_string()) return "dogpop: --fix takes PARAMETER=VALUE";
-      if (const std::string p = apply_fix_option(fix.get<std::string>(), settings); !p.empty()) {
-        return "dogpop: " + p;
-      }
-    }
-  }
-  std::string kind;
-  if (o.contains("intervals")) {
-    if (!o["intervals"].is_string()) return "dogpop: --intervals is profile or calibrated";
-    kind = o["intervals"].get<std::string>();
-  }
-  std::optional<std::uint64_t> seed;
-  if (o.contains("seed")) {
-    const nlohmann::json& given = o["seed"];
-    const std::string text = given.is_string() ? given.get<std::string>()
-                             : given.is_number_unsigned() ? std::to_string(given.get<std::uint64_t>())
-                                                          : given.dump();
-    if (const std::string p = parse_seed(text, &seed.emplace()); !p.empty()) {
-      return "dogpop: --seed: " + p;
-    }
-  }
-  if (const std::string p = choose_intervals(*settings, kind, seed, analysis); !p.empty()) {
-    return "dogpop: " + p;
-  }
-  if (const std::string problem = check_settings(*settings, *analysis); !problem.empty()) {
-    return "dogpop: " + problem;
-  }
-  return "";
+  return json_reply ? give(reply(false, {why})) : give(why, false);
 }
 
 }  // namespace
@@ -164,143 +127,153 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* dogpop_web_read_survey(const char* bytes, int size,
                                                         const char* options_json,
                                                         const char* input_name) {
-  fit_run = FitRun{};
-  fit_run.input_name = input_name;
-  const std::string text(bytes, static_cast<std::size_t>(size));
-  std::vector<std::string> messages;
-  FitSettings settings;
-  AnalysisOptions analysis;
-  const nlohmann::json options = nlohmann::json::parse(options_json, nullptr, false);
-  std::string problem = options.is_discarded()
-                            ? "dogpop: the options are not JSON"
-                            : read_fit_options(options, &settings, &analysis,
-                                               &fit_run.coverage_target);
-  if (!problem.empty()) return give(reply(false, {problem}));
-
-  // The analysis layer's reader, from the bytes as they are: the file's
-  // limits, encoding and every problem, in the command's words.
-  SurveyInput file = read_survey_text(text, fit_run.input_name);
-  if (!file.encoding_note.empty()) messages.push_back("dogpop: " + file.encoding_note);
-  messages.insert(messages.end(), file.problems.begin(), file.problems.end());
-  if (!file.problems.empty()) return give(reply(false, messages));
-  analysis.coverage_target = fit_run.coverage_target;
-  fit_run.settings = analysis_settings(settings, analysis);
-  bool ok = true;
-  for (const ZoneData& z : file.zones) {
-    const std::string why = setup_problem(z, fit_run.settings);
-    if (!why.empty()) {
-      messages.push_back(fit_run.input_name + ":" + std::to_string(z.line) + ":1: zone \"" +
-                         z.name + "\": " + why);
-      ok = false;
+  return guarded(true, [&] {
+    fit_run = FitRun{};
+    fit_run.input_name = input_name;
+    const std::string text(bytes, static_cast<std::size_t>(size));
+    std::vector<std::string> messages;
+    PageFitOptions options;
+    if (const std::string p = read_page_fit_options(options_json, &options); !p.empty()) {
+      return give(reply(false, {p}));
     }
-  }
-  if (!ok) return give(reply(false, messages));
-  fit_run.zones = std::move(file.zones);
-  fit_run.plain.assign(fit_run.zones.size(), ZoneResult{});
-  fit_run.with_curves.assign(fit_run.zones.size(), ZoneResult{});
-  return give(reply(true, messages, fit_run.zones.size()));
+    fit_run.coverage_target = options.analysis.coverage_target;
+
+    // The analysis layer's reader, from the bytes as they are: the file's
+    // limits, encoding and every problem, in the command's words.
+    SurveyInput file = read_survey_text(text, fit_run.input_name);
+    if (!file.encoding_note.empty()) messages.push_back("dogpop: " + file.encoding_note);
+    messages.insert(messages.end(), file.problems.begin(), file.problems.end());
+    if (!file.problems.empty()) return give(reply(false, messages));
+    if (file.zones.size() > kMaxPageZones) {
+      messages.push_back("dogpop: " + fit_run.input_name + " has " +
+                         std::to_string(file.zones.size()) + " zones, more than the " +
+                         std::to_string(kMaxPageZones) +
+                         " the page fits from one file; split it, or fit it with the dogpop command");
+      return give(reply(false, messages));
+    }
+    fit_run.settings = analysis_settings(options.settings, options.analysis);
+    bool ok = true;
+    for (const ZoneData& z : file.zones) {
+      const std::string why = setup_problem(z, fit_run.settings);
+      if (!why.empty()) {
+        messages.push_back(fit_run.input_name + ":" + std::to_string(z.line) + ":1: zone \"" +
+                           z.name + "\": " + why);
+        ok = false;
+      }
+    }
+    if (!ok) return give(reply(false, messages));
+    fit_run.zones = std::move(file.zones);
+    fit_run.plain.assign(fit_run.zones.size(), ZoneResult{});
+    fit_run.with_curves.assign(fit_run.zones.size(), ZoneResult{});
+    return give(reply(true, messages, fit_run.zones.size(), options.jobs));
+  });
 }
+
+EMSCRIPTEN_KEEPALIVE int dogpop_web_returned_size() { return static_cast<int>(returned_text.size()); }
+
+EMSCRIPTEN_KEEPALIVE int dogpop_web_returned_ok() { return returned_ok ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE int dogpop_web_zone_analysis_size() { return sizeof(ZoneAnalysis); }
 
 // Step 2: analyses zone `index` of the file read last, with the profile
 // curves or without, into `out` (dogpop_web_zone_analysis_size() bytes).
-EMSCRIPTEN_KEEPALIVE void dogpop_web_fit_zone(int index, int curves, ZoneAnalysis* out) {
-  dogpop_settings settings = fit_run.settings;
-  // As the command's page: a page of thousands of zones draws no curves.
-  settings.curves = curves && page_draws_curves(fit_run.zones.size());
-  run_zone_analysis(fit_run.zones.at(static_cast<std::size_t>(index)), settings, out);
+// Returns "", or what went wrong.
+EMSCRIPTEN_KEEPALIVE const char* dogpop_web_fit_zone(int index, int curves, ZoneAnalysis* out) {
+  return guarded(false, [&] {
+    dogpop_settings settings = fit_run.settings;
+    // As the command's page: a page of thousands of zones draws no curves.
+    settings.curves = curves && page_draws_curves(fit_run.zones.size());
+    run_zone_analysis(fit_run.zones.at(static_cast<std::size_t>(index)), settings, out);
+    return give("");
+  });
 }
 
 // Step 3: takes a zone's analysis back, from whichever copy made it.
-EMSCRIPTEN_KEEPALIVE void dogpop_web_add_zone_analysis(int index, int curves,
-                                                       const ZoneAnalysis* analysis) {
-  const std::size_t i = static_cast<std::size_t>(index);
-  std::vector<ZoneResult>& results = curves ? fit_run.with_curves : fit_run.plain;
-  results.at(i) = reported_zone(fit_run.zones.at(i), fit_run.settings, *analysis);
+EMSCRIPTEN_KEEPALIVE const char* dogpop_web_add_zone_analysis(int index, int curves,
+                                                              const ZoneAnalysis* analysis) {
+  return guarded(false, [&] {
+    const std::size_t i = static_cast<std::size_t>(index);
+    std::vector<ZoneResult>& results = curves ? fit_run.with_curves : fit_run.plain;
+    results.at(i) = reported_zone(fit_run.zones.at(i), fit_run.settings, *analysis);
+    return give("");
+  });
 }
 
 // The report in a form `--format` names, once every zone's analysis is
 // back: the page (with the date as the page shows it) from the fits with
 // curves, the others from those without.
 EMSCRIPTEN_KEEPALIVE const char* dogpop_web_fit_report(const char* format, const char* date) {
-  switch (format_named(format)) {
-    case ReportFormat::kTable: return give(format_table(fit_run.plain));
-    case ReportFormat::kJson: return give(format_json(fit_run.plain, fit_run.coverage_target));
-    case ReportFormat::kCsv: return give(format_csv(fit_run.plain, fit_run.coverage_target));
-    case ReportFormat::kHtml:
-      return give(format_html(fit_run.with_curves,
-                              {fit_run.input_name, date, fit_run.coverage_target}));
-  }
-  return give("");
+  return guarded(false, [&] {
+    switch (format_named(format)) {
+      case ReportFormat::kTable: return give(format_table(fit_run.plain));
+      case ReportFormat::kJson: return give(format_json(fit_run.plain, fit_run.coverage_target));
+      case ReportFormat::kCsv: return give(format_csv(fit_run.plain, fit_run.coverage_target));
+      case ReportFormat::kHtml:
+        return give(format_html(fit_run.with_curves,
+                                {fit_run.input_name, date, fit_run.coverage_target}));
+    }
+    return give("");
+  });
 }
 
 // Step 1 of a plan: reads the design file's text and the options
 // ("replicates", "seed"; "jobs" is the page's). Returns {"ok", "messages",
-// "count"}, count the replicates to simulate and fit.
+// "count", "jobs"}, count the replicates to simulate and fit.
 EMSCRIPTEN_KEEPALIVE const char* dogpop_web_read_plan(const char* design_text,
                                                       const char* options_json,
                                                       const char* input_name) {
-  plan_run = PlanRun{};
-  plan_run.input_name = input_name;
-  const nlohmann::json o = nlohmann::json::parse(options_json, nullptr, false);
-  if (!o.is_object()) return give(reply(false, {"dogpop: the options are not a JSON object"}));
-  for (const auto& [key, value] : o.items()) {
-    if (key != "replicates" && key != "seed" && key != "jobs") {
-      return give(reply(false, {"dogpop: unknown option --" + key}));
+  return guarded(true, [&] {
+    plan_run = PlanRun{};
+    plan_run.input_name = input_name;
+    if (const std::string p = read_plan_design(design_text, plan_run.input_name, &plan_run.design);
+        !p.empty()) {
+      return give(reply(false, {p}));
     }
-  }
-  if (const std::string p = read_plan_design(design_text, plan_run.input_name, &plan_run.design);
-      !p.empty()) {
-    return give(reply(false, {p}));
-  }
-  if (o.contains("replicates")) {
-    const nlohmann::json& r = o["replicates"];
-    if (!r.is_number_integer() || r.get<long long>() < 1 || r.get<long long>() > kMaxReplicates) {
-      return give(reply(false, {"dogpop: --replicates: " + r.dump() +
-                                " is not a whole number from 1 to " +
-                                std::to_string(kMaxReplicates)}));
+    int jobs = 0;
+    if (const std::string p =
+            read_page_plan_options(options_json, plan_run.input_name, &plan_run.design, &jobs);
+        !p.empty()) {
+      return give(reply(false, {p}));
     }
-    plan_run.design.replicates = r.get<int>();
-  }
-  if (o.contains("seed")) {
-    // A number, or its decimal text (a seed past 2^53 has no exact JSON number).
-    const nlohmann::json& s = o["seed"];
-    const std::string text = s.is_string() ? s.get<std::string>() : s.dump();
-    if (const std::string p = parse_seed(text, &plan_run.design.seed); !p.empty()) {
-      return give(reply(false, {"dogpop: --seed: " + p}));
-    }
-  }
-  if (const std::string p = plan_size_problem(plan_run.design, plan_run.input_name); !p.empty()) {
-    return give(reply(false, {p}));
-  }
-  plan_run.settings = plan_fit_settings(plan_run.design);
-  plan_run.candidates = candidate_designs(plan_run.design);
-  plan_run.outcomes.assign(plan_replicates(plan_run.design), ReplicateOutcome{});
-  return give(reply(true, {}, plan_run.outcomes.size()));
+    plan_run.settings = plan_fit_settings(plan_run.design);
+    plan_run.candidates = candidate_designs(plan_run.design);
+    plan_run.outcomes.assign(plan_replicates(plan_run.design), ReplicateOutcome{});
+    return give(reply(true, {}, plan_run.outcomes.size(), jobs));
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE int dogpop_web_replicate_size() { return sizeof(ReplicateOutcome); }
 
-EMSCRIPTEN_KEEPALIVE void dogpop_web_plan_replicate(int index, ReplicateOutcome* out) {
-  *out = run_replicate(plan_run.design, plan_run.candidates, plan_run.settings,
-                       static_cast<std::size_t>(index));
+EMSCRIPTEN_KEEPALIVE const char* dogpop_web_plan_replicate(int index, ReplicateOutcome* out) {
+  return guarded(false, [&] {
+    if (index < 0 || static_cast<std::size_t>(index) >= plan_run.outcomes.size()) {
+      return give("dogpop: no replicate " + std::to_string(index) + " in this plan", false);
+    }
+    *out = run_replicate(plan_run.design, plan_run.candidates, plan_run.settings,
+                         static_cast<std::size_t>(index));
+    return give("");
+  });
 }
 
-EMSCRIPTEN_KEEPALIVE void dogpop_web_add_replicate(int index, const ReplicateOutcome* outcome) {
-  plan_run.outcomes.at(static_cast<std::size_t>(index)) = *outcome;
+EMSCRIPTEN_KEEPALIVE const char* dogpop_web_add_replicate(int index, const ReplicateOutcome* outcome) {
+  return guarded(false, [&] {
+    plan_run.outcomes.at(static_cast<std::size_t>(index)) = *outcome;
+    return give("");
+  });
 }
 
 // The plan's report in a form `--format` names, once every replicate is back.
 EMSCRIPTEN_KEEPALIVE const char* dogpop_web_plan_report(const char* format, const char* date) {
-  const PlanReport report = plan_report(plan_run.design, plan_run.outcomes);
-  switch (format_named(format)) {
-    case ReportFormat::kTable: return give(format_plan_table(report));
-    case ReportFormat::kJson: return give(format_plan_json(report));
-    case ReportFormat::kCsv: return give(format_plan_csv(report));
-    case ReportFormat::kHtml: return give(format_plan_html(report, {plan_run.input_name, date}));
-  }
-  return give("");
+  return guarded(false, [&] {
+    const PlanReport report = plan_report(plan_run.design, plan_run.outcomes);
+    switch (format_named(format)) {
+      case ReportFormat::kTable: return give(format_plan_table(report));
+      case ReportFormat::kJson: return give(format_plan_json(report));
+      case ReportFormat::kCsv: return give(format_plan_csv(report));
+      case ReportFormat::kHtml: return give(format_plan_html(report, {plan_run.input_name, date}));
+    }
+    return give("");
+  });
 }
 
 }  // extern "C"

@@ -35,7 +35,7 @@
 
   function report(e, kind, format, date) {
     const call = kind === 'zone' ? e._dogpop_web_fit_report : e._dogpop_web_plan_report;
-    return dogpopCalls.withStrings(e, [format, date], (f, d) => e.UTF8ToString(call(f, d)));
+    return dogpopCalls.withStrings(e, [format, date], (f, d) => dogpopCalls.answer(e, call(f, d)));
   }
 
   // "2026-12-25 14:10 UTC", as the command dates its HTML reports.
@@ -73,10 +73,23 @@
   }
   async function asRun(work) {
     const run = beginRun();
-    try { return await work(run); } finally { current = null; }
+    try { return await work(run); } catch (e) { throw asError(e); } finally { current = null; }
+  }
+
+  // Whatever failed, an Error with a message for the person or script: a
+  // module that stopped (out of memory, say) is left for a fresh one.
+  function asError(e) {
+    if (e instanceof WebAssembly.RuntimeError) {
+      pageEngine = null;
+      return new Error(`dogpop: the page's module stopped (${e.message}); the next run starts afresh`);
+    }
+    return e instanceof Error ? e : new Error(`dogpop: ${String(e)}`);
   }
 
   function defaultJobs() { return Math.max(1, navigator.hardwareConcurrency || 1); }
+  // The workers of a run: the "jobs" option as the module checked it, or one
+  // a core, never more than the module allows.
+  function workers(reply) { return reply.jobs || Math.min(defaultJobs(), reply.max_jobs); }
 
   // Runs the tasks over `jobs` workers, each first reading `input`; every
   // result's bytes go to accept(task, bytes) in the order they come back.
@@ -100,7 +113,7 @@
         if (stopped || failure) return;
         if (m.type === 'failed') { fail(new Error(m.message)); return; }
         if (m.type === 'read') { give(w); give(w); return; }  // one waiting, so none idles
-        accept(m.task, new Uint8Array(m.bytes));
+        try { accept(m.task, new Uint8Array(m.bytes)); } catch (e) { fail(asError(e)); return; }
         ++finished;
         if (progress) progress(finished, tasks.length);
         if (finished === tasks.length) resolve(); else give(w);
@@ -129,7 +142,7 @@
   function withCopy(e, bytes, call) {
     const at = e._malloc(bytes.length);
     e.HEAPU8.set(bytes, at);
-    try { call(at); } finally { e._free(at); }
+    try { dogpopCalls.answer(e, call(at)); } finally { e._free(at); }
   }
 
   function badInput(reply) {
@@ -155,14 +168,14 @@
   }
   async function fitZones(run, data, options, {html, name, progress, onPageReport}) {
     const e = await engine();
-    const input = {bytes: encoded(data), options: JSON.stringify(options), name};
+    const input = {bytes: encoded(data), options: String(JSON.stringify(options)), name};
     const reply = dogpopCalls.read(e, 'zone', input);
     if (!reply.ok) throw badInput(reply);
     const tasks = [];
     for (const curves of html ? [true, false] : [false]) {
       for (let i = 0; i < reply.count; ++i) tasks.push({kind: 'zone', index: i, curves});
     }
-    const jobs = Number.isInteger(options.jobs) && options.jobs > 0 ? options.jobs : defaultJobs();
+    const jobs = workers(reply);
     let pageReport = null, curvesBack = 0;
     await runTasks(run, 'zone', input, tasks, jobs, (task, bytes) => {
       withCopy(e, bytes, at => e._dogpop_web_add_zone_analysis(task.index, task.curves ? 1 : 0, at));
@@ -181,11 +194,11 @@
   }
   async function planReplicates(run, text, options, name, progress) {
     const e = await engine();
-    const input = {text: String(text), options: JSON.stringify(options), name};
+    const input = {text: String(text), options: String(JSON.stringify(options)), name};
     const reply = dogpopCalls.read(e, 'plan', input);
     if (!reply.ok) throw badInput(reply);
     const tasks = Array.from({length: reply.count}, (_, i) => ({kind: 'plan', index: i}));
-    const jobs = Number.isInteger(options.jobs) && options.jobs > 0 ? options.jobs : defaultJobs();
+    const jobs = workers(reply);
     await runTasks(run, 'plan', input, tasks, jobs, (task, bytes) => withCopy(e, bytes, at =>
       e._dogpop_web_add_replicate(task.index, at)), progress);
     const date = reportDate();
@@ -384,7 +397,7 @@
       $('fit-downloads').dataset.ready = 'true';
     } catch (e) {
       showMessages(messages, e.name === 'Stopped' ? ['Stopped: nothing was fitted to the end.']
-                              : e.lines || [String(e.message)], e.name !== 'Stopped');
+                              : e.lines || [e.message || String(e)], e.name !== 'Stopped');
       holder.replaceChildren();
       holder.dataset.ready = 'failed';
     } finally {
@@ -401,7 +414,10 @@
 
   function tomlValue(raw) {
     const v = raw.trim();
-    if (v.startsWith('"')) return v.slice(1, v.indexOf('"', 1));
+    const quoted = v.match(/^"((?:[^"\\]|\\.)*)"/);
+    if (quoted) {
+      try { return JSON.parse(`"${quoted[1]}"`); } catch (e) { return quoted[1]; }
+    }
     if (v.startsWith('[')) return v.slice(1, v.indexOf(']')).split(',').map(s => s.trim()).filter(Boolean).join(', ');
     return v;
   }
@@ -416,6 +432,9 @@
       if (f) f.value = tomlValue(pair[2]);
     }
   }
+  // A TOML basic string: JSON's escapes are TOML's, and DEL, which JSON
+  // leaves as it is, TOML allows only escaped.
+  function tomlString(v) { return JSON.stringify(v).replace(/\x7f/g, '\\u007f'); }
   function designFromFields() {
     const value = name => field(name).value.trim();
     const lines = [];
@@ -429,7 +448,7 @@
       const v = value(f.dataset.key);
       if (v === '') continue;
       const shown = f.dataset.kind === 'list' ? `[${v.split(/[\s,;]+/).filter(Boolean).join(', ')}]`
-                  : f.dataset.kind === 'text' ? `"${v}"` : v;
+                  : f.dataset.kind === 'text' ? tomlString(v) : v;
       put(f.dataset.key, shown);
     }
     return lines.join('\n') + '\n';
@@ -480,7 +499,7 @@
       await showReport(holder, html, 'Plan report');
     } catch (e) {
       showMessages(messages, e.name === 'Stopped' ? ['Stopped: the plan was not finished.']
-                              : e.lines || [String(e.message)], e.name !== 'Stopped');
+                              : e.lines || [e.message || String(e)], e.name !== 'Stopped');
       holder.dataset.ready = 'failed';
     } finally {
       running(planForm, false);

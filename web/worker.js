@@ -19,10 +19,10 @@ function useResultSize(size) {
 function run(task) {
   if (task.kind === 'zone') {
     useResultSize(engine._dogpop_web_zone_analysis_size());
-    engine._dogpop_web_fit_zone(task.index, task.curves ? 1 : 0, resultBuffer);
+    dogpopCalls.answer(engine, engine._dogpop_web_fit_zone(task.index, task.curves ? 1 : 0, resultBuffer));
   } else {
     useResultSize(engine._dogpop_web_replicate_size());
-    engine._dogpop_web_plan_replicate(task.index, resultBuffer);
+    dogpopCalls.answer(engine, engine._dogpop_web_plan_replicate(task.index, resultBuffer));
   }
   return engine.HEAPU8.slice(resultBuffer, resultBuffer + resultSize).buffer;
 }

@@ -22,6 +22,14 @@ held against the dogpop command on the same files.
   inside themselves) and no chart text is drawn smaller than 11 px; in
   Firefox and WebKit, whose windows go no narrower, at 500 and 447 px.
 - The template and design-file downloads, and a design file loaded.
+- The script interface never lets anything but an Error out: each of
+  window.dogpop.fit's and .plan's arguments and options with each JSON type,
+  500 calls with a bad option leave the module whole, jobs past the page's
+  workers are refused.
+- A zone name with a NUL gives the command's CSV; a million zones get a
+  message about the size, 10 MB of bad rows the command's lines (the first
+  300 problems and how many more); a currency typed with a quote and a
+  backslash is a TOML string in the design.
 - Nothing is requested beyond the page itself (seen in Chromium only), no
   console error appears (WebKit shows none), and a fetch is refused.
 Screenshots (desktop, 390 px, the report at 390 px) stay in the output folder.
@@ -38,6 +46,7 @@ import shutil
 import subprocess
 import sys
 import time
+import tomllib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "cli" / "tests"))
@@ -374,6 +383,131 @@ def check_drop_with_options(f, page, example, dogpop, downloads):
             " document.querySelector('input[data-fix=\"CUM\"]').value = '')")
 
 
+# Every JSON type, for each argument and option of the script interface.
+JSON_VALUES = [None, True, False, 0, -1, 2.5, 1e300, "", "x", [], ["CUM=30"], {}, {"a": 1}]
+FIT_OPTIONS = ["coverage-target", "fix", "settings", "settings-name", "no-intervals", "intervals",
+               "seed", "level", "jobs"]
+PLAN_OPTIONS = ["replicates", "seed", "jobs"]
+# One design of one replicate: a plan an option lets run is quick.
+TINY_DESIGN = ("[population]\nTDOG = 600\nSDOG = 100\nmarked_percent = 60\nCUM = 40\nCM = 30\n"
+               "UOV = 60\nPSEEN = 50\n[design]\nstreet_surveys = 2\ncompound_survey_percent = 20\n"
+               "[simulation]\nreplicates = 1\n")
+
+# Each call's outcome as a word: an object, an Error with a message, or
+# anything else escaping (a bare number was a C++ exception thrown out).
+OUTCOMES = """async calls => {
+  const out = [];
+  for (const [kind, data, options] of calls) {
+    try {
+      const r = await window.dogpop[kind](data, options);
+      out.push(r !== null && typeof r === 'object' ? 'object' : 'resolved ' + typeof r);
+    } catch (e) {
+      // (Not instanceof: a WebDriver script may run in a realm of its own.)
+      out.push(Object.prototype.toString.call(e) === '[object Error]' && typeof e.message === 'string' && e.message !== '' &&
+               e.message !== 'undefined' ? 'error: ' + e.message : 'escaped: ' + typeof e + ' ' + String(e));
+    }
+  }
+  return out;
+}"""
+
+
+def outcomes(page, calls):
+    return page.js(f"({OUTCOMES})({json.dumps(calls)})", wait=True)
+
+
+def check_script_interface(f, page, out, example, dogpop):
+    """Each entry point with each JSON type in each argument and option:
+    an object or an Error, nothing else; 500 bad calls and the next good one
+    is still the command's; jobs past the page's workers refused."""
+    one_zone = "\n".join(example.read_text().splitlines()[:2]) + "\n"
+    calls = []
+    for key in FIT_OPTIONS:
+        for v in JSON_VALUES:
+            # A settings file's name is read with its text.
+            base = {"no-intervals": True, "jobs": 1, **({"settings": ""} if key == "settings-name" else {})}
+            base.pop(key, None)
+            calls.append(["fit", one_zone, {**base, key: v}])
+    for key in PLAN_OPTIONS:
+        calls += [["plan", TINY_DESIGN, {"jobs": 1, key: v} if key != "jobs" else {key: v}] for v in JSON_VALUES]
+    calls += [["fit", one_zone, v] for v in JSON_VALUES] + [["plan", TINY_DESIGN, v] for v in JSON_VALUES]
+    calls += [["fit", v, {"no-intervals": True}] for v in JSON_VALUES] + [["plan", v, {}] for v in JSON_VALUES]
+    got = outcomes(page, calls)
+    escaped = [(c, g) for c, g in zip(calls, got) if not (g == "object" or g.startswith("error: "))]
+    f.check(not escaped, f"script interface: {len(escaped)} of {len(calls)} calls let out no Error: {escaped[:5]}")
+    print(f"script interface: {len(calls)} calls, {got.count('object')} results, "
+          f"{sum(g.startswith('error: ') for g in got)} errors")
+
+    bad = outcomes(page, [["fit", one_zone, {"settings": "", "settings-name": 5}]] * 500)
+    f.check(bad == ["error: dogpop: settings-name: the settings file's name, a string"] * 500,
+            f"settings-name 5: {sorted(set(bad))}")
+    try:
+        good = page.js(f"window.dogpop.fit({json.dumps(example.read_text())}, {{jobs: 2}})", wait=True)
+    except RuntimeError as e:
+        good = str(e)[:300]
+    want = json.loads(run([dogpop, "fit", str(example), "--json"], ok=(0, 1)).stdout)
+    f.check(good == want, f"after 500 bad calls a fit is no longer the command's: {str(good)[:300]}")
+    jobs = outcomes(page, [["fit", one_zone, {"jobs": 1e9}], ["fit", one_zone, {"jobs": 257}]])
+    f.check(jobs == ["error: dogpop: --jobs: 1000000000 is not a whole number from 1 to 256",
+                     "error: dogpop: --jobs: 257 is not a whole number from 1 to 256"], f"jobs: {jobs}")
+
+
+def form_lines(page, path):
+    page.pick("#survey-file", path)
+    page.until("document.getElementById('report').dataset.ready === 'failed'")
+    return page.js("[...document.querySelectorAll('#fit-messages li')].map(li => li.textContent)")
+
+
+def check_files_at_the_edges(f, page, out, dogpop, downloads):
+    """A NUL in a zone name gives the command's CSV; a million zones a
+    message about the size; 10 MB of bad rows the command's lines."""
+    nul = out / "nul_name.csv"
+    nul.write_bytes(EXAMPLE_HEADER + b"Nor\x00th,88,143,27,23,26,14,27,22,64,28,50,29\n"
+                    b"South,88,143,27,23,26,14,27,22,64,28,50,29\n")
+    page.pick("#survey-file", nul)
+    if f.check(fit_outcome(page) == "true", "NUL name: no report"):
+        page.click("#fit-downloads a[data-format='csv']")
+        want = run([dogpop, "fit", nul.name, "--csv"], cwd=out, ok=(0, 1)).stdout
+        f.check(downloaded(downloads, "nul_name-results.csv") == want and b"South" in want,
+                "NUL name: the CSV download is not `fit --csv`'s")
+
+    million = out / "million.csv"
+    row = b",88,143,27,23,26,14,27,22,64,28,50,29\n"
+    million.write_bytes(EXAMPLE_HEADER + b"".join(b"z%d" % i + row for i in range(1000000)))
+    said = form_lines(page, million)
+    f.check(said == ["dogpop: million.csv has 1000000 zones, more than the 100000 the page fits from "
+                     "one file; split it, or fit it with the dogpop command"],
+            f"a million zones ({million.stat().st_size >> 20} MB): the page says {said[:3]}")
+
+    bad = out / "bad_rows.csv"
+    with bad.open("wb") as w:
+        w.write(EXAMPLE_HEADER)
+        size, i = 0, 0
+        while size < 10 << 20:
+            line = b"z%d,1\n" % i
+            w.write(line)
+            size, i = size + len(line), i + 1
+    want = run([dogpop, "fit", bad.name], cwd=out, ok=(2,)).stderr.decode().splitlines()
+    said = form_lines(page, bad)
+    f.check(said == want and len(want) == 301 and "more problems" in want[-1],
+            f"10 MB of bad rows: the page says {len(said)} lines ending {said[-1:]}, the command {want[-1:]}")
+
+
+def check_design_text_fields(f, page):
+    """A text field is written into the design as a TOML string, whatever it holds."""
+    typed = 'US"D\\'
+    before = page.js("document.querySelector('[data-key=\"cost.currency\"]').value")
+    page.js(f"(() => {{ const i = document.querySelector('[data-key=\"cost.currency\"]');"
+            f" i.value = {json.dumps(typed)}; i.dispatchEvent(new Event('input', {{bubbles: true}})); }})()")
+    text = page.js("document.getElementById('design-text').value")
+    try:
+        currency = tomllib.loads(text).get("cost", {}).get("currency")
+    except tomllib.TOMLDecodeError as e:
+        currency = f"invalid TOML: {e}"
+    f.check(currency == typed, f"currency {typed!r}: the design holds {currency!r}")
+    page.js(f"(() => {{ const i = document.querySelector('[data-key=\"cost.currency\"]');"
+            f" i.value = {json.dumps(before)}; i.dispatchEvent(new Event('input', {{bubbles: true}})); }})()")
+
+
 def check_design_file(f, page, design):
     """A design file loaded fills the design's text and the fields."""
     page.pick("#design-file", design)
@@ -541,6 +675,9 @@ def main():
         check_template(f, page, examples, downloads)
         check_drop_with_options(f, page, example, dogpop, downloads)
         check_design_file(f, page, design)
+        check_script_interface(f, page, out, example, dogpop)
+        check_files_at_the_edges(f, page, out, dogpop, downloads)
+        check_design_text_fields(f, page)
         page.collect()
         f.check(not page.errors, f"console errors: {page.errors}")
         f.check(not page.requests, f"requests beyond the page: {page.requests}")

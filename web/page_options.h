@@ -1,0 +1,36 @@
+// The page's options, as window.dogpop.fit and window.dogpop.plan take them:
+// a JSON object of the command's long option names, read and checked as the
+// command reads and checks its options. Never throws: any text at all gives
+// the options or one line saying what is wrong. Built natively too, for its
+// fuzzer.
+#pragma once
+
+#include <string>
+
+#include "cli/io/settings_file.h"
+#include "cli/plan/design_file.h"
+
+namespace dogpop_cli {
+
+// Most workers a run of the page starts, as its forms' fields allow: each is
+// a copy of the module, some tens of MB of memory.
+constexpr int kMaxPageJobs = 256;
+
+struct PageFitOptions {
+  FitSettings settings;
+  AnalysisOptions analysis;
+  int jobs = 0;  // 0: as many as the browser has cores
+};
+
+// "coverage-target", "fix" (one "NAME=VALUE" or a list of them), "settings"
+// (a settings file's text, named by "settings-name"), "no-intervals",
+// "intervals" ("profile" or "calibrated"), "seed" (a number or its decimal
+// text), "level" and "jobs". Returns "" and fills *out, or the line.
+std::string read_page_fit_options(const std::string& json_text, PageFitOptions* out);
+
+// "replicates", "seed" and "jobs", applied to the design already read
+// (which the file's own size limit is then checked against again).
+std::string read_page_plan_options(const std::string& json_text, const std::string& design_name,
+                                   PlanDesign* design, int* jobs);
+
+}  // namespace dogpop_cli
