@@ -13,7 +13,7 @@ shift || true
 harnesses=("$@")
 [ "${#harnesses[@]}" -gt 0 ] ||
   harnesses=(survey_reader_fuzzer settings_reader_fuzzer fit_pipeline_fuzzer plan_pipeline_fuzzer
-             block_decoder_fuzzer)
+             block_decoder_fuzzer page_options_fuzzer)
 build="${DOGPOP_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 scratch="${DOGPOP_FUZZ_SCRATCH:-$build/fuzz-runs}"
 
@@ -24,6 +24,20 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
   -DDOGPOP_BUILD_WINDOWS=OFF -DDOGPOP_BUILD_CLI=ON >"$build.configure.log"
 cmake --build "$build" -j "${DOGPOP_FUZZ_BUILD_JOBS:-8}" --target "${harnesses[@]}"
 
+# The readers of what a user hands over (survey and settings files, the
+# page's options) keep within the survey file's documented limit, 256 MiB
+# (DOGPOP_SURVEY_FILE_MAX_BYTES), on any input, inputs up to 64 KiB long;
+# the pipelines that fit and report get room for their results.
+readers=" survey_reader_fuzzer settings_reader_fuzzer page_options_fuzzer "
+limits() {
+  if [[ "$readers" == *" $1 "* ]]; then echo "-rss_limit_mb=256 -max_len=65536"; else echo "-rss_limit_mb=2048"; fi
+}
+# AddressSanitizer holds 256 MB of freed memory back by default, to catch a
+# use after free: for the readers 16 MB, so that their RSS is their own.
+quarantine() {
+  if [[ "$readers" == *" $1 "* ]]; then echo ":quarantine_size_mb=16"; fi
+}
+
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 pids=()
@@ -32,8 +46,9 @@ for h in "${harnesses[@]}"; do
   mkdir -p "$scratch/$h/new"
   # -rss_limit_mb and -timeout: a run that eats memory or hangs on one input
   # counts as a fault too.
-  (cd "$scratch/$h" &&
-    "$build/fuzz/$h" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+  # shellcheck disable=SC2046
+  (cd "$scratch/$h" && export ASAN_OPTIONS="$ASAN_OPTIONS$(quarantine "$h")" &&
+    "$build/fuzz/$h" -max_total_time="$seconds" -timeout=25 $(limits "$h") \
       -print_final_stats=1 new "$root/fuzz/corpus/$h" >log.txt 2>&1) &
   pids+=($!)
 done
