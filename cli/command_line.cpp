@@ -61,8 +61,9 @@ void error_line(const std::string& line) {
   std::fwrite(shown.data(), 1, shown.size(), stderr);
 }
 
+// A settings or design file.
 bool read_whole_file(const std::string& path, std::string* text) {
-  const std::string problem = dogpop_analysis::read_bounded_file(path, dogpop_analysis::kInputFileLimits, text);
+  const std::string problem = dogpop_analysis::read_bounded_file(path, dogpop_analysis::kSmallFileLimits, text);
   if (!problem.empty()) error_line("dogpop: " + problem);
   return problem.empty();
 }

@@ -10,6 +10,8 @@
 
 #include "dogpop_analysis.h"
 #include "cli/io/decimal_text.h"
+#include "dogpop_text/bounded_file_read.h"
+#include "cli/io/toml_decimal.h"
 
 namespace dogpop_cli {
 
@@ -108,6 +110,11 @@ std::string choose_intervals(const FitSettings& settings, const std::string& kin
 
 std::string apply_settings_toml(const std::string& text, const std::string& file_name,
                                 FitSettings* settings) {
+  // The page hands its text over without reading a file.
+  if (std::string p = dogpop_analysis::check_text_limits(text, file_name, dogpop_analysis::kSmallFileLimits);
+      !p.empty()) {
+    return p;
+  }
   toml::table root;
   try {
     root = toml::parse(text, file_name);
@@ -151,6 +158,7 @@ std::string apply_settings_toml(const std::string& text, const std::string& file
       continue;
     }
     if (name == "seed") {
+      if (!written_in_decimal(node)) return at(node) + "seed must be written in decimal digits";
       const auto seed = node.value_exact<int64_t>();
       if (!seed || *seed < 0 || static_cast<std::uint64_t>(*seed) > DOGPOP_MAX_SEED) {
         return at(node) + "seed must be a whole number from 0 to 2^53";
@@ -176,6 +184,9 @@ std::string apply_settings_toml(const std::string& text, const std::string& file
       if (!slot) {
         return at(value) + "unknown setting \"" + field + "\" for " + name +
                " (fixed, start, lower or upper)";
+      }
+      if (!written_in_decimal(value)) {
+        return at(value) + name + "." + field + " must be written in decimal digits";
       }
       const auto v = value.value<double>();
       if (!v || !std::isfinite(*v)) return at(value) + name + "." + field + " must be a number";

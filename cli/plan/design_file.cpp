@@ -8,6 +8,9 @@
 
 #include <toml++/toml.h>
 
+#include "cli/io/toml_decimal.h"
+#include "dogpop_text/bounded_file_read.h"
+
 namespace dogpop_cli {
 namespace {
 
@@ -100,8 +103,15 @@ class DesignReader {
     return *n;
   }
 
+  void decimal(const toml::node& n, const std::string& name) const {
+    if (!written_in_decimal(n)) {
+      fail(n.source(), name + " must be written in decimal digits (not hexadecimal, octal or binary)");
+    }
+  }
+
   double real(const toml::node& n, const std::string& name, const std::string& kind,
               const std::function<bool(double)>& allowed) const {
+    decimal(n, name);
     const std::optional<double> v = n.value<double>();
     if (!v || !std::isfinite(*v)) fail(n.source(), name + " must be " + kind);
     if (!allowed(*v)) fail(n.source(), name + " must be " + kind + ", not " + number(*v));
@@ -110,6 +120,7 @@ class DesignReader {
 
   long long whole(const toml::node& n, const std::string& name, long long lo, long long hi,
                   const std::string& kind) const {
+    decimal(n, name);
     const std::optional<double> v = n.value<double>();
     const std::string range = kind + " from " + std::to_string(lo) + " to " + std::to_string(hi);
     if (!v || !std::isfinite(*v) || *v != std::floor(*v)) {
@@ -208,6 +219,7 @@ class DesignReader {
           whole(*n, "replicates", 1, kMaxReplicates, "a whole number of replicates"));
     }
     if (const toml::node* n = t->get("seed")) {
+      decimal(*n, "seed");
       const std::optional<int64_t> seed = n->value_exact<int64_t>();
       if (!seed || *seed < 0 || static_cast<std::uint64_t>(*seed) > kMaxSeed) {
         fail(n->source(), std::string("seed must be ") + kSeedRange);
@@ -292,6 +304,11 @@ class DesignReader {
 
 std::string read_plan_design(const std::string& text, const std::string& file_name,
                              PlanDesign* design) {
+  // The page hands its text over without reading a file.
+  if (std::string p = dogpop_analysis::check_text_limits(text, file_name, dogpop_analysis::kSmallFileLimits);
+      !p.empty()) {
+    return p;
+  }
   toml::table root;
   try {
     root = toml::parse(text, file_name);

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/io/settings_file.h"
+#include "cli/plan/design_file.h"
 #include "run_command.h"
 
 namespace dogpop_cli_test {
@@ -74,9 +76,24 @@ TEST(Limits, LargeFilesLongLinesAndEndlessDevicesAreRefused) {
       EXPECT_EQ(r.out, "");
     }
   }
+  // A settings file's line past 1 MiB makes a file past its size.
   const std::string settings = temp_file("long.toml", "[CUM]\n# " + std::string((1 << 20), 'x') + "\n");
   EXPECT_EQ(run_dogpop({"check", long_line, "--settings", settings}).err,
-            "dogpop: cannot read " + settings + ": line 2 is longer than 1 MiB, the most one line may hold\n");
+            "dogpop: cannot read " + settings + ": it is larger than 1 MiB, the most an input file may hold\n");
+  // Settings and design files are small: past a MiB their reader, which
+  // takes some 25 times a text's size, never starts (a file of one list,
+  // the page's text alike).
+  std::string list = "[population]\nTDOG = 600\n[design]\nstreet_surveys = [\n";
+  while (list.size() <= (1u << 20) + 100) list += "1,\n";
+  list += "1]\n";
+  const std::string design = temp_file("list.toml", list), many = temp_file("many.toml", "[CUM]\n" + list.substr(list.find("street")));
+  const std::string too_large = ": it is larger than 1 MiB, the most an input file may hold";
+  EXPECT_EQ(run_dogpop({"plan", design}).err, "dogpop: cannot read " + design + too_large + "\n");
+  EXPECT_EQ(run_dogpop({"check", long_line, "--settings", many}).err, "dogpop: cannot read " + many + too_large + "\n");
+  dogpop_cli::PlanDesign read;
+  EXPECT_EQ(dogpop_cli::read_plan_design(list, "page.toml", &read), "cannot read page.toml" + too_large);
+  dogpop_cli::FitSettings settings_read;
+  EXPECT_EQ(dogpop_cli::apply_settings_toml(list, "page.toml", &settings_read), "cannot read page.toml" + too_large);
 }
 
 }  // namespace

@@ -136,6 +136,12 @@ TEST(PlanDesign, EveryDefectGetsItsLineAndAPlainMessage) {
       {"no replicates", good + "[simulation]\nreplicates = 0\n",
        "13: replicates must be a whole number of replicates from 1 to 100000, not 0"},
       {"negative seed", good + "[simulation]\nseed = -1\n", "13: seed must be a decimal whole number from 0 to 2^53"},
+      {"replicates in hexadecimal", good + "[simulation]\nreplicates = 0x10\n",
+       "13: replicates must be written in decimal digits (not hexadecimal, octal or binary)"},
+      {"TDOG in octal", with_line(2, "TDOG = 0o1130"),
+       "2: TDOG must be written in decimal digits (not hexadecimal, octal or binary)"},
+      {"a seed in binary", good + "[simulation]\nseed = 0b101\n",
+       "13: seed must be written in decimal digits (not hexadecimal, octal or binary)"},
       {"seed past 2^53", good + "[simulation]\nseed = 9007199254740993\n", "13: seed must be a decimal whole number from 0 to 2^53"},
       {"unknown roaming", good + "[simulation]\nroaming = \"sometimes\"\n",
        "13: roaming must be \"anew\" (every day each unconfined dog is out afresh) or \"same\" "

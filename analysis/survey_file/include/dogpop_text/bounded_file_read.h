@@ -16,10 +16,14 @@ struct ReadLimits {
   std::uint64_t max_line_bytes;
 };
 
-// The survey file's limits serve every input file: settings and design
-// files are far smaller still.
+// The survey file's limits.
 constexpr ReadLimits kInputFileLimits{DOGPOP_SURVEY_FILE_MAX_BYTES,
                                       DOGPOP_SURVEY_FILE_MAX_LINE_BYTES};
+
+// Settings and design files: a few hundred bytes each, a MiB with room for
+// any comments. Their TOML reader takes some 25 times a text's size (75 MB
+// of one long list took 1.8 GB), so a larger one is refused before it is read.
+constexpr ReadLimits kSmallFileLimits{std::uint64_t{1} << 20, DOGPOP_SURVEY_FILE_MAX_LINE_BYTES};
 
 // Returns "" and fills *text, or the one-line reason the file is refused
 // ("cannot read PATH: ..."). A regular file larger than the limit is refused
