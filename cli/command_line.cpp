@@ -388,7 +388,8 @@ int run_command_line(int argc, char** argv) {
                       std::to_string(DOGPOP_MIN_REPLICATES) + " to " +
                       std::to_string(DOGPOP_MAX_REPLICATES) +
                       "); more make each end's Monte Carlo error smaller, at their cost")
-      ->type_name("N");
+      ->type_name("N")
+      ->check(whole_decimal());
   fit->add_option("--level", o.level,
                   "Level of the intervals (default 0.95 for 95% intervals; profile intervals "
                   "0.5 to 0.9999, calibrated ones 0.95 only)")

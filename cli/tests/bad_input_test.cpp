@@ -128,6 +128,7 @@ TEST(BadInput, NumbersInOptionsAreDecimalOnly) {
       {{"plan", design, "--replicates", "1e3"}, "--replicates: \"1e3" + whole + " (write 1000)"},
       {{"plan", design, "--jobs", "0b11"}, "--jobs: \"0b11" + whole},
       {{"fit", good, "--jobs", "0x3"}, "--jobs: \"0x3" + whole},
+      {{"fit", good, "--replicates", "0x400"}, "--replicates: \"0x400" + whole},
       {{"fit", good, "--coverage-target", "0x1p6"}, "--coverage-target: \"0x1p6" + real},
       {{"fit", good, "--level", "0x1.ep-1"}, "--level: \"0x1.ep-1" + real},
       {{"fit", good, "--level", "nan"}, "--level: \"nan" + real},
