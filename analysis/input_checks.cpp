@@ -28,6 +28,8 @@ Problem zone_problem(std::string field, std::string message, int survey = 0) {
 
 }  // namespace
 
+std::string number_text(double v) { return number(v); }
+
 Problem settings_problem(int parameter, const std::string& what, std::string message) {
   Problem p;
   p.subject = DOGPOP_SUBJECT_SETTINGS;

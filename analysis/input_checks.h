@@ -29,6 +29,9 @@ std::vector<Problem> check_zone(const dogpop_zone& zone);
 // The settings alone.
 std::vector<Problem> check_settings(const FitSettings& settings);
 
+// A value as the problems quote it ("30", "0.5", "1e+06").
+std::string number_text(double v);
+
 // Copies up to DOGPOP_MAX_PROBLEMS into *out (which may be null); returns
 // the number found.
 int report_problems(const std::vector<Problem>& problems, dogpop_problems* out);

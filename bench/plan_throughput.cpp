@@ -14,9 +14,9 @@
 
 #include "dogpop_analysis.h"
 #include "cli/command_line.h"
-#include "cli/jobs/parallel_tasks.h"
+#include "dogpop_runs/parallel_tasks.h"
 #include "cli/plan/design_file.h"
-#include "cli/plan/plan_run.h"
+#include "cli/plan/plan_names.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ std::string survey_file_of_plan(const dogpop_cli::PlanDesign& plan, size_t* zone
 
 int main(int argc, char** argv) {
   const int replicates = argc > 1 ? std::atoi(argv[1]) : 100;
-  const int jobs = argc > 2 ? std::atoi(argv[2]) : dogpop_cli::default_jobs();
+  const int jobs = argc > 2 ? std::atoi(argv[2]) : dogpop_runs::default_jobs();
   const std::string design = "/tmp/dogpop_plan_throughput.toml";
   const std::string survey = "/tmp/dogpop_plan_throughput.csv";
   const std::string output = "/tmp/dogpop_plan_throughput.out";

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   std::printf("%d simulated zones (seed %llu; %d cases a survey file cannot hold skipped)\n",
               count, static_cast<unsigned long long>(seed), skipped);
 
-  const int all = dogpop_cli::default_jobs();
+  const int all = dogpop_runs::default_jobs();
   const Run one = run_fit(input, output, 1);
   const Run many = run_fit(input, output, all);
   const double cost = objective_cost_ns(zones);

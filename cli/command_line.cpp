@@ -24,7 +24,7 @@
 #include "cli/plan/design_file.h"
 #include "cli/plan/plan_report.h"
 #include "cli/plan/plan_page.h"
-#include "cli/plan/plan_run.h"
+#include "cli/plan/plan_names.h"
 #include "cli/jobs/progress_bar.h"
 #include "cli/jobs/stop_request.h"
 #include "cli/io/printable_text.h"
@@ -253,7 +253,7 @@ int run_plan_command(const Options& o) {
   {
     ProgressBar progress(plan_replicates(plan), "simulated zones", standard_error_is_terminal());
     catch_interrupts();
-    result = run_plan(plan, o.jobs, &progress, stop_flag());
+    result = run_plan(plan, o.jobs, [&progress] { progress.advance(); }, stop_flag());
   }
   if (stopped_without_report()) return kExitStopped;
   std::string report;

@@ -14,7 +14,7 @@
 #include "cli/plan/design_file.h"
 #include "cli/plan/plan_page.h"
 #include "cli/plan/plan_report.h"
-#include "cli/plan/plan_run.h"
+#include "cli/plan/plan_names.h"
 #include "fuzz/fuzz_checks.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "cli/plan/design_file.h"
 #include "cli/plan/plan_page.h"
 #include "cli/plan/plan_report.h"
-#include "cli/plan/plan_run.h"
+#include "cli/plan/plan_names.h"
 #include "cli/report/fit_page.h"
 #include "cli/report/fit_reports.h"
 #include "cli/report/report_format.h"

@@ -205,7 +205,8 @@ DOGPOP_ANALYSIS_API void dogpop_default_settings(dogpop_settings* settings);
    setting) and what is wrong with it. */
 enum dogpop_problem_subject {
   DOGPOP_SUBJECT_ZONE,      /* field names the count: "marked_unconfined", "m3", ... */
-  DOGPOP_SUBJECT_SETTINGS   /* field names the setting: "TDOG fixed", "CUM lower", ... */
+  DOGPOP_SUBJECT_SETTINGS,  /* field names the setting: "TDOG fixed", "CUM lower", ... */
+  DOGPOP_SUBJECT_PLAN       /* field names the plan design's: "replicates", "TDOG", ... */
 };
 
 typedef struct dogpop_problem {
@@ -552,6 +553,141 @@ DOGPOP_ANALYSIS_API int dogpop_simulate_zone(const dogpop_population* population
                                              int street_surveys, double compound_survey_percent,
                                              int roaming, uint64_t seed, uint64_t replicate,
                                              dogpop_zone* out);
+
+
+/* ---- Plans: which survey design gives estimates precise enough ----
+ *
+ * Before any survey: every candidate design (each number of street surveys
+ * with each share of compound dogs the compound survey sees) is simulated
+ * `replicates` times from the population (dogpop_simulate_zone), each
+ * simulated zone fitted as dogpop_analyse_zone fits a survey file's zone,
+ * and the fits summarised design by design: for TDOG, SDOG, total dogs and
+ * the coverage of all dogs, the median estimate, the bias, the median width
+ * of the intervals and how often they held the truth. The cheapest design
+ * that meets the target is recommended. `dogpop plan` reports the same.
+ * The summaries are the same for any number of jobs. */
+
+#define DOGPOP_MAX_PLAN_SHARES 100       /* compound-survey shares a plan compares */
+#define DOGPOP_MAX_PLAN_REPLICATES 100000
+/* Most fits (designs times replicates) a plan runs: about five hours on one
+   core. A larger plan is refused before it starts. */
+#define DOGPOP_MAX_PLAN_FITS 1000000LL
+#define DOGPOP_MAX_PLAN_WARNINGS 2
+
+typedef struct dogpop_plan_design {
+  dogpop_population population;
+  int street_survey_count;                 /* candidates, 1..DOGPOP_MAX_SURVEYS, each listed once */
+  int street_surveys[DOGPOP_MAX_SURVEYS];  /* each 1..DOGPOP_MAX_SURVEYS */
+  int compound_share_count;                /* 1..DOGPOP_MAX_PLAN_SHARES, each listed once */
+  double compound_survey_percent[DOGPOP_MAX_PLAN_SHARES];  /* each above 0, at most 100 */
+  int replicates;  /* per design, 1..DOGPOP_MAX_PLAN_REPLICATES */
+  uint64_t seed;   /* of the simulation, and of calibrated intervals' draws; at most 2^63 - 1 */
+  int roaming;     /* enum dogpop_roaming */
+  int intervals;   /* DOGPOP_PROFILE_INTERVALS or DOGPOP_CALIBRATED_INTERVALS */
+  int has_dogs_per_compound;
+  double dogs_per_compound;  /* at least 0.01: compound surveys also in compounds to visit */
+  int has_target_width;
+  double target_width_percent;  /* of total dogs' interval, percent of the truth, above 0 */
+  int has_costs;
+  double street_survey_cost;            /* per street survey, 0 or more */
+  double compound_survey_percent_cost;  /* per percent of compound dogs surveyed, 0 or more */
+} dogpop_plan_design;
+
+/* The defaults a design file leaves out: 500 replicates, seed 1, roaming
+   anew, profile intervals; no candidates, target, costs or compound size. */
+DOGPOP_ANALYSIS_API void dogpop_default_plan_design(dogpop_plan_design* design);
+
+enum dogpop_plan_quantity {
+  DOGPOP_PLAN_TDOG, DOGPOP_PLAN_SDOG, DOGPOP_PLAN_TOTAL_DOGS, DOGPOP_PLAN_COVERAGE_ALL_DOGS,
+  DOGPOP_PLAN_QUANTITY_COUNT
+};
+
+/* One quantity over a design's replicates; each value counts only with its flag. */
+typedef struct dogpop_plan_quantity_summary {
+  double truth;
+  double usable_percent;  /* replicates whose fit was usable and gave its interval, of all */
+  int has_estimate;       /* some replicate was usable */
+  double median_estimate;
+  int has_bias;           /* and the truth is not 0 */
+  double bias_percent;    /* mean estimate over truth, minus one */
+  int has_width;          /* some replicate gave an interval, and the truth is not 0 */
+  double median_width_percent;  /* of the truth */
+  int has_width_range;    /* the Monte Carlo 95% range of that median */
+  double median_width_low_percent, median_width_high_percent;
+  int has_coverage;       /* some replicate gave an interval */
+  double coverage_percent;        /* intervals holding the truth, of all replicates */
+  double coverage_se_percent;     /* its Monte Carlo standard error */
+  double held_of_usable_percent;  /* the same share among the intervals given */
+} dogpop_plan_quantity_summary;
+
+typedef struct dogpop_design_summary {
+  int street_surveys;
+  double compound_survey_percent;
+  int replicates, usable, not_identified, not_converged;
+  dogpop_plan_quantity_summary quantity[DOGPOP_PLAN_QUANTITY_COUNT];
+  int has_cost;
+  double cost;
+  int has_compounds_to_visit;
+  double compounds_to_visit;
+  int meets_target;
+  /* The target width lies within the Monte Carlo range of total dogs'
+     median width: whether the design meets it is not settled. */
+  int borderline;
+  int has_replicates_to_settle;
+  long long replicates_to_settle;  /* about how many would settle it */
+  char label[128];                 /* "3 street surveys, compound survey of 20%" */
+  char settle[DOGPOP_TEXT_SIZE];   /* for a borderline design, what would settle it, in words */
+  char coverage_flag[DOGPOP_TEXT_SIZE];  /* "" or which intervals are too narrow, in words */
+  char usable_flag[DOGPOP_TEXT_SIZE];    /* "" or which quantities are too often missing */
+} dogpop_design_summary;
+
+typedef struct dogpop_plan_summary {
+  int design_count;  /* in report order: fewest street surveys, then smallest compound survey */
+  /* Design numbers (from 0), or -1: the design to use; when none meets the
+     target, the closest miss; when the recommended one is borderline, the
+     cheapest that meets the target clear of Monte Carlo error. */
+  int recommended, closest, settled;
+  double truth[DOGPOP_PLAN_QUANTITY_COUNT];
+  /* For TDOG and SDOG, when no design gives them an interval narrow enough
+     to be of use: a sentence saying so. */
+  int warning_count;
+  char warning[DOGPOP_MAX_PLAN_WARNINGS][DOGPOP_TEXT_SIZE];
+} dogpop_plan_summary;
+
+/* What a run reports as it goes: called from the run's threads, once per
+   finished task (a zone, a simulated replicate), `done` of `total`. */
+typedef void (*dogpop_progress_function)(void* context, size_t done, size_t total);
+
+typedef struct dogpop_run_options {
+  int jobs;  /* tasks at once; 0 or less: one per hardware thread */
+  dogpop_progress_function progress;  /* NULL: none */
+  void* progress_context;
+  /* When not NULL and *stop becomes nonzero, the run ends soon; its results
+     are then not to be used. */
+  const volatile int* stop;
+} dogpop_run_options;
+
+typedef struct dogpop_plan_run dogpop_plan_run;
+
+/* Checks the design (a problem names its field: "replicates",
+   "street_surveys", ...). Returns the number of problems. */
+DOGPOP_ANALYSIS_API int dogpop_check_plan_design(const dogpop_plan_design* design,
+                                                 dogpop_problems* problems);
+
+/* Runs the plan: NULL with the problems when dogpop_check_plan_design
+   refuses the design (`problems` may be NULL) or when memory ran out; else a
+   handle holding the summaries, released by dogpop_plan_run_free. `options`
+   may be NULL. */
+DOGPOP_ANALYSIS_API dogpop_plan_run* dogpop_run_plan(const dogpop_plan_design* design,
+                                                     const dogpop_run_options* options,
+                                                     dogpop_problems* problems);
+DOGPOP_ANALYSIS_API void dogpop_plan_run_free(dogpop_plan_run* run);
+DOGPOP_ANALYSIS_API void dogpop_plan_run_summary(const dogpop_plan_run* run,
+                                                 dogpop_plan_summary* out);
+/* Design number `index` (from 0). Returns 0, or 1 with *out cleared when
+   there is no such design. */
+DOGPOP_ANALYSIS_API int dogpop_plan_run_design(const dogpop_plan_run* run, size_t index,
+                                               dogpop_design_summary* out);
 
 #ifdef __cplusplus
 }

@@ -55,7 +55,10 @@ std::vector<ZoneResult> analyse_zones(const std::vector<ZoneData>& zones,
   std::vector<ZoneResult> results(zones.size());
   run_tasks(
       zones.size(), jobs, [&](size_t i) { results[i] = analyse_zone(zones[i], settings); },
-      progress, settings.stop);
+      [progress] {
+        if (progress) progress->advance();
+      },
+      settings.stop);
   return results;
 }
 

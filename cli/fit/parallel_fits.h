@@ -9,9 +9,12 @@
 #include "dogpop_analysis.h"
 #include "cli/fit/result_model.h"
 #include "cli/io/survey_zone.h"
-#include "cli/jobs/parallel_tasks.h"
+#include "cli/jobs/progress_bar.h"
+#include "dogpop_runs/parallel_tasks.h"
 
 namespace dogpop_cli {
+
+using dogpop_runs::run_tasks;
 
 // "" when the zone can be analysed with these settings, else the first
 // problem found.

@@ -155,9 +155,7 @@ class DesignReader {
                                 "marked dogs, at least one is needed");
     }
     if (const toml::node* n = t->get("dogs_per_compound")) {
-      // Fewer would mean a hundred compounds to visit for every dog; more
-      // than TDOG, a compound keeping more dogs than all compounds together.
-      constexpr double kFewestDogsPerCompound = 0.01;
+      // More than TDOG: a compound keeping more dogs than all compounds together.
       const double most = p.tdog;
       d_->dogs_per_compound =
           real(*n, "dogs_per_compound",
@@ -331,7 +329,7 @@ std::string plan_size_problem(const PlanDesign& design, const std::string& file_
                             static_cast<long long>(design.compound_survey_percent.size());
   const long long fits = designs * design.replicates;
   const bool calibrated = design.intervals == DOGPOP_CALIBRATED_INTERVALS;
-  const long long work = calibrated ? fits * kCalibratedFitWork : fits;
+  const long long work = dogpop_runs::plan_work(design);
   if (work <= kMaxPlanFits) return "";
   const std::string where = file_name + ":" + std::to_string(design.design_line) + ": " +
                             std::to_string(designs) + " designs x " +

@@ -33,56 +33,20 @@
 #include <string>
 #include <vector>
 
-#include "dogpop_analysis.h"
+#include "dogpop_runs/plan_design.h"
 
 namespace dogpop_cli {
 
-// Effort costs in the user's own unit (days, money).
-struct DesignCosts {
-  double street_survey = 0;            // per street survey
-  double compound_survey_percent = 0;  // per percent of compound dogs surveyed
-  std::string currency;                // "" or the unit, shown with every cost
-};
+using dogpop_runs::DesignCosts;
+using dogpop_runs::PlanDesign;
+using dogpop_runs::kCalibratedFitWork;
+using dogpop_runs::kFewestDogsPerCompound;
+using dogpop_runs::kMaxCompoundShares;
+using dogpop_runs::kMaxPlanFits;
+using dogpop_runs::kMaxReplicates;
+using dogpop_runs::kMaxSeed;
+using dogpop_runs::kProfileFitSeconds;
 
-struct PlanDesign {
-  dogpop_population population{};
-  std::optional<double> dogs_per_compound;  // average dogs a compound keeps
-  std::vector<int> street_surveys;
-  std::vector<double> compound_survey_percent;
-  int replicates = 500;
-  std::uint64_t seed = 1;
-  int roaming = DOGPOP_ROAMING_ANEW;  // enum dogpop_roaming
-  int intervals = DOGPOP_PROFILE_INTERVALS;  // enum dogpop_interval_kind of the fits
-  std::optional<double> target_width_percent;  // of total dogs' 95% interval
-  std::optional<DesignCosts> costs;
-  int design_line = 1;  // where the file's [design] table starts, for its errors
-};
-
-// Most replicates a plan may ask for: far beyond what any summary needs, and
-// the estimates of every replicate are kept for the medians.
-constexpr int kMaxReplicates = 100000;
-
-// Most fits (designs times replicates) a plan may run: about five hours on
-// one core, still minutes on a machine of many. A larger plan is refused
-// before it starts instead of running for days or running out of memory.
-constexpr long long kMaxPlanFits = 1000000;
-
-// A fit with calibrated intervals does the work of this many with profile
-// intervals: 63.9 times the CPU time over every kind of zone in the
-// intervals reference. A plan's work is counted in profile fits.
-constexpr long long kCalibratedFitWork = 64;
-
-// One core's seconds for a fit with profile intervals: kMaxPlanFits in about
-// five hours. For the estimate in a refusal.
-constexpr double kProfileFitSeconds = 0.018;
-
-// Most compound-survey shares a plan compares: each is one line on the
-// page's charts and a row per street-survey count in every table, and more
-// than this could not be read.
-constexpr size_t kMaxCompoundShares = 100;
-
-// The largest seed, of the fits and of the plans, in every front end.
-constexpr std::uint64_t kMaxSeed = DOGPOP_MAX_SEED;
 constexpr const char* kSeedRange = "a decimal whole number from 0 to 2^53";
 
 // Reads a design file's text into *design. Returns "" or the first problem

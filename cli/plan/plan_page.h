@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cli/plan/plan_run.h"
+#include "cli/plan/plan_names.h"
 
 namespace dogpop_cli {
 

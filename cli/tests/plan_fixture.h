@@ -4,7 +4,7 @@
 // replicate at all; either some design meets the target or none does.
 #pragma once
 
-#include "cli/plan/plan_run.h"
+#include "cli/plan/plan_names.h"
 
 namespace dogpop_cli_test {
 

@@ -1,10 +1,10 @@
-#include "cli/plan/plan_run.h"
+#include "dogpop_runs/plan_run.h"
 
 #include <algorithm>
 
-#include "cli/jobs/parallel_tasks.h"
+#include "dogpop_runs/parallel_tasks.h"
 
-namespace dogpop_cli {
+namespace dogpop_runs {
 
 std::vector<CandidateDesign> candidate_designs(const PlanDesign& plan) {
   std::vector<int> streets = plan.street_surveys;
@@ -123,7 +123,7 @@ PlanReport plan_report(const PlanDesign& plan, const std::vector<ReplicateOutcom
   return report;
 }
 
-PlanReport run_plan(const PlanDesign& plan, int jobs, ProgressBar* progress,
+PlanReport run_plan(const PlanDesign& plan, int jobs, const std::function<void()>& finished,
                     const volatile int* stop) {
   PlanReport report = started_report(plan);
   dogpop_settings settings = plan_fit_settings(plan);
@@ -143,7 +143,7 @@ PlanReport run_plan(const PlanDesign& plan, int jobs, ProgressBar* progress,
         [&](size_t i) {
           outcomes[i] = run_replicate(plan, designs, settings, first * per_design + i);
         },
-        progress, stop);
+        finished, stop);
     if (stop && *stop) break;
     add_summaries(plan, designs, first, outcomes, &report);
   }
@@ -151,4 +151,4 @@ PlanReport run_plan(const PlanDesign& plan, int jobs, ProgressBar* progress,
   return report;
 }
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_runs

@@ -4,14 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "dogpop_analysis.h"
-#include "cli/plan/design_file.h"
-#include "cli/plan/design_summary.h"
-#include "cli/jobs/progress_bar.h"
+#include "dogpop_runs/design_summary.h"
+#include "dogpop_runs/plan_design.h"
 
-namespace dogpop_cli {
+namespace dogpop_runs {
 
 struct PlanReport {
   PlanDesign plan;
@@ -50,11 +50,11 @@ ReplicateOutcome run_replicate(const PlanDesign& plan, const std::vector<Candida
 // index order.
 PlanReport plan_report(const PlanDesign& plan, const std::vector<ReplicateOutcome>& outcomes);
 
-// Progress, when given, advances once per replicate. The report is the same
+// `finished`, when given, is called once per replicate fitted. The report is the same
 // for every job count. Designs run a batch at a time: memory stays bounded
 // however many designs a plan has. Once *stop (when given) is nonzero, the
 // run ends soon and its report is not to be used.
-PlanReport run_plan(const PlanDesign& plan, int jobs, ProgressBar* progress = nullptr,
+PlanReport run_plan(const PlanDesign& plan, int jobs, const std::function<void()>& finished = {},
                     const volatile int* stop = nullptr);
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_runs

@@ -1,10 +1,10 @@
-#include "cli/plan/design_summary.h"
+#include "dogpop_runs/design_summary.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
-namespace dogpop_cli {
+namespace dogpop_runs {
 
 const char* plan_quantity_name(int q) {
   static const char* const names[] = {"TDOG", "SDOG", "total_dogs", "coverage_all_dogs"};
@@ -300,4 +300,4 @@ std::vector<std::string> precision_warnings(const PlanDesign& plan,
   return out;
 }
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_runs

@@ -6,16 +6,14 @@
 #include <cstddef>
 #include <functional>
 
-#include "cli/jobs/progress_bar.h"
+namespace dogpop_runs {
 
-namespace dogpop_cli {
-
-// jobs <= 0 means one job per hardware thread. `progress`, when given,
-// advances once per finished task. Once *stop (when given) is nonzero, no
-// further task starts.
+// jobs <= 0 means one job per hardware thread. `finished`, when given, is
+// called on the task's thread once per finished task. Once *stop (when
+// given) is nonzero, no further task starts.
 void run_tasks(size_t count, int jobs, const std::function<void(size_t)>& task,
-               ProgressBar* progress = nullptr, const volatile int* stop = nullptr);
+               const std::function<void()>& finished = {}, const volatile int* stop = nullptr);
 
 int default_jobs();
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_runs

@@ -1,11 +1,11 @@
-#include "cli/jobs/parallel_tasks.h"
+#include "dogpop_runs/parallel_tasks.h"
 
 #include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
 
-namespace dogpop_cli {
+namespace dogpop_runs {
 
 int default_jobs() {
   const unsigned n = std::thread::hardware_concurrency();
@@ -13,7 +13,7 @@ int default_jobs() {
 }
 
 void run_tasks(size_t count, int jobs, const std::function<void(size_t)>& task,
-               ProgressBar* progress, const volatile int* stop) {
+               const std::function<void()>& finished, const volatile int* stop) {
   if (jobs <= 0) jobs = default_jobs();
   jobs = static_cast<int>(std::min<size_t>(static_cast<size_t>(jobs), count));
   std::atomic<size_t> next{0};
@@ -21,7 +21,7 @@ void run_tasks(size_t count, int jobs, const std::function<void(size_t)>& task,
     for (size_t i = next++; i < count; i = next++) {
       if (stop && *stop) return;
       task(i);
-      if (progress) progress->advance();
+      if (finished) finished();
     }
   };
   if (jobs <= 1) {
@@ -33,4 +33,4 @@ void run_tasks(size_t count, int jobs, const std::function<void(size_t)>& task,
   for (std::thread& t : threads) t.join();
 }
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_runs

@@ -1,13 +1,13 @@
 // The summaries of a plan on a hand-made table of replicate results, and the
 // recommendation rule on a small table of designs with and without costs.
-#include "cli/plan/design_summary.h"
+#include "dogpop_runs/plan_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace dogpop_cli {
+namespace dogpop_runs {
 namespace {
 
 struct Row {
@@ -328,4 +328,4 @@ TEST(PlanRecommendation, BorderlineDesigns) {
 }
 
 }  // namespace
-}  // namespace dogpop_cli
+}  // namespace dogpop_runs

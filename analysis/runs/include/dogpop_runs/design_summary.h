@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/plan/design_file.h"
+#include "dogpop_runs/plan_design.h"
 
-namespace dogpop_cli {
+namespace dogpop_runs {
 
 enum PlanQuantity { kPlanTdog, kPlanSdog, kPlanTotalDogs, kPlanCoverageAll, kPlanQuantityCount };
 
@@ -145,4 +145,4 @@ double useful_width_percent(const PlanDesign& plan);
 std::vector<std::string> precision_warnings(const PlanDesign& plan,
                                             const std::vector<DesignSummary>& designs);
 
-}  // namespace dogpop_cli
+}  // namespace dogpop_runs
