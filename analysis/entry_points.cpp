@@ -15,6 +15,7 @@
 #include "analysis/status_text.h"
 #include "analysis/zone_analysis.h"
 #include "analysis/zone_fit.h"
+#include "analysis/zone_to_c.h"
 #include "dogpop.h"
 
 using namespace dogpop_analysis;
@@ -65,12 +66,10 @@ std::optional<Problem> interval_kind_problem(const dogpop_settings& settings) {
 std::vector<Problem> checked_plan(const dogpop_zone& zone, const dogpop_settings& settings,
                                   ZoneSetup* setup) {
   std::vector<Problem> problems = check_zone(zone);
-  const FitSettings fit = fit_settings(settings);
-  const std::vector<Problem> more = check_settings(fit);
+  const std::vector<Problem> more = settings_problems(settings);
   problems.insert(problems.end(), more.begin(), more.end());
-  if (const std::optional<Problem> kind = interval_kind_problem(settings)) problems.push_back(*kind);
   if (problems.empty()) {
-    if (const std::optional<Problem> p = set_up_zone(zone_data(zone), fit, setup)) {
+    if (const std::optional<Problem> p = set_up_zone(zone_data(zone), fit_settings(settings), setup)) {
       problems.push_back(*p);
     }
   }
@@ -189,6 +188,42 @@ void fill_result(const ZoneResult& r, dogpop_result* out) {
 
 }  // namespace
 
+namespace dogpop_analysis {
+
+std::vector<Problem> settings_problems(const dogpop_settings& settings) {
+  std::vector<Problem> found = check_settings(fit_settings(settings));
+  if (const std::optional<Problem> kind = interval_kind_problem(settings)) found.push_back(*kind);
+  return found;
+}
+
+void analyse_set_up_zone(const dogpop_zone& zone, const dogpop_settings& settings,
+                         const ZoneSetup& setup, dogpop_result* result) {
+  AnalysisOptions options;
+  options.intervals = settings.intervals != DOGPOP_NO_INTERVALS;
+  options.interval_kind = settings.intervals == DOGPOP_CALIBRATED_INTERVALS
+                              ? IntervalKind::kCalibrated
+                              : IntervalKind::kProfile;
+  options.calibration.seed = settings.seed;
+  options.calibration.stop = settings.stop;
+  if (settings.replicates != 0) options.calibration.replicates = settings.replicates;
+  options.curves = settings.curves != 0;
+  options.trace = settings.trace != 0;
+  const double level = fit_settings(settings).level;
+  options.profile_drop = profile_drop(level);
+  ZoneResult r = analyse_zone(zone_data(zone), setup, options);
+  judge_against_target(settings.coverage_target, zone_data(zone).marked(), &r);
+  warn_of_verdict_on_draws(settings.coverage_target, &r);
+  r.plain_warnings = plain_warnings(r);
+  r.goodness_of_fit_text = goodness_of_fit_sentence(r.goodness_of_fit);
+  fill_result(r, result);
+  result->level = level;
+  result->profile_drop = options.profile_drop;
+  result->seed = r.seed;
+  result->replicates = r.replicates;
+}
+
+}  // namespace dogpop_analysis
+
 extern "C" {
 
 const dogpop_quantity* dogpop_parameter_quantity(int p) {
@@ -235,9 +270,7 @@ double dogpop_normal_quantile(double p) { return normal_quantile(p); }
 double dogpop_chi_square_1_quantile(double p) { return chi_square_1_quantile(p); }
 
 int dogpop_check_settings(const dogpop_settings* settings, dogpop_problems* problems) {
-  std::vector<Problem> found = check_settings(fit_settings(*settings));
-  if (const std::optional<Problem> kind = interval_kind_problem(*settings)) found.push_back(*kind);
-  return report_problems(found, problems);
+  return report_problems(settings_problems(*settings), problems);
 }
 
 int dogpop_check_zone(const dogpop_zone* zone, dogpop_problems* problems) {
@@ -279,28 +312,7 @@ int dogpop_analyse_zone(const dogpop_zone* zone, const dogpop_settings* settings
     return report_problems(found, problems);
   }
   report_problems({}, problems);
-  AnalysisOptions options;
-  options.intervals = settings->intervals != DOGPOP_NO_INTERVALS;
-  options.interval_kind = settings->intervals == DOGPOP_CALIBRATED_INTERVALS
-                              ? IntervalKind::kCalibrated
-                              : IntervalKind::kProfile;
-  options.calibration.seed = settings->seed;
-  options.calibration.stop = settings->stop;
-  if (settings->replicates != 0) options.calibration.replicates = settings->replicates;
-  options.curves = settings->curves != 0;
-  options.trace = settings->trace != 0;
-  const double level = fit_settings(*settings).level;
-  options.profile_drop = profile_drop(level);
-  ZoneResult r = analyse_zone(zone_data(*zone), setup, options);
-  judge_against_target(settings->coverage_target, zone_data(*zone).marked(), &r);
-  warn_of_verdict_on_draws(settings->coverage_target, &r);
-  r.plain_warnings = plain_warnings(r);
-  r.goodness_of_fit_text = goodness_of_fit_sentence(r.goodness_of_fit);
-  fill_result(r, result);
-  result->level = level;
-  result->profile_drop = options.profile_drop;
-  result->seed = r.seed;
-  result->replicates = r.replicates;
+  analyse_set_up_zone(*zone, *settings, setup, result);
   return 0;
 }
 
