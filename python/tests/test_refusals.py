@@ -131,6 +131,9 @@ MALFORMED = [
     (zone(m=frozenset({5, 7})), {}, TypeError, "m, the street-survey counts, must be a sequence"),
     (ZONE, dict(fixed={"tdog": 2**1024}), ValueError, "fixed tdog: 1797"),
     (ZONE, dict(level="0.9"), TypeError, "level must be a number"),
+    # One seed range in every front end: 0 to 2^53, which R's and JavaScript's doubles hold.
+    (ZONE, dict(seed=2**53 + 1), TypeError, r"seed must be a whole number from 0 to 2\*\*53"),
+    (ZONE, dict(seed=2**64 - 1), TypeError, r"seed must be a whole number from 0 to 2\*\*53"),
 ]
 
 
