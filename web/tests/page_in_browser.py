@@ -474,6 +474,7 @@ def check_files_at_the_edges(f, page, out, dogpop, downloads):
     row = b",88,143,27,23,26,14,27,22,64,28,50,29\n"
     million.write_bytes(EXAMPLE_HEADER + b"".join(b"z%d" % i + row for i in range(1000000)))
     said = form_lines(page, million)
+    page.screenshot(out / "million_zones.png")
     f.check(said == ["dogpop: million.csv has 1000000 zones, more than the 100000 the page fits from "
                      "one file; split it, or fit it with the dogpop command"],
             f"a million zones ({million.stat().st_size >> 20} MB): the page says {said[:3]}")
@@ -488,6 +489,7 @@ def check_files_at_the_edges(f, page, out, dogpop, downloads):
             size, i = size + len(line), i + 1
     want = run([dogpop, "fit", bad.name], cwd=out, ok=(2,)).stderr.decode().splitlines()
     said = form_lines(page, bad)
+    page.screenshot(out / "bad_rows.png")
     f.check(said == want and len(want) == 301 and "more problems" in want[-1],
             f"10 MB of bad rows: the page says {len(said)} lines ending {said[-1:]}, the command {want[-1:]}")
 
