@@ -51,6 +51,13 @@ std::optional<Problem> interval_kind_problem(const dogpop_settings& settings) {
     p.message = text.str();
     return p;
   }
+  // The calibrated intervals' draws come from the model without corrections.
+  if (settings.intervals == DOGPOP_CALIBRATED_INTERVALS && fit_settings(settings).corrected()) {
+    p.field = "intervals";
+    p.message = "calibrated intervals take the model without corrections: give mark retention "
+                "100 and marked sighting ratio 1, or profile intervals";
+    return p;
+  }
   if (settings.intervals == DOGPOP_NO_INTERVALS || settings.intervals == DOGPOP_PROFILE_INTERVALS ||
       settings.intervals == DOGPOP_CALIBRATED_INTERVALS) {
     return std::nullopt;
@@ -69,7 +76,8 @@ std::vector<Problem> checked_plan(const dogpop_zone& zone, const dogpop_settings
   const std::vector<Problem> more = settings_problems(settings);
   problems.insert(problems.end(), more.begin(), more.end());
   if (problems.empty()) {
-    if (const std::optional<Problem> p = set_up_zone(zone_data(zone), fit_settings(settings), setup)) {
+    const FitSettings fit = fit_settings(settings);
+    if (const std::optional<Problem> p = set_up_zone(corrected_zone(zone, fit), fit, setup)) {
       problems.push_back(*p);
     }
   }
@@ -210,13 +218,17 @@ void analyse_set_up_zone(const dogpop_zone& zone, const dogpop_settings& setting
   options.trace = settings.trace != 0;
   const double level = fit_settings(settings).level;
   options.profile_drop = profile_drop(level);
-  ZoneResult r = analyse_zone(zone_data(zone), setup, options);
-  judge_against_target(settings.coverage_target, zone_data(zone).marked(), &r);
+  const FitSettings fit = fit_settings(settings);
+  const ZoneData data = corrected_zone(zone, fit);
+  ZoneResult r = analyse_zone(data, setup, options);
+  judge_against_target(settings.coverage_target, data.marked(), &r);
   warn_of_verdict_on_draws(settings.coverage_target, &r);
   r.plain_warnings = plain_warnings(r);
   r.goodness_of_fit_text = goodness_of_fit_sentence(r.goodness_of_fit);
   fill_result(r, result);
   result->level = level;
+  result->mark_retention = fit.mark_retention;
+  result->marked_sighting_ratio = fit.marked_sighting_ratio;
   result->profile_drop = options.profile_drop;
   result->seed = r.seed;
   result->replicates = r.replicates;
@@ -260,6 +272,8 @@ void dogpop_default_settings(dogpop_settings* settings) {
   settings->level = DOGPOP_DEFAULT_LEVEL;
   settings->coverage_target = DOGPOP_DEFAULT_COVERAGE_TARGET;
   settings->seed = DOGPOP_DEFAULT_SEED;
+  settings->mark_retention = 100;
+  settings->marked_sighting_ratio = 1;
   settings->replicates = DOGPOP_DEFAULT_REPLICATES;
 }
 

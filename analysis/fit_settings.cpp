@@ -15,7 +15,17 @@ FitSettings fit_settings(const dogpop_settings& settings) {
   }
   out.coverage_target = settings.coverage_target;
   out.level = settings.level;
+  // 0: not given, the model's own.
+  if (settings.mark_retention != 0) out.mark_retention = settings.mark_retention;
+  if (settings.marked_sighting_ratio != 0) out.marked_sighting_ratio = settings.marked_sighting_ratio;
   return out;
+}
+
+ZoneData corrected_zone(const dogpop_zone& zone, const FitSettings& settings) {
+  ZoneData z = zone_data(zone);
+  z.mark_retention = settings.mark_retention / 100.0;
+  z.marked_sighting_ratio = settings.marked_sighting_ratio;
+  return z;
 }
 
 }  // namespace dogpop_analysis

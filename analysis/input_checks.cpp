@@ -148,6 +148,23 @@ std::vector<Problem> check_settings(const FitSettings& settings) {
                 " to " + number(DOGPOP_MAX_LEVEL) + " (0.95 gives 95% intervals)";
     out.push_back(p);
   }
+  if (!(settings.mark_retention >= DOGPOP_MIN_MARK_RETENTION && settings.mark_retention <= 100)) {
+    Problem p;
+    p.subject = DOGPOP_SUBJECT_SETTINGS;
+    p.field = "mark retention";
+    p.message = "mark retention " + number(settings.mark_retention) + " is outside " +
+                number(DOGPOP_MIN_MARK_RETENTION) + " to 100 percent of marks still recognised";
+    out.push_back(p);
+  }
+  if (!(settings.marked_sighting_ratio >= DOGPOP_MIN_SIGHTING_RATIO &&
+        settings.marked_sighting_ratio <= DOGPOP_MAX_SIGHTING_RATIO)) {
+    Problem p;
+    p.subject = DOGPOP_SUBJECT_SETTINGS;
+    p.field = "marked sighting ratio";
+    p.message = "the marked sighting ratio " + number(settings.marked_sighting_ratio) + " is outside " +
+                number(DOGPOP_MIN_SIGHTING_RATIO) + " to " + number(DOGPOP_MAX_SIGHTING_RATIO);
+    out.push_back(p);
+  }
   if (!sound_coverage_target(settings.coverage_target)) {
     Problem p;
     p.subject = DOGPOP_SUBJECT_SETTINGS;

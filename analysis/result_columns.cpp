@@ -31,12 +31,15 @@ constexpr const char* kMonteCarloParts[] = {"_lower_mc_se", "_upper_mc_se"};
 // Where no marked dog was counted on the street: the bound of total dogs the
 // street counts give, and the coverage it allows at most.
 constexpr const char* kStreetBoundColumns[] = {"total_dogs_at_least", "coverage_all_dogs_at_most"};
+// The known corrections the zone was fitted with, named as a survey file's
+// columns would give them.
+constexpr const char* kCorrectionColumns[] = {"mark_retention", "marked_sighting_ratio"};
 constexpr int kColumnCount = int{std::size(kZoneColumns)} +
                              kParameterCount * int{std::size(kParameterParts)} +
                              kDerivedCount * int{std::size(kDerivedParts)} +
                              int{std::size(kZoneEndColumns)} +
                              (kParameterCount + kDerivedCount) * int{std::size(kMonteCarloParts)} +
-                             int{std::size(kStreetBoundColumns)};
+                             int{std::size(kStreetBoundColumns)} + int{std::size(kCorrectionColumns)};
 
 // Built once; an array, so that no container's code leaves the library's
 // interface.
@@ -59,6 +62,7 @@ const std::array<std::string, kColumnCount>& result_columns() {
       for (const char* part : kMonteCarloParts) out[c++] = std::string(derived_name(d)) + part;
     }
     for (const char* name : kStreetBoundColumns) out[c++] = name;
+    for (const char* name : kCorrectionColumns) out[c++] = name;
     return out;
   }();
   return columns;

@@ -34,7 +34,8 @@ std::optional<double> upper_end(const ParameterResult& p) {
 }  // namespace
 
 std::optional<StreetBound> street_bound(const ZoneData& zone, const ZoneResult& result) {
-  if (zone.isurv < 1 || !result.converged) return std::nullopt;
+  // The bound takes the model's own street counts; corrections change them.
+  if (zone.isurv < 1 || !result.converged || zone.corrected()) return std::nullopt;
   const std::optional<double> tdog = lower_end(result.parameter[kTdog]);
   if (!tdog) return std::nullopt;
   const double marked = zone.marked();

@@ -1,28 +1,42 @@
 #include "analysis/street_fit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dogpop_analysis {
 
-std::vector<StreetSurveyFit> street_fits(const ZoneData& z, const ParameterValues& v) {
+StreetMoments street_moments(const ZoneData& z, const ParameterValues& v) {
   const double pseen = v[kPseen] / 100.0, uov = v[kUov] / 100.0, cum = v[kCum] / 100.0;
   // Unmarked dogs on the street: every street dog, and each unconfined
   // unmarked compound dog that is out; each counted with chance PSEEN.
   const double unmarked_unconfined = (v[kTdog] - z.marked()) * (1.0 - cum);
-  const double unmarked_mean = v[kSdog] * pseen + pseen * uov * unmarked_unconfined;
-  const double unmarked_variance =
+  StreetMoments out;
+  out.unmarked_mean = v[kSdog] * pseen + pseen * uov * unmarked_unconfined;
+  out.unmarked_variance =
       v[kSdog] * pseen * (1.0 - pseen) + pseen * uov * (1.0 - pseen * uov) * unmarked_unconfined;
-  // Marked dogs on the street: each marked unconfined dog, out and counted.
-  const double marked_mean = pseen * uov * z.marked_unconfined;
-  const double marked_variance = pseen * uov * (1.0 - pseen * uov) * z.marked_unconfined;
+  // Marked dogs on the street: each marked unconfined dog, out and counted,
+  // as marked when its mark is recognised, else among the unmarked.
+  const double counted = std::min(1.0, z.marked_sighting_ratio * pseen) * uov;
+  const double as_marked = counted * z.mark_retention, as_unmarked = counted - as_marked;
+  out.marked_mean = as_marked * z.marked_unconfined;
+  out.marked_variance = as_marked * (1.0 - as_marked) * z.marked_unconfined;
+  if (as_unmarked > 0) {
+    out.unmarked_mean += as_unmarked * z.marked_unconfined;
+    out.unmarked_variance += as_unmarked * (1.0 - as_unmarked) * z.marked_unconfined;
+  }
+  return out;
+}
+
+std::vector<StreetSurveyFit> street_fits(const ZoneData& z, const ParameterValues& v) {
+  const StreetMoments moments = street_moments(z, v);
   std::vector<StreetSurveyFit> out(z.isurv);
   for (int s = 0; s < z.isurv; ++s) {
     out[s].unmarked = z.k[s];
     out[s].marked = z.m[s];
-    out[s].unmarked_expected = unmarked_mean;
-    out[s].unmarked_sd = std::sqrt(unmarked_variance);
-    out[s].marked_expected = marked_mean;
-    out[s].marked_sd = std::sqrt(marked_variance);
+    out[s].unmarked_expected = moments.unmarked_mean;
+    out[s].unmarked_sd = std::sqrt(moments.unmarked_variance);
+    out[s].marked_expected = moments.marked_mean;
+    out[s].marked_sd = std::sqrt(moments.marked_variance);
   }
   return out;
 }

@@ -17,6 +17,14 @@ struct ZoneData {
   int isurv = 0;
   std::array<int, kMaxSurveys> k{};
   std::array<int, kMaxSurveys> m{};
+  // Known corrections the data cannot tell (campaigns measure them apart):
+  // the share of marked dogs still recognised as marked on the street (one
+  // whose mark is lost is counted as unmarked), and a marked dog's chance of
+  // being counted on the street over an unmarked one's. 1 and 1: the model's
+  // own assumption, whose likelihood is LOGLIK's.
+  double mark_retention = 1;
+  double marked_sighting_ratio = 1;
+  bool corrected() const { return mark_retention != 1 || marked_sighting_ratio != 1; }
 
   // Checked input keeps these sums inside the 32-bit range.
   int marked() const { return marked_confined + marked_unconfined; }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "analysis/block_packing.h"
+#include "analysis/corrected_likelihood.h"
 #include "analysis/status_text.h"
 #include "dogpop.h"
 #include "platform/minimise.h"
@@ -114,6 +115,38 @@ double sdog_following(const ZoneSetup& setup, HeldQuantity quantity, double valu
   return std::min(std::max(sdog, s.lower), s.upper);
 }
 
+// One run of our minimiser over the zone's log-likelihood (zone_loglik, so
+// with the zone's corrections): the free parameters scaled as in `setup`,
+// within its bounds, from `from`; `complete` fills in what follows from them.
+template <class Complete>
+Run own_objective_run(const ZoneData& z, const ZoneSetup& setup, const ParameterValues& from,
+                      const std::vector<int>& free_parameters, Complete complete) {
+  const int n = static_cast<int>(free_parameters.size());
+  double lower[dogpop::kMinimiseMaxVariables], upper[dogpop::kMinimiseMaxVariables],
+      x0[dogpop::kMinimiseMaxVariables];
+  for (int i = 0; i < n; ++i) {
+    const ParameterSetup& pp = setup.parameter[free_parameters[i]];
+    x0[i] = std::min(std::max(from[free_parameters[i]], pp.lower), pp.upper) * pp.scale;
+    lower[i] = pp.lower * pp.scale;
+    upper[i] = pp.upper * pp.scale;
+  }
+  auto point = [&](const double* x) {
+    ParameterValues v = from;
+    for (int i = 0; i < n; ++i) v[free_parameters[i]] = x[i] / setup.parameter[free_parameters[i]].scale;
+    complete(&v);
+    return v;
+  };
+  const dogpop::MinimiseResult m = dogpop::minimise(
+      n, [&](const double* x) { return -zone_loglik(z, point(x)); }, lower, upper, x0);
+  Run r;
+  r.minimum = m.f;
+  r.ifail = static_cast<int>(m.status);
+  r.evaluations = m.evaluations;
+  r.values = point(m.x);
+  for (int i = 0; i < n; ++i) r.bound_state[free_parameters[i]] = static_cast<int>(m.bound_state[i]);
+  return r;
+}
+
 }  // namespace
 
 double held_start_loglik(const ZoneData& z, const ZoneSetup& setup, const ParameterValues& start,
@@ -127,6 +160,7 @@ double held_start_loglik(const ZoneData& z, const ZoneSetup& setup, const Parame
 }
 
 double zone_loglik(const ZoneData& z, const ParameterValues& v) {
+  if (z.corrected()) return corrected_loglik(z, v);
   const double cum = v[kCum] / 100.0, cm = v[kCm] / 100.0, uov = v[kUov] / 100.0,
                pseen = v[kPseen] / 100.0;
   return LOGLIK(&v[kTdog], &v[kSdog], &cum, &cm, &pseen, &z.isurv, z.k.data(), z.m.data(),
@@ -141,6 +175,14 @@ FitOutcome fit_parameters(const ZoneData& z, const ZoneSetup& setup, const Param
   out.bound_state.fill(kHeldFixed);
   if (free_parameters.empty()) {
     out.loglik = zone_loglik(z, start);
+    return out;
+  }
+  if (z.corrected()) {
+    // LOGLIK has no corrections: our minimiser over the corrected likelihood.
+    const double best = fit_with_restarts(free_parameters, &out, [&](int, const ParameterValues& from) {
+      return own_objective_run(z, setup, from, free_parameters, [](ParameterValues*) {});
+    });
+    out.loglik = -best;
     return out;
   }
   // The library's own entry point, from the blocks a host packs.
@@ -189,31 +231,9 @@ FitOutcome fit_with_held_quantity(const ZoneData& z, const ZoneSetup& setup,
 
   // Our minimiser over an objective of our own: the free parameters but
   // SDOG, scaled as in the setup, with SDOG following from TDOG.
-  const int n = static_cast<int>(free_parameters.size());
   const double best = fit_with_restarts(free_parameters, &out, [&](int, const ParameterValues& from) {
-    double lower[dogpop::kMinimiseMaxVariables], upper[dogpop::kMinimiseMaxVariables],
-        x0[dogpop::kMinimiseMaxVariables];
-    for (int i = 0; i < n; ++i) {
-      const ParameterSetup& pp = held.parameter[free_parameters[i]];
-      x0[i] = std::min(std::max(from[free_parameters[i]], pp.lower), pp.upper) * pp.scale;
-      lower[i] = pp.lower * pp.scale;
-      upper[i] = pp.upper * pp.scale;
-    }
-    auto point = [&](const double* x) {
-      ParameterValues v = from;
-      for (int i = 0; i < n; ++i) v[free_parameters[i]] = x[i] / held.parameter[free_parameters[i]].scale;
-      v[kSdog] = sdog_of(v[kTdog]);
-      return v;
-    };
-    const dogpop::MinimiseResult m = dogpop::minimise(
-        n, [&](const double* x) { return -zone_loglik(z, point(x)); }, lower, upper, x0);
-    Run r;
-    r.minimum = m.f;
-    r.ifail = static_cast<int>(m.status);
-    r.evaluations = m.evaluations;
-    r.values = point(m.x);
-    for (int i = 0; i < n; ++i) r.bound_state[free_parameters[i]] = static_cast<int>(m.bound_state[i]);
-    return r;
+    return own_objective_run(z, held, from, free_parameters,
+                             [&](ParameterValues* v) { (*v)[kSdog] = sdog_of((*v)[kTdog]); });
   });
   out.loglik = -best;
   return out;

@@ -110,6 +110,8 @@ struct ZoneResult {
   std::optional<GoodnessOfFit> goodness_of_fit;
   std::string goodness_of_fit_text;  // the check in a plain sentence, tested or not
   std::optional<StreetBound> street_bound;
+  // The known corrections the zone was fitted with (percent; ratio).
+  double mark_retention = 100, marked_sighting_ratio = 1;
   double coverage_target = DOGPOP_DEFAULT_COVERAGE_TARGET;  // percent
   TargetVerdict verdict = TargetVerdict::kCannotTell;  // coverage of all dogs against it
   std::vector<std::string> plain_warnings;  // the warnings in plain words

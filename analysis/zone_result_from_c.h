@@ -95,6 +95,8 @@ inline ZoneResult zone_result_from_c(const dogpop_result& r) {
     out.goodness_of_fit = GoodnessOfFit{g.statistic, g.df, g.p_value, g.method};
   }
   out.goodness_of_fit_text = r.goodness_of_fit.text;
+  out.mark_retention = r.mark_retention;
+  out.marked_sighting_ratio = r.marked_sighting_ratio;
   if (r.has_street_bound) out.street_bound = StreetBound{r.total_dogs_at_least, r.coverage_all_dogs_at_most};
   out.coverage_target = r.coverage_target;
   out.verdict = r.coverage_verdict == DOGPOP_BELOW_TARGET   ? TargetVerdict::kBelow

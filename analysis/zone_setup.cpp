@@ -89,6 +89,8 @@ std::optional<Problem> set_up_zone(const ZoneData& z, const FitSettings& setting
     lo[p] = kShareMargin;
     hi[p] = 100.0 - kShareMargin;
   }
+  // Marked dogs counted more readily: PSEEN stops where their chance reaches it.
+  if (z.marked_sighting_ratio > 1) hi[kPseen] /= z.marked_sighting_ratio;
 
   // What the data say nothing about.
   std::array<std::string, kParameterCount> uninformed;

@@ -5,8 +5,10 @@
 // surveys), how often the coverage verdict against 70 % is wrong, and the CPU
 // time per zone.
 //
-//   dogpop_field_model_coverage [ZONES_PER_KIND [THREADS [SEED [KIND]]]]
-//       default 300 zones per kind, 6 threads, seed 11, every kind (-1)
+//   dogpop_field_model_coverage [ZONES_PER_KIND [THREADS [SEED [KIND [KNOWN]]]]]
+//       default 300 zones per kind, 6 threads, seed 11, every kind (-1);
+//       KNOWN 1 gives the analysis each zone's true mark retention and
+//       marked sighting ratio as known corrections (default 0: none given)
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -50,9 +52,15 @@ struct Case {
   double seconds = 0;
 };
 
+bool g_known_corrections = false;
+
 void analyse(Case* c) {
   const dogpop_zone& raw = c->field.counts;
-  const ZoneData zone = zone_data(raw);
+  ZoneData zone = zone_data(raw);
+  if (g_known_corrections) {
+    zone.mark_retention = c->field.mark_retention;
+    zone.marked_sighting_ratio = c->field.sighting_ratio;
+  }
   ZoneSetup setup;
   if (!c->field.usable || !check_zone(raw).empty() || set_up_zone(zone, FitSettings{}, &setup)) {
     c->refused = true;
@@ -143,6 +151,7 @@ int main(int argc, char** argv) {
   const int threads = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : 6;
   const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 11;
   const int only = argc > 4 ? std::atoi(argv[4]) : -1;
+  g_known_corrections = argc > 5 && std::atoi(argv[5]) == 1;
   std::vector<Case> cases;
   std::vector<int> kind_of;
   for (int k = 0; k < dogpop_bench::kFieldKinds; ++k) {
@@ -162,6 +171,7 @@ int main(int argc, char** argv) {
     });
   }
   for (auto& t : pool) t.join();
+  std::printf("%s", g_known_corrections ? "true mark retention and marked sighting ratio given\n" : "");
   std::printf("seed %llu, %d zones per kind: share of 95%% intervals holding the truth (%%); median "
               "width over the truth; median bias of SDOG and total dogs (%%); goodness of fit "
               "rejected at 5 %% (%%, by 2/3/4 surveys) and zones tested; zones with any warning (%%); "

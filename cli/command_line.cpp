@@ -53,6 +53,8 @@ struct Options {
   int jobs = 0;
   int replicates = 0;     // 0: as the design file says (plan), the default (fit)
   std::string seed;       // "": as the design or settings file says
+  double mark_retention = 0;         // percent; 0: as the settings file says
+  double marked_sighting_ratio = 0;  // 0: as the settings file says
 };
 
 // Control characters from a file (a NUL, an escape sequence) are shown escaped.
@@ -95,6 +97,7 @@ int prepare(const Options& o, const AnalysisOptions& analysis, std::vector<ZoneD
   std::optional<std::uint64_t> seed;
   if (!o.seed.empty()) parse_seed(o.seed, &seed.emplace());  // checked as the option was read
   choose_intervals(settings, o.intervals, seed, &chosen);    // the kind checked as it was read
+  choose_corrections(settings, &chosen);
   if (const std::string problem = check_settings(settings, chosen); !problem.empty()) {
     error_line("dogpop: " + (o.settings_file.empty() ? std::string() : o.settings_file + ": ") +
                problem);
@@ -202,6 +205,8 @@ int run_fit(const Options& o) {
   analysis.intervals = !o.no_intervals;
   analysis.level = o.level;
   analysis.replicates = o.replicates;
+  analysis.mark_retention = o.mark_retention;
+  analysis.marked_sighting_ratio = o.marked_sighting_ratio;
   analysis.trace = o.trace;
   analysis.curves = o.format == ReportFormat::kHtml;  // only the page draws them
   analysis.coverage_target = o.coverage_target;
@@ -382,6 +387,21 @@ int run_command_line(int argc, char** argv) {
             return parse_seed(text, &seed);
           },
           "0..2^53"));
+  fit->add_option("--mark-retention", o.mark_retention,
+                  "Share of marked dogs still recognised as marked on the street surveys, in "
+                  "percent (default 100; a marked dog whose mark is lost is counted as "
+                  "unmarked), as a recount of marks measured it; also mark_retention in a "
+                  "settings file")
+      ->type_name("PERCENT")
+      ->check(real_decimal())
+      ->check(CLI::Range(DOGPOP_MIN_MARK_RETENTION, 100.0));
+  fit->add_option("--marked-sighting-ratio", o.marked_sighting_ratio,
+                  "A marked dog's chance of being counted on the street over an unmarked one's "
+                  "(default 1), as sightings on a known route measured it; also "
+                  "marked_sighting_ratio in a settings file")
+      ->type_name("R")
+      ->check(real_decimal())
+      ->check(CLI::Range(DOGPOP_MIN_SIGHTING_RATIO, DOGPOP_MAX_SIGHTING_RATIO));
   fit->add_option("--replicates", o.replicates,
                   "Calibrated intervals: drawn zones behind each cut-off (default " +
                       std::to_string(DOGPOP_DEFAULT_REPLICATES) + ", " +

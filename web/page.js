@@ -345,6 +345,9 @@
     const options = {'coverage-target': Number($('coverage-target').value)};
     if ($('intervals').value === 'none') options['no-intervals'] = true;
     if ($('intervals').value === 'calibrated') options.intervals = 'calibrated';
+    for (const id of ['mark-retention', 'marked-sighting-ratio']) {
+      if ($(id).value.trim() !== '') options[id] = Number($(id).value);
+    }
     const fixes = [];
     for (const input of fitForm.querySelectorAll('input[data-fix]')) {
       if (input.value.trim() !== '') fixes.push(`${input.dataset.fix}=${input.value.trim()}`);

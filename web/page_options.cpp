@@ -56,7 +56,8 @@ std::string unknown_key(const json& o, std::initializer_list<const char*> known)
 std::string fit_options(const json& o, PageFitOptions* out) {
   if (!o.is_object()) return "dogpop: the options are not a JSON object";
   if (std::string p = unknown_key(o, {"coverage-target", "fix", "settings", "settings-name",
-                                      "no-intervals", "intervals", "seed", "level", "jobs"});
+                                      "no-intervals", "intervals", "seed", "level", "jobs",
+                                      "mark-retention", "marked-sighting-ratio"});
       !p.empty()) {
     return p;
   }
@@ -75,6 +76,14 @@ std::string fit_options(const json& o, PageFitOptions* out) {
     const json& l = o.at("level");
     if (!l.is_number()) return given("level", l) + " is not a number";
     out->analysis.level = l.get<double>();
+  }
+  // The known corrections; the analysis layer checks their ranges.
+  for (const char* key : {"mark-retention", "marked-sighting-ratio"}) {
+    if (!o.contains(key)) continue;
+    const json& v = o.at(key);
+    if (!v.is_number()) return given(key, v) + " is not a number";
+    (std::string(key) == "mark-retention" ? out->analysis.mark_retention
+                                          : out->analysis.marked_sighting_ratio) = v.get<double>();
   }
   std::string settings_name = "settings.toml";
   if (o.contains("settings-name")) {
@@ -115,6 +124,7 @@ std::string fit_options(const json& o, PageFitOptions* out) {
   if (const std::string p = choose_intervals(out->settings, kind, seed, &out->analysis); !p.empty()) {
     return "dogpop: " + p;
   }
+  choose_corrections(out->settings, &out->analysis);
   if (const std::string p = check_settings(out->settings, out->analysis); !p.empty()) {
     return "dogpop: " + p;
   }

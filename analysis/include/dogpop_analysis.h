@@ -35,7 +35,7 @@ extern "C" {
 #endif
 
 /* Raised whenever a struct below changes its layout. */
-#define DOGPOP_ANALYSIS_ABI_VERSION 9
+#define DOGPOP_ANALYSIS_ABI_VERSION 10
 
 enum dogpop_parameter {
   DOGPOP_TDOG,   /* dogs kept by compounds, dogs */
@@ -192,7 +192,23 @@ typedef struct dogpop_settings {
      DOGPOP_MIN_REPLICATES..DOGPOP_MAX_REPLICATES; 0 for
      DOGPOP_DEFAULT_REPLICATES. */
   int replicates;
+  /* Known corrections, which the counts cannot tell (campaigns measure them
+     apart): the share of marked dogs still recognised as marked on the
+     street surveys, percent (DOGPOP_MIN_MARK_RETENTION..100; a marked dog
+     whose mark is lost is counted as unmarked), and a marked dog's chance of
+     being counted on the street over an unmarked one's
+     (DOGPOP_MIN_SIGHTING_RATIO..DOGPOP_MAX_SIGHTING_RATIO). 0 for the
+     model's own 100 % and 1. Profile intervals only. */
+  double mark_retention;
+  double marked_sighting_ratio;
 } dogpop_settings;
+
+/* The corrections' ranges: below half the marks kept, or a ratio past 10 in
+   either direction, the street surveys say more about the marks than about
+   the dogs. */
+#define DOGPOP_MIN_MARK_RETENTION 50.0
+#define DOGPOP_MIN_SIGHTING_RATIO 0.1
+#define DOGPOP_MAX_SIGHTING_RATIO 10.0
 
 /* The coverage of all dogs campaigns commonly aim at, in percent. */
 #define DOGPOP_DEFAULT_COVERAGE_TARGET 70.0
@@ -382,6 +398,9 @@ typedef struct dogpop_result {
   int has_street_bound;
   double total_dogs_at_least;
   double coverage_all_dogs_at_most;  /* percent */
+  /* The corrections the zone was fitted with: percent, and the ratio. */
+  double mark_retention;
+  double marked_sighting_ratio;
 } dogpop_result;
 
 /* Checks, plans and analyses one zone. Returns 0 with *result filled, or

@@ -130,7 +130,20 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"a level of one", [](dogpop_zone*, dogpop_settings* s) { s->level = 1; },
                 "level", "level 1 is outside 0.5 to 0.9999 (0.95 gives 95% intervals)"},
         Refusal{"a level not a number", [](dogpop_zone*, dogpop_settings* s) { s->level = NAN; },
-                "level", "level nan is outside 0.5 to 0.9999 (0.95 gives 95% intervals)"}),
+                "level", "level nan is outside 0.5 to 0.9999 (0.95 gives 95% intervals)"},
+        Refusal{"mark retention as a share", [](dogpop_zone*, dogpop_settings* s) { s->mark_retention = 0.9; },
+                "mark retention", "mark retention 0.9 is outside 50 to 100 percent of marks still recognised"},
+        Refusal{"a negative sighting ratio",
+                [](dogpop_zone*, dogpop_settings* s) { s->marked_sighting_ratio = -1.2; },
+                "marked sighting ratio", "the marked sighting ratio -1.2 is outside 0.1 to 10"},
+        Refusal{"calibrated intervals with a correction",
+                [](dogpop_zone*, dogpop_settings* s) {
+                  s->intervals = DOGPOP_CALIBRATED_INTERVALS;
+                  s->mark_retention = 90;
+                },
+                "intervals",
+                "calibrated intervals take the model without corrections: give mark retention "
+                "100 and marked sighting ratio 1, or profile intervals"}),
     [](const ::testing::TestParamInfo<Refusal>& case_info) {
       std::string name;
       for (const char* c = case_info.param.what; *c; ++c) name += std::isalnum(*c) ? *c : '_';

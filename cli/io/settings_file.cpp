@@ -53,6 +53,8 @@ dogpop_settings analysis_settings(const FitSettings& settings, const AnalysisOpt
   out.stop = options.stop;
   out.level = options.level;
   out.replicates = options.replicates;
+  out.mark_retention = options.mark_retention;
+  out.marked_sighting_ratio = options.marked_sighting_ratio;
   return out;
 }
 
@@ -106,6 +108,13 @@ std::string choose_intervals(const FitSettings& settings, const std::string& kin
     options->seed = *settings.seed;
   }
   return "";
+}
+
+void choose_corrections(const FitSettings& settings, AnalysisOptions* options) {
+  if (options->mark_retention == 0) options->mark_retention = settings.mark_retention.value_or(0);
+  if (options->marked_sighting_ratio == 0) {
+    options->marked_sighting_ratio = settings.marked_sighting_ratio.value_or(0);
+  }
 }
 
 std::string apply_settings_toml(const std::string& text, const std::string& file_name,
@@ -166,10 +175,16 @@ std::string apply_settings_toml(const std::string& text, const std::string& file
       settings->seed = static_cast<std::uint64_t>(*seed);
       continue;
     }
+    if (name == "mark_retention" || name == "marked_sighting_ratio") {
+      const auto v = node.value<double>();
+      if (!v) return at(node) + name + " must be a number";
+      (name == "mark_retention" ? settings->mark_retention : settings->marked_sighting_ratio) = *v;
+      continue;
+    }
     const auto p = parameter_by_name(name);
     if (!p) {
       return at(node) + "unknown parameter \"" + name + "\" (one of " + kParameterList +
-             "; or intervals, seed)";
+             "; or intervals, seed, mark_retention, marked_sighting_ratio)";
     }
     const toml::table* table = node.as_table();
     if (!table) return at(node) + name + " must be a table such as [" + name + "] with fixed = ...";

@@ -9,10 +9,13 @@
 //   lower = 250
 //   upper = 5000
 //
-// and, before the first table, the kind of interval and its seed:
+// and, before the first table, the kind of interval and its seed, and the
+// known corrections for lost marks and for marked dogs seen more readily:
 //
 //   intervals = "calibrated"
 //   seed = 12
+//   mark_retention = 90         (percent)
+//   marked_sighting_ratio = 1.2
 #pragma once
 
 #include <cstdint>
@@ -31,6 +34,7 @@ struct FitSettings {
   std::array<ParameterSetting, kParameterCount> parameter;
   std::optional<std::string> intervals;  // "profile" or "calibrated"
   std::optional<std::uint64_t> seed;     // of the calibrated intervals' draws
+  std::optional<double> mark_retention, marked_sighting_ratio;
 };
 
 // "profile" or "calibrated" as the analysis layer's kind; -1 for anything else.
@@ -47,6 +51,8 @@ struct AnalysisOptions {
   const volatile int* stop = nullptr;        // nonzero: give up soon
   double level = DOGPOP_DEFAULT_LEVEL;       // of the intervals
   int replicates = 0;  // of the calibrated intervals' cut-offs; 0: the default
+  double mark_retention = 0;         // percent; 0: the settings file's, else none
+  double marked_sighting_ratio = 0;  // 0: the settings file's, else none
 };
 
 // The settings as the analysis layer takes them.
@@ -65,6 +71,9 @@ std::string apply_settings_toml(const std::string& text, const std::string& file
 // the defaults. "" when sound, else why `kind` names no kind.
 std::string choose_intervals(const FitSettings& settings, const std::string& kind,
                              std::optional<std::uint64_t> seed, AnalysisOptions* options);
+
+// The known corrections: the options' own over the settings file's.
+void choose_corrections(const FitSettings& settings, AnalysisOptions* options);
 
 // Checks the values against each parameter's meaningful range and against
 // each other (lower < upper, start and fixed inside them); "" when sound, else

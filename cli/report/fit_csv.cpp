@@ -96,6 +96,7 @@ std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_tar
     for (int d = 0; d < kDerivedCount; ++d) out += mc_errors(r.derived[d].interval);
     const std::optional<StreetBound>& b = r.street_bound;
     out += "," + (b ? num(b->total_dogs_at_least) : "") + "," + (b ? num(b->coverage_at_most) : "");
+    out += "," + num(r.mark_retention) + "," + num(r.marked_sighting_ratio);
     out += "\n";
   }
   return out;

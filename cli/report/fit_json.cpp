@@ -77,6 +77,8 @@ json zone_json(const ZoneResult& r) {
           {"derived", derived},
           {"coverage_against_target", verdict_words(r.verdict)},
           {"goodness_of_fit", goodness_of_fit_json(r.goodness_of_fit)},
+          {"mark_retention_percent", r.mark_retention},
+          {"marked_sighting_ratio", r.marked_sighting_ratio},
           {"total_dogs_at_least", r.street_bound ? json(r.street_bound->total_dogs_at_least) : json(nullptr)},
           {"coverage_all_dogs_at_most", r.street_bound ? json(r.street_bound->coverage_at_most) : json(nullptr)},
           {"warnings", r.warnings},

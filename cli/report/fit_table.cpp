@@ -43,6 +43,11 @@ std::string open_ends(const Interval& in) {
   return "";
 }
 
+std::string corrections_text(const ZoneResult& r) {
+  return "known corrections: mark retention " + fmt("%g", r.mark_retention) +
+         "%, marked sighting ratio " + fmt("%g", r.marked_sighting_ratio);
+}
+
 // The check's figures, then its sentence.
 std::string street_fit_text(const ZoneResult& r) {
   const std::optional<GoodnessOfFit>& g = r.goodness_of_fit;
@@ -113,6 +118,7 @@ std::string format_table(const std::vector<ZoneResult>& zones) {
     }
     out += "\n  coverage: " + report::target_verdict_text(r) + "\n";
     out += "  fit of the street counts: " + street_fit_text(r) + "\n";
+    if (r.mark_retention != 100 || r.marked_sighting_ratio != 1) out += "  " + corrections_text(r) + "\n";
     for (const std::string& w : r.warnings) out += "  warning: " + w + "\n";
   }
   return out;

@@ -271,6 +271,13 @@ std::string zone_section(const ZoneResult& z, size_t index, bool light) {
   }
   if (!fixed.empty()) out += notice("Held fixed by the user, not estimated: " + fixed + ".");
   out += "<p class=\"verdict\"><b>Coverage:</b> " + escape_html(target_verdict_text(z)) + ".</p>\n";
+  if (z.mark_retention != 100 || z.marked_sighting_ratio != 1) {
+    char corrections[128];
+    std::snprintf(corrections, sizeof corrections,
+                  "mark retention %g%%, marked sighting ratio %g (given as known)", z.mark_retention,
+                  z.marked_sighting_ratio);
+    out += "<p class=\"corrections\"><b>Corrections:</b> " + escape_html(corrections) + ".</p>\n";
+  }
   out += "<p class=\"street-fit\"><b>Model check:</b> " +
          escape_html(z.goodness_of_fit_text) + ".</p>\n";
   for (const std::string& w : z.warnings) out += notice("Warning: " + escape_html(w));

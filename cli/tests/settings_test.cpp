@@ -44,11 +44,12 @@ TEST(SettingsFile, ReadsValuesPerParameter) {
 TEST(SettingsFile, NamesTheLineOfWhatIsWrong) {
   const std::pair<const char*, const char*> cases[] = {
       {"[CUM]\nfixd = 30\n", "s.toml:2:8: unknown setting \"fixd\" for CUM (fixed, start, lower or upper)"},
-      {"[DOGS]\nfixed = 1\n", "s.toml:1:1: unknown parameter \"DOGS\" (one of TDOG, SDOG, CUM, CM, UOV, PSEEN; or intervals, seed)"},
+      {"[DOGS]\nfixed = 1\n", "s.toml:1:1: unknown parameter \"DOGS\" (one of TDOG, SDOG, CUM, CM, UOV, PSEEN; or intervals, seed, mark_retention, marked_sighting_ratio)"},
       {"[CM]\nfixed = \"x\"\n", "s.toml:2:9: CM.fixed must be a number"},
       {"[CM]\nfixed = 0x1e\n", "s.toml:2:9: CM.fixed must be written in decimal digits"},
       {"seed = 0o17\n", "s.toml:1:8: seed must be written in decimal digits"},
       {"seed = 9007199254740993\n", "s.toml:1:8: seed must be a whole number from 0 to 2^53"},
+      {"mark_retention = \"most\"\n", "s.toml:1:18: mark_retention must be a number"},
       {"[CUM]\nfixed = 30\n[TDOG]\nstart = 400\n[cum]\nfixed = 40\n",
        "s.toml:5:2: [cum] sets CUM again (as [CUM] on line 1): keep one of them"},
       {"[cum]\nfixed = 30\n[CuM]\nlower = 5\n",

@@ -9,7 +9,7 @@ import ctypes
 
 from dogpop import _library
 
-ABI_VERSION = 9  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
+ABI_VERSION = 10  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
 
 PARAMETER_COUNT = 6
 DERIVED_COUNT = 5
@@ -59,7 +59,8 @@ class Settings(ctypes.Structure):
                 ("intervals", _int), ("curves", _int), ("trace", _int),
                 ("coverage_target", _double),
                 ("seed", ctypes.c_uint64), ("stop", ctypes.POINTER(_int)), ("level", _double),
-                ("replicates", _int)]
+                ("replicates", _int),
+                ("mark_retention", _double), ("marked_sighting_ratio", _double)]
 
 
 class Problem(ctypes.Structure):
@@ -133,7 +134,8 @@ class Result(ctypes.Structure):
         ("goodness_of_fit", GoodnessOfFit),
         ("seed", ctypes.c_uint64), ("replicates", _int),
         ("has_street_bound", _int), ("total_dogs_at_least", _double),
-        ("coverage_all_dogs_at_most", _double)]
+        ("coverage_all_dogs_at_most", _double),
+        ("mark_retention", _double), ("marked_sighting_ratio", _double)]
 
 
 class BlockLayout(ctypes.Structure):

@@ -39,7 +39,8 @@ def _check(zone, settings, prefix=""):
 
 def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=None,
         trace=False, counter=None, intervals=True,
-        coverage_target=None, seed=None, level=0.95, replicates=None):
+        coverage_target=None, seed=None, level=0.95, replicates=None, mark_retention=None,
+        marked_sighting_ratio=None):
     """Analyses one zone: the fit by maximum likelihood, standard errors,
     profile intervals and the derived quantities, as `dogpop fit` does.
 
@@ -80,6 +81,13 @@ def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=Non
                the zone is "below target", "above target" or "cannot tell"
     level      of the profile intervals, 0.5 to 0.9999 (0.95: 95% intervals,
                as `dogpop fit --level` takes it)
+    mark_retention
+               known correction: the percent of marked dogs still recognised
+               as marked on the street surveys (None: 100; 50 to 100), as
+               `dogpop fit --mark-retention`
+    marked_sighting_ratio
+               known correction: a marked dog's chance of being counted on
+               the street over an unmarked one's (None: 1; 0.1 to 10)
 
     Returns a FitResult; result.as_dict() is the zone's object of
     `dogpop fit --json`.
@@ -88,7 +96,8 @@ def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=Non
     keywords = dict(fixed=fixed, free=free, start=start, bounds=bounds, scales=scales,
                     trace=trace, counter=counter, intervals=intervals,
                     coverage_target=coverage_target, seed=seed, level=level,
-                    replicates=replicates)
+                    replicates=replicates, mark_retention=mark_retention,
+                    marked_sighting_ratio=marked_sighting_ratio)
     settings = c_settings(**keywords)
     # On a worker thread: Python takes Ctrl-C only between its own steps,
     # never inside the library's call.

@@ -139,6 +139,8 @@ class FitResult:
     # coverage of all dogs it allows at most; None elsewhere.
     total_dogs_at_least: float
     coverage_all_dogs_at_most: float
+    mark_retention: float    # the known corrections the zone was fitted with: percent,
+    marked_sighting_ratio: float  # and the ratio (100 and 1: none)
     # (zone, fit()'s keywords) it was fitted with, for conf_int at another level
     refit: tuple = field(default=None, compare=False)
 
@@ -275,6 +277,8 @@ class FitResult:
             "coverage_against_target": self.coverage_against_target,
             "goodness_of_fit": (None if self.goodness_of_fit is None
                                 else self.goodness_of_fit.as_dict()),
+            "mark_retention_percent": self.mark_retention,
+            "marked_sighting_ratio": self.marked_sighting_ratio,
             "total_dogs_at_least": self.total_dogs_at_least,
             "coverage_all_dogs_at_most": self.coverage_all_dogs_at_most,
             "warnings": list(self.warnings),
@@ -344,6 +348,7 @@ def fit_result(c, zone=None, line=None, refit=None):
         replicates=c.replicates if kind == "calibrated" else None,
         total_dogs_at_least=c.total_dogs_at_least if c.has_street_bound else None,
         coverage_all_dogs_at_most=c.coverage_all_dogs_at_most if c.has_street_bound else None,
+        mark_retention=c.mark_retention, marked_sighting_ratio=c.marked_sighting_ratio,
         refit=refit)
 
 

@@ -148,7 +148,7 @@ def _interval_kind(intervals):
 
 def c_settings(fixed=None, free=None, start=None, bounds=None, scales=None, trace=False,
                counter=None, intervals=True, coverage_target=None, seed=None, level=None,
-               replicates=None):
+               replicates=None, mark_retention=None, marked_sighting_ratio=None):
     """The analysis layer's settings from fit()'s keywords."""
     out = _analysis.Settings()
     _analysis.library().dogpop_default_settings(ctypes.byref(out))
@@ -187,4 +187,9 @@ def c_settings(fixed=None, free=None, start=None, bounds=None, scales=None, trac
         out.coverage_target = _real(coverage_target, "coverage_target")
     if level is not None:
         out.level = _real(level, "level")
+    # None: the model's own (100 %, 1); the analysis layer checks the ranges.
+    if mark_retention is not None:
+        out.mark_retention = _real(mark_retention, "mark_retention")
+    if marked_sighting_ratio is not None:
+        out.marked_sighting_ratio = _real(marked_sighting_ratio, "marked_sighting_ratio")
     return out

@@ -161,6 +161,9 @@ def table(result):
     g = result.goodness_of_fit
     figures = "" if g is None else f"D = {g.statistic:.2f} on {g.df} df ({g.method}); "
     out.append(f"  fit of the street counts: {figures}{result.goodness_of_fit_text}")
+    if result.mark_retention != 100 or result.marked_sighting_ratio != 1:
+        out.append(f"  known corrections: mark retention {result.mark_retention:g}%, "
+                   f"marked sighting ratio {result.marked_sighting_ratio:g}")
     out += [f"  warning: {w}" for w in result.warnings]
     return "\n".join(out) + "\n"
 
@@ -236,7 +239,9 @@ def wide_record(result):
               "coverage_target_percent": result.coverage_target,
               "coverage_against_target": result.coverage_against_target,
               "total_dogs_at_least": result.total_dogs_at_least,
-              "coverage_all_dogs_at_most": result.coverage_all_dogs_at_most}
+              "coverage_all_dogs_at_most": result.coverage_all_dogs_at_most,
+              "mark_retention": result.mark_retention,
+              "marked_sighting_ratio": result.marked_sighting_ratio}
     values.update({"seed": result.seed, "replicates": result.replicates})
     gof = result.goodness_of_fit
     values.update({"gof_statistic": None if gof is None else gof.statistic,

@@ -86,6 +86,8 @@ def test_fit_of_each_zone_gives_the_commands_json(path, command_json):
 @pytest.mark.parametrize("keywords, options", [
     (dict(fixed={"cum": 30, "PSEEN": 45.5}), ["--fix", "CUM=30", "--fix", "PSEEN=45.5"]),
     (dict(intervals=False), ["--no-intervals"]),
+    (dict(mark_retention=85, marked_sighting_ratio=1.2),
+     ["--mark-retention", "85", "--marked-sighting-ratio", "1.2"]),
 ])
 def test_settings_give_what_the_commands_options_give(keywords, options, command_json):
     want = command_json(SURVEY_FILE, *options)
@@ -227,6 +229,18 @@ def test_each_zone_is_judged_against_the_coverage_target():
     assert dogpop.descriptions()["CUM"].unit == "percent"
     assert result.derived["dogs_to_vaccinate"].unit == "dogs"
     assert result.derived["coverage_all_dogs"].label == "coverage of all dogs"
+
+
+def test_known_corrections_are_checked_and_reported():
+    corrected = dogpop.fit(WORKED_ZONE, mark_retention=85, marked_sighting_ratio=1.2)
+    assert (corrected.mark_retention, corrected.marked_sighting_ratio) == (85, 1.2)
+    plain = dogpop.fit(WORKED_ZONE)
+    assert (plain.mark_retention, plain.marked_sighting_ratio) == (100, 1)
+    assert corrected.estimates["PSEEN"] != plain.estimates["PSEEN"]
+    with pytest.raises(ValueError, match="mark retention"):
+        dogpop.fit(WORKED_ZONE, mark_retention=0.85)
+    with pytest.raises(ValueError, match="calibrated intervals take the model without corrections"):
+        dogpop.fit(WORKED_ZONE, intervals="calibrated", marked_sighting_ratio=1.2)
 
 
 def test_the_results_speak_the_commands_names():

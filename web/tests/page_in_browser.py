@@ -310,6 +310,8 @@ def check_contract(f, page, out, example, dogpop, worst, counts):
     cases = [({}, []), ({"jobs": 1}, []), ({"jobs": 3, "coverage-target": 55.5}, ["--coverage-target", "55.5"]),
              ({"fix": ["CUM=30"], "no-intervals": True}, ["--fix", "CUM=30", "--no-intervals"]),
              ({"level": 0.9}, ["--level", "0.9"]),
+             ({"mark-retention": 85, "marked-sighting-ratio": 1.2},
+              ["--mark-retention", "85", "--marked-sighting-ratio", "1.2"]),
              ({"intervals": "calibrated", "seed": "7", "jobs": 2}, ["--intervals", "calibrated", "--seed", "7"])]
     # Calibrated intervals cost some hundred fits a zone: one zone shows them.
     one_zone = out / "one_zone.csv"

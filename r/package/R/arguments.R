@@ -164,6 +164,13 @@
 
 # The coverage target as one number; whether it is a share of all dogs is
 # the analysis layer's check.
+# A known correction: NULL for the model's own; the analysis layer checks the range.
+.correction <- function(x, argument) {
+  if (is.null(x)) return(NULL)
+  if (!is.numeric(x) || length(x) != 1 || is.na(x)) .refuse(argument, "must be one number")
+  as.double(x)
+}
+
 .coverage_target <- function(x) {
   if (is.null(x)) return(NULL)
   if (!is.numeric(x) || length(x) != 1 || is.na(x)) .refuse("coverage_target", "must be one number (percent)")

@@ -99,14 +99,16 @@ dogpop_default_scale <- function(start) {
 dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = NULL, scales = NULL,
                        trace = FALSE, counter = NULL, intervals = TRUE,
                        coverage_target = NULL, seed = NULL, level = 0.95, curves = FALSE,
-                       replicates = NULL) {
+                       replicates = NULL, mark_retention = NULL, marked_sighting_ratio = NULL) {
   c_zone <- .zone_counts(zone)
   s <- .settings(fixed, start, bounds, scales)
   .check_free(free, s$given[, 1])
   shown <- .trace_shown(trace, counter)
   r <- .Call(C_dogpop_r_analyse, c_zone$counts, c_zone$k, c_zone$m, s$given, s$values,
              .interval_kind(intervals), .seed(seed), shown, .coverage_target(coverage_target),
-             .level(level), .flag(curves, "curves"), .replicates(replicates))
+             .level(level), .flag(curves, "curves"), .replicates(replicates),
+             .correction(mark_retention, "mark_retention"),
+             .correction(marked_sighting_ratio, "marked_sighting_ratio"))
   if (!is.null(r$problems)) .raise_problems(r$problems)
   names <- .names()
   p <- r$parameters
@@ -159,6 +161,8 @@ dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = N
     # What reruns calibrated intervals' draws; NA for other kinds.
     seed = if (identical(r$interval_kind, 2L)) r$seed else NA_real_,
     replicates = if (identical(r$interval_kind, 2L)) r$replicates else NA_integer_,
+    mark_retention = r$mark_retention,
+    marked_sighting_ratio = r$marked_sighting_ratio,
     total_dogs_at_least = r$total_dogs_at_least,
     coverage_all_dogs_at_most = r$coverage_all_dogs_at_most,
     curves = if (curves) lapply(r$curves, as.data.frame) else NULL,
@@ -167,7 +171,8 @@ dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = N
     settings = list(fixed = fixed, start = start, bounds = bounds, scales = scales,
                     intervals = if (isFALSE(intervals)) TRUE else intervals, seed = seed,
                     replicates = replicates,
-                    coverage_target = coverage_target)),
+                    coverage_target = coverage_target, mark_retention = mark_retention,
+                    marked_sighting_ratio = marked_sighting_ratio)),
     class = "dogpop_fit")
 }
 
@@ -196,7 +201,9 @@ confint.dogpop_fit <- function(object, parm, level = object$level, ...) {
     s <- object$settings
     object <- dogpop_fit(object$zone, fixed = s$fixed, start = s$start, bounds = s$bounds,
                          scales = s$scales, intervals = s$intervals, seed = s$seed,
-                         coverage_target = s$coverage_target, level = level)
+                         coverage_target = s$coverage_target, level = level,
+                         mark_retention = s$mark_retention,
+                         marked_sighting_ratio = s$marked_sighting_ratio)
   }
   table <- rbind(object$parameters[.estimated(object), c("lower", "upper")],
                  object$derived[, c("lower", "upper")])
@@ -267,7 +274,9 @@ plot.dogpop_fit <- function(x, which = c("TDOG", "SDOG", "total_dogs"), ...) {
     s <- x$settings
     x <- dogpop_fit(x$zone, fixed = s$fixed, start = s$start, bounds = s$bounds,
                     scales = s$scales, intervals = s$intervals, seed = s$seed,
-                    coverage_target = s$coverage_target, level = x$level, curves = TRUE)
+                    coverage_target = s$coverage_target, level = x$level, curves = TRUE,
+                    mark_retention = s$mark_retention,
+                    marked_sighting_ratio = s$marked_sighting_ratio)
   }
   points <- x$curves[[which]]
   if (!nrow(points)) .refuse("which", sprintf("%s has no profile curve: it was not estimated", which))
@@ -419,6 +428,8 @@ as.data.frame.dogpop_fit <- function(x, row.names = NULL, optional = FALSE, ...)
   row$gof_statistic <- if (is.null(g)) NA_real_ else g$statistic
   row$gof_df <- if (is.null(g)) NA_integer_ else g$df
   row$gof_p_value <- if (is.null(g)) NA_real_ else g$p_value
+  row$mark_retention <- x$mark_retention
+  row$marked_sighting_ratio <- x$marked_sighting_ratio
   row$total_dogs_at_least <- x$total_dogs_at_least
   row$coverage_all_dogs_at_most <- x$coverage_all_dogs_at_most
   row$seed <- x$seed

@@ -42,13 +42,15 @@ dogpop_read_file <- function(path) {
 # what order: the same as jobs = 1, to the bit.
 dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
                             intervals = TRUE, coverage_target = NULL, seed = NULL, level = 0.95,
-                            jobs = 1, cl = NULL, progress = interactive(), replicates = NULL) {
+                            jobs = 1, cl = NULL, progress = interactive(), replicates = NULL,
+                            mark_retention = NULL, marked_sighting_ratio = NULL) {
   zones <- dogpop_read_file(path)
   lines <- attr(zones, "line")
   path <- path.expand(path)
   settings <- list(fixed = fixed, start = start, bounds = bounds, scales = scales,
                    intervals = intervals, coverage_target = coverage_target, seed = seed,
-                   level = level, replicates = replicates)
+                   level = level, replicates = replicates, mark_retention = mark_retention,
+                   marked_sighting_ratio = marked_sighting_ratio)
   progress <- .flag(progress, "progress")
   fits <- .fit_zones(unname(zones), settings, .jobs(jobs), cl, progress)
   for (i in seq_along(fits)) {

@@ -22,7 +22,8 @@
 \usage{
 dogpop_fit(zone, fixed = NULL, free = NULL, start = NULL, bounds = NULL, scales = NULL,
            trace = FALSE, counter = NULL, intervals = TRUE, coverage_target = NULL,
-           seed = NULL, level = 0.95, curves = FALSE, replicates = NULL)
+           seed = NULL, level = 0.95, curves = FALSE, replicates = NULL,
+           mark_retention = NULL, marked_sighting_ratio = NULL)
 \method{print}{dogpop_fit}(x, ...)
 \method{summary}{dogpop_fit}(object, ...)
 \method{print}{summary.dogpop_fit}(x, digits = 5, ...)
@@ -62,6 +63,13 @@ gof(fit)
   \item{seed}{the seed of the calibrated intervals' random draws, a whole
     number from 0 to 2^53 as in every front end; \code{NULL} for the default. The same seed gives the same intervals; the fit's
     \code{seed} and \code{replicates} say what a calibrated fit drew from.}
+  \item{mark_retention}{known correction: the percent of marked dogs still
+    recognised as marked on the street surveys (50 to 100; \code{NULL}:
+    100). A marked dog whose mark is lost is counted as unmarked.}
+  \item{marked_sighting_ratio}{known correction: a marked dog's chance of
+    being counted on the street over an unmarked one's (0.1 to 10;
+    \code{NULL}: 1). Both are taken as known, since the counts cannot tell
+    them; calibrated intervals take neither.}
   \item{replicates}{the calibrated intervals' drawn zones behind each
     cut-off (19 to 9999); \code{NULL} for the default, 59. More make each
     end's Monte Carlo standard error (the \code{lower_mc_se} and

@@ -22,7 +22,7 @@ dogpop_read_file(path)
 dogpop_fit_file(path, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
                 intervals = TRUE, coverage_target = NULL, seed = NULL,
                 level = 0.95, jobs = 1, cl = NULL, progress = interactive(),
-                replicates = NULL)
+                replicates = NULL, mark_retention = NULL, marked_sighting_ratio = NULL)
 \method{print}{dogpop_fits}(x, ...)
 \method{summary}{dogpop_fits}(object, ...)
 \method{print}{summary.dogpop_fits}(x, ...)
@@ -42,7 +42,8 @@ dogpop_fit_file(path, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
     the street surveys; names in any case. \code{;} may stand for
     \code{,}; fields may be quoted; rows with every field empty are
     skipped. Counts are plain decimal whole numbers.}
-  \item{fixed, start, bounds, scales, intervals, coverage_target, seed, level, replicates}{as for
+  \item{fixed, start, bounds, scales, intervals, coverage_target, seed, level, replicates,
+    mark_retention, marked_sighting_ratio}{as for
     \code{\link{dogpop_fit}}, for every zone; \code{confint}'s \code{level}
     is that of \code{confint} of one fit, \code{NULL} for each fit's own.}
   \item{jobs}{zones fitted at once: batches of zones run in as many forked

@@ -311,7 +311,7 @@ static SEXP result_list(const dogpop_result* r) {
   } else {
     PROTECT(covariance);
   }
-  named_list l = list_new(27);
+  named_list l = list_new(29);
   list_add(&l, "fitted", Rf_ScalarLogical(r->fitted != 0));
   list_add(&l, "converged", Rf_ScalarLogical(r->converged != 0));
   list_add(&l, "ifail", Rf_ScalarInteger(r->ifail));
@@ -337,6 +337,8 @@ static SEXP result_list(const dogpop_result* r) {
   list_add(&l, "curves", curves_list(r));
   list_add(&l, "goodness_of_fit", goodness_of_fit_list(r));
   list_add(&l, "goodness_of_fit_text", text(r->goodness_of_fit.text));
+  list_add(&l, "mark_retention", Rf_ScalarReal(r->mark_retention));
+  list_add(&l, "marked_sighting_ratio", Rf_ScalarReal(r->marked_sighting_ratio));
   list_add(&l, "total_dogs_at_least", Rf_ScalarReal(r->has_street_bound ? r->total_dogs_at_least : NA_REAL));
   list_add(&l, "coverage_all_dogs_at_most",
            Rf_ScalarReal(r->has_street_bound ? r->coverage_all_dogs_at_most : NA_REAL));
@@ -373,11 +375,14 @@ static SEXP dogpop_r_zone_problems(SEXP counts, SEXP k, SEXP m) {
 
 static SEXP dogpop_r_analyse(SEXP counts, SEXP k, SEXP m, SEXP given, SEXP values, SEXP intervals,
                              SEXP seed, SEXP trace, SEXP coverage_target, SEXP level,
-                             SEXP curves, SEXP replicates) {
+                             SEXP curves, SEXP replicates, SEXP mark_retention,
+                             SEXP marked_sighting_ratio) {
   const dogpop_zone zone = zone_from(counts, k, m);
   dogpop_settings settings = settings_from(given, values, intervals, seed, trace, level, curves);
   /* NULL: the analysis layer's default; the layer checks the range. */
   if (!Rf_isNull(replicates)) settings.replicates = Rf_asInteger(replicates);
+  if (!Rf_isNull(mark_retention)) settings.mark_retention = Rf_asReal(mark_retention);
+  if (!Rf_isNull(marked_sighting_ratio)) settings.marked_sighting_ratio = Rf_asReal(marked_sighting_ratio);
   /* NULL: the analysis layer's default target. */
   if (!Rf_isNull(coverage_target)) settings.coverage_target = Rf_asReal(coverage_target);
   dogpop_problems* problems = (dogpop_problems*)R_alloc(1, sizeof *problems);
@@ -597,7 +602,7 @@ static SEXP dogpop_r_read_survey_file(SEXP path) {
 static const R_CallMethodDef call_methods[] = {
     {"dogpop_r_check_zone", (DL_FUNC)&dogpop_r_check_zone, 3},
     {"dogpop_r_zone_problems", (DL_FUNC)&dogpop_r_zone_problems, 3},
-    {"dogpop_r_analyse", (DL_FUNC)&dogpop_r_analyse, 12},
+    {"dogpop_r_analyse", (DL_FUNC)&dogpop_r_analyse, 14},
     {"dogpop_r_plan", (DL_FUNC)&dogpop_r_plan, 5},
     {"dogpop_r_log_likelihood", (DL_FUNC)&dogpop_r_log_likelihood, 4},
     {"dogpop_r_names", (DL_FUNC)&dogpop_r_names, 0},

@@ -1,0 +1,15 @@
+// The log-likelihood with known corrections for lost marks and for marked
+// dogs counted more (or less) readily than unmarked ones: LOGLIK's compound
+// survey term, and normal terms for the street counts with the corrected
+// means and variances (street_fit.h). It lives beside LOGLIK, which hosts
+// keep as it is; with no correction the analysis uses LOGLIK itself.
+#pragma once
+
+#include "analysis/parameters.h"
+#include "analysis/zone_data.h"
+
+namespace dogpop_analysis {
+
+double corrected_loglik(const ZoneData& zone, const ParameterValues& values);
+
+}  // namespace dogpop_analysis
