@@ -1,8 +1,6 @@
 #include "analysis/coverage_target.h"
 
 #include <cmath>
-#include <cstdio>
-#include <utility>
 
 namespace dogpop_analysis {
 namespace {
@@ -14,26 +12,27 @@ constexpr double kVerdictMarginErrors = 2.0;
 
 }  // namespace
 
-std::string verdict_on_draws(const ZoneResult& zone, double target) {
+std::optional<Warning> verdict_on_draws(const ZoneResult& zone, double target) {
   const DerivedResult& coverage = zone.derived[kCoverageAll];
-  if (!zone.converged || !coverage.interval) return "";
+  if (!zone.converged || !coverage.interval) return std::nullopt;
   for (const bool upper : {false, true}) {
     const double end = upper ? coverage.interval->upper : coverage.interval->lower;
     const double se = upper ? coverage.interval->upper_mc_se : coverage.interval->lower_mc_se;
     if (!(se > 0) || std::fabs(end - target) > kVerdictMarginErrors * se) continue;
-    char detail[200];
-    std::snprintf(detail, sizeof detail,
-                  " (coverage's %s end, %.1f%%, lies %.1f points from the %.0f%% target, its "
-                  "Monte Carlo standard error %.1f)",
-                  upper ? "upper" : "lower", end, std::fabs(end - target), target, se);
-    return std::string(kVerdictOnDrawsText) + detail;
+    Warning w{WarningKind::kVerdictOnDraws, kNoQuantity, kCoverageAll};
+    w.end = upper ? Side::kUpper : Side::kLower;
+    w.value = end;
+    w.target = target;
+    w.error = se;
+    return w;
   }
-  return "";
+  return std::nullopt;
 }
 
 void warn_of_verdict_on_draws(double target, ZoneResult* zone) {
-  std::string on_draws = verdict_on_draws(*zone, target);
-  if (!on_draws.empty()) zone->warnings.push_back(std::move(on_draws));
+  if (const std::optional<Warning> on_draws = verdict_on_draws(*zone, target)) {
+    zone->warnings.push_back(*on_draws);
+  }
 }
 
 }  // namespace dogpop_analysis

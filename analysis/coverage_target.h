@@ -63,14 +63,10 @@ inline DerivedResult dogs_to_vaccinate(const DerivedResult& total, double marked
   return out;
 }
 
-// Said of a zone whose verdict other random draws could change.
-constexpr const char* kVerdictOnDrawsText =
-    "the verdict rests on the random draws: rerun with more replicates";
-
-// The end of coverage's calibrated interval that lies within twice its Monte
-// Carlo error of the target, in words after kVerdictOnDrawsText; "" when
-// none does.
-std::string verdict_on_draws(const ZoneResult& zone, double target);
+// The warning that the verdict rests on the random draws: of the end of
+// coverage's calibrated interval that lies within twice its Monte Carlo
+// error of the target; nothing when none does.
+std::optional<Warning> verdict_on_draws(const ZoneResult& zone, double target);
 
 // Adds verdict_on_draws' warning to the zone when it has one.
 void warn_of_verdict_on_draws(double target, ZoneResult* zone);

@@ -11,7 +11,7 @@
 #include "analysis/input_checks.h"
 #include "analysis/quantiles.h"
 #include "analysis/goodness_of_fit.h"
-#include "analysis/plain_warnings.h"
+#include "analysis/warning_words.h"
 #include "analysis/status_text.h"
 #include "analysis/zone_analysis.h"
 #include "analysis/zone_fit.h"
@@ -114,7 +114,11 @@ void fill_result(const ZoneResult& r, dogpop_result* out) {
   copy_text(r.status, out->status);
   out->warning_count = static_cast<int>(r.warnings.size());
   for (size_t i = 0; i < r.warnings.size() && i < DOGPOP_MAX_WARNINGS; ++i) {
-    copy_text(r.warnings[i], out->warning[i]);
+    const Warning& w = r.warnings[i];
+    copy_text(technical_words(w), out->warning[i]);
+    out->warning_detail[i] = {static_cast<int>(w.kind), w.parameter, w.derived,
+                              static_cast<int>(w.end), w.value, w.drop, w.target, w.count, w.starts,
+                              w.statistic, w.error};
   }
   out->log_likelihood = r.loglik;
   out->aic = r.aic;
@@ -188,9 +192,10 @@ void fill_result(const ZoneResult& r, dogpop_result* out) {
     out->total_dogs_at_least = r.street_bound->total_dogs_at_least;
     out->coverage_all_dogs_at_most = r.street_bound->coverage_at_most;
   }
-  out->plain_warning_count = static_cast<int>(r.plain_warnings.size());
-  for (size_t i = 0; i < r.plain_warnings.size() && i < DOGPOP_MAX_WARNINGS; ++i) {
-    copy_text(r.plain_warnings[i], out->plain_warning[i]);
+  const std::vector<std::string> plain = plain_words(r);
+  out->plain_warning_count = static_cast<int>(plain.size());
+  for (size_t i = 0; i < plain.size() && i < DOGPOP_MAX_WARNINGS; ++i) {
+    copy_text(plain[i], out->plain_warning[i]);
   }
 }
 
@@ -223,7 +228,6 @@ void analyse_set_up_zone(const dogpop_zone& zone, const dogpop_settings& setting
   ZoneResult r = analyse_zone(data, setup, options);
   judge_against_target(settings.coverage_target, data.marked(), &r);
   warn_of_verdict_on_draws(settings.coverage_target, &r);
-  r.plain_warnings = plain_warnings(r);
   r.goodness_of_fit_text = goodness_of_fit_sentence(r.goodness_of_fit);
   fill_result(r, result);
   result->level = level;
@@ -254,6 +258,11 @@ const char* dogpop_parameter_unit(int p) {
 
 const char* dogpop_derived_name(int d) {
   return d >= 0 && d < kDerivedCount ? derived_name(d) : nullptr;
+}
+
+const char* dogpop_warning_kind_name(int kind) {
+  if (kind < DOGPOP_WARNING_SEVERAL_MAXIMA || kind > DOGPOP_WARNING_VERDICT_ON_DRAWS) return nullptr;
+  return warning_kind_name(static_cast<WarningKind>(kind));
 }
 
 const char* dogpop_verdict_text(int verdict) {

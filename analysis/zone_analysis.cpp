@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <optional>
 
 #include "analysis/coherent_ends.h"
 #include "analysis/goodness_of_fit.h"
@@ -16,24 +16,6 @@
 
 namespace dogpop_analysis {
 namespace {
-
-std::string number(double v) {
-  std::ostringstream s;
-  s.precision(6);
-  s << v;
-  return s.str();
-}
-
-// With PSEEN's estimate on its upper bound the chi-square cut-off of the
-// profile is too small for SDOG and total dogs: such zones draw large
-// statistics at the truth.
-constexpr const char* kProfileShortText =
-    "with PSEEN on its upper bound, the profile intervals of SDOG and total dogs (and so of "
-    "coverage of all dogs) may be too narrow; calibrated intervals hold their level here "
-    "(dogpop fit --intervals calibrated, or intervals = \"calibrated\" in Python and R)";
-
-// Says that an interval runs to a bound.
-constexpr const char* kOpenEndText = ": the interval reaches the ";
 
 // A profile found a higher maximum than the fit by more than this: refit.
 constexpr double kBetterMaximum = 1e-6;
@@ -61,14 +43,6 @@ constexpr double kLeastGuessedDogs = 1.0;
 constexpr double kCurveMargin = 0.25;
 constexpr int kCurveGridPoints = 25;
 
-// The counts' spread between street surveys exceeds the model's.
-std::string poor_fit_warning(const GoodnessOfFit& g) {
-  return "the street counts vary more from survey to survey than the model allows (D = " +
-         number(g.statistic) + " on " + std::to_string(g.df) + " df, p = " + number(g.p_value) +
-         "): the chance of seeing a dog probably changed between surveys, and the intervals are "
-         "too narrow; repeat the street surveys under the same conditions (hour, weather, team)";
-}
-
 struct Attempt {
   ZoneResult result;
   bool better_found = false;
@@ -94,12 +68,8 @@ class ZoneAnalysis {
       again.result.curve_evaluations += a.result.curve_evaluations;
       again.result.starts = a.result.starts + 1;
       again.result.other_start_was_better = true;
-      if (!several_maxima_.empty()) again.result.warnings.insert(again.result.warnings.begin(), several_maxima_);
-      if (again.better_found) {
-        again.result.warnings.push_back(
-            "a profile reached a higher likelihood than the fit twice: the maximum is not well "
-            "determined; fix a parameter or give start values");
-      }
+      if (several_maxima_) again.result.warnings.insert(again.result.warnings.begin(), *several_maxima_);
+      if (again.better_found) again.result.warnings.push_back({WarningKind::kHigherMaximumTwice});
       return again.result;
     }
     return a.result;
@@ -128,14 +98,17 @@ class ZoneAnalysis {
       }
       // The open ends are the calibrated intervals' now.
       r.warnings.erase(std::remove_if(r.warnings.begin(), r.warnings.end(),
-                                      [](const std::string& w) {
-                                        return w.find(kOpenEndText) != std::string::npos;
-                                      }),
+                                      [](const Warning& w) { return w.kind == WarningKind::kOpenEnd; }),
                        r.warnings.end());
       for (int p : setup_.estimated()) note_open_end(p, r.parameter[p], &r);
     } else if (r.parameter[kPseen].role == Role::kEstimated &&
                r.parameter[kPseen].bound == Bound::kUpper && r.parameter[kSdog].interval) {
-      r.warnings.push_back(kProfileShortText);
+      // The chi-square cut-off of the profile is too small for SDOG and
+      // total dogs here: such zones draw large statistics at the truth.
+      Warning w{WarningKind::kProfileMayBeShort, kPseen};
+      w.end = Side::kUpper;
+      w.value = r.parameter[kPseen].upper_bound;
+      r.warnings.push_back(w);
     }
     make_total_coherent(setup_, z_.marked(), &r);
     return r;
@@ -154,12 +127,12 @@ class ZoneAnalysis {
       r.starts = sf.starts;
       r.other_start_was_better = sf.changed;
       if (sf.lower_maxima > 0) {
-        several_maxima_ =
-            "the fit from " + std::to_string(sf.starts) + " starts reached more than one maximum (" +
-            std::to_string(sf.lower_maxima) + " of them up to " + number(sf.lower_maximum_gap) +
-            " below the best in log-likelihood): the highest is reported, and the data may fit "
-            "another make-up of the population almost as well";
-        r.warnings.push_back(several_maxima_);
+        Warning w{WarningKind::kSeveralMaxima};
+        w.value = sf.lower_maximum_gap;
+        w.count = sf.lower_maxima;
+        w.starts = sf.starts;
+        several_maxima_ = w;
+        r.warnings.push_back(w);
       }
     } else {
       fit = fit_parameters(z_, setup_, start, est, trace);
@@ -197,27 +170,28 @@ class ZoneAnalysis {
       } else {
         const bool lower = out.bound == Bound::kLower;
         out.note = std::string("on its ") + (lower ? "lower" : "upper") + " bound";
-        r.warnings.push_back(std::string(parameter_name(p)) + " is on its " +
-                             (lower ? "lower" : "upper") + " bound (" +
-                             number(lower ? pp.lower : pp.upper) + " " + parameter_unit(p) +
-                             "): its interval is one-sided");
+        Warning w{WarningKind::kOnBound, p};
+        w.end = lower ? Side::kLower : Side::kUpper;
+        w.value = lower ? pp.lower : pp.upper;
+        r.warnings.push_back(w);
       }
     }
     if (r.fitted) {
       const StandardErrors se = standard_errors(z_, setup_, fit.values, interior);
       for (int p : interior) r.parameter[p].se = se.se[p];
       r.covariance = se.covariance;
-      if (se.singular) {
-        r.warnings.push_back(
-            "the observed information is singular: the data do not pin down the estimated "
-            "parameters together; fix one of them");
-      }
+      if (se.singular) r.warnings.push_back({WarningKind::kSingularInformation});
     }
     fill_derived_values(&r);
     r.street = street_fits(z_, fit.values);
     if (r.fitted) r.goodness_of_fit = street_spread_test(r.street);
     if (r.goodness_of_fit && r.goodness_of_fit->p_value < kGoodnessOfFitAlarm) {
-      r.warnings.push_back(poor_fit_warning(*r.goodness_of_fit));
+      // The counts' spread between street surveys exceeds the model's.
+      Warning w{WarningKind::kStreetCountsSpread};
+      w.value = r.goodness_of_fit->p_value;
+      w.statistic = r.goodness_of_fit->statistic;
+      w.count = r.goodness_of_fit->df;
+      r.warnings.push_back(w);
     }
     if (options_.intervals && r.fitted && r.converged) {
       for (int p : est) r.parameter[p].interval = parameter_interval(fit, p, est, &r);
@@ -234,8 +208,8 @@ class ZoneAnalysis {
       }
       if (again) derived_intervals(fit, &r);
       for (int p : est) note_open_end(p, r.parameter[p], &r);
-      for (int p : est) note_unfound_end(parameter_name(p), r.parameter[p].interval, &r);
-      for (int d = 0; d < kDerivedCount; ++d) note_unfound_end(kDerivedQuantities[d].label, r.derived[d].interval, &r);
+      for (int p : est) note_unfound_end(p, kNoQuantity, r.parameter[p].interval, &r);
+      for (int d = 0; d < kDerivedCount; ++d) note_unfound_end(kNoQuantity, d, r.derived[d].interval, &r);
     }
     if (best_seen_ > fit.loglik + kBetterMaximum) {
       a.better_found = true;
@@ -248,10 +222,10 @@ class ZoneAnalysis {
     if (!pr.interval || pr.bound != Bound::kNone) return;
     for (const bool upper : {false, true}) {
       if (!(upper ? pr.interval->upper_at_bound : pr.interval->lower_at_bound)) continue;
-      r->warnings.push_back(std::string(parameter_name(p)) + kOpenEndText +
-                            (upper ? "upper" : "lower") + " bound (" +
-                            number(upper ? pr.upper_bound : pr.lower_bound) + " " +
-                            parameter_unit(p) + "): the data cannot rule out values up to it");
+      Warning w{WarningKind::kOpenEnd, p};
+      w.end = upper ? Side::kUpper : Side::kLower;
+      w.value = upper ? pr.upper_bound : pr.lower_bound;
+      r->warnings.push_back(w);
     }
   }
 
@@ -307,16 +281,16 @@ class ZoneAnalysis {
 
   // An end the search could not settle, in words: the interval reported
   // there is the farthest value known to be inside, not an end.
-  void note_unfound_end(const std::string& name, const std::optional<Interval>& in, ZoneResult* r) {
+  void note_unfound_end(int parameter, int derived, const std::optional<Interval>& in, ZoneResult* r) {
     if (!in) return;
     for (const bool upper : {false, true}) {
       if (upper ? in->upper_found : in->lower_found) continue;
-      r->warnings.push_back(name + ": the " + (upper ? "upper" : "lower") +
-                            " end of the interval was not found; the profile had dropped only " +
-                            number(upper ? in->upper_drop : in->lower_drop) + " of " +
-                            number(options_.profile_drop) + " at " +
-                            number(upper ? in->upper : in->lower) +
-                            ", so the true end lies beyond that value");
+      Warning w{WarningKind::kEndNotFound, parameter, derived};
+      w.end = upper ? Side::kUpper : Side::kLower;
+      w.value = upper ? in->upper : in->lower;
+      w.drop = upper ? in->upper_drop : in->lower_drop;
+      w.target = options_.profile_drop;
+      r->warnings.push_back(w);
     }
   }
 
@@ -520,7 +494,7 @@ class ZoneAnalysis {
     double drop;  // below the maximum
   };
   std::vector<InsidePoint> inside_points_;
-  std::string several_maxima_;  // the warning, kept for a refit from a better point
+  std::optional<Warning> several_maxima_;  // kept for a refit from a better point
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "analysis/parameters.h"
 #include "analysis/profile_interval.h"
 #include "analysis/zone_setup.h"
+#include "analysis/zone_warnings.h"
 
 namespace dogpop_analysis {
 
@@ -89,7 +90,7 @@ struct ZoneResult {
   bool converged = true;
   int ifail = 0;
   std::string status;       // in plain words
-  std::vector<std::string> warnings;
+  std::vector<Warning> warnings;  // as data: put in words at the C interface
   double loglik = 0;
   double aic = 0;
   int estimated = 0;
@@ -114,7 +115,9 @@ struct ZoneResult {
   double mark_retention = 100, marked_sighting_ratio = 1;
   double coverage_target = DOGPOP_DEFAULT_COVERAGE_TARGET;  // percent
   TargetVerdict verdict = TargetVerdict::kCannotTell;  // coverage of all dogs against it
-  std::vector<std::string> plain_warnings;  // the warnings in plain words
+  // The warnings in words, as a front end holding a result shows them: the
+  // technical ones (its own advice first) and the plain ones.
+  std::vector<std::string> warning_texts, plain_warnings;
   double level = DOGPOP_DEFAULT_LEVEL;   // of the intervals
   double profile_drop = kProfileDrop95;  // their drop below the maximum
   // Calibrated intervals: the seed and the drawn zones behind each cut-off

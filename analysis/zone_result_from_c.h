@@ -43,7 +43,11 @@ inline ZoneResult zone_result_from_c(const dogpop_result& r) {
   out.ifail = r.ifail;
   out.status = r.status;
   for (int i = 0; i < r.warning_count && i < DOGPOP_MAX_WARNINGS; ++i) {
-    out.warnings.push_back(r.warning[i]);
+    const dogpop_warning& w = r.warning_detail[i];
+    out.warnings.push_back({static_cast<WarningKind>(w.kind), w.parameter, w.derived,
+                            static_cast<Side>(w.end), w.value, w.drop, w.target, w.count, w.starts,
+                            w.statistic, w.error});
+    out.warning_texts.push_back(r.warning[i]);
   }
   out.loglik = r.log_likelihood;
   out.aic = r.aic;

@@ -35,7 +35,7 @@ extern "C" {
 #endif
 
 /* Raised whenever a struct below changes its layout. */
-#define DOGPOP_ANALYSIS_ABI_VERSION 10
+#define DOGPOP_ANALYSIS_ABI_VERSION 11
 
 enum dogpop_parameter {
   DOGPOP_TDOG,   /* dogs kept by compounds, dogs */
@@ -355,6 +355,55 @@ enum dogpop_verdict { DOGPOP_BELOW_TARGET, DOGPOP_ABOVE_TARGET, DOGPOP_CANNOT_TE
 /* "below target", "above target", "cannot tell"; NULL for anything else. */
 DOGPOP_ANALYSIS_API const char* dogpop_verdict_text(int verdict);
 
+/* What a warning is about, as data; each warning's text and the plain
+   words are made from these. Hosts may meet kinds added later: a kind they
+   do not know still has its text. */
+enum dogpop_warning_kind {
+  /* The fit from `starts` spread starts reached `count` lower maxima besides
+     the best, up to `value` below it in log-likelihood. */
+  DOGPOP_WARNING_SEVERAL_MAXIMA,
+  /* A profile went higher than the fit again after the refit from there. */
+  DOGPOP_WARNING_HIGHER_MAXIMUM_TWICE,
+  /* `parameter`'s estimate sits on its `end` bound, `value`. */
+  DOGPOP_WARNING_ON_BOUND,
+  /* The observed information is singular: no standard errors. */
+  DOGPOP_WARNING_SINGULAR_INFORMATION,
+  /* PSEEN (`parameter`) on its upper bound (`value`): the profile intervals
+     of SDOG and total dogs may be too narrow; calibrated ones hold. */
+  DOGPOP_WARNING_PROFILE_MAY_BE_SHORT,
+  /* `parameter`'s interval runs to its `end` bound, `value`. */
+  DOGPOP_WARNING_OPEN_END,
+  /* The `end` end of `parameter`'s or `derived`'s interval was not found:
+     the profile had dropped only `drop` of `target` at `value`. */
+  DOGPOP_WARNING_END_NOT_FOUND,
+  /* The street counts spread more from survey to survey than the model
+     allows: `statistic` on `count` degrees of freedom, p-value `value`. */
+  DOGPOP_WARNING_STREET_COUNTS_SPREAD,
+  /* The `end` end of coverage of all dogs (`derived`), `value`, lies within
+     twice its Monte Carlo standard error `error` of the target `target`:
+     the verdict rests on the random draws. */
+  DOGPOP_WARNING_VERDICT_ON_DRAWS
+};
+
+/* Which end of a range or interval. */
+enum dogpop_end { DOGPOP_NO_END, DOGPOP_LOWER_END, DOGPOP_UPPER_END };
+
+typedef struct dogpop_warning {
+  int kind;       /* enum dogpop_warning_kind */
+  int parameter;  /* DOGPOP_TDOG .. DOGPOP_PSEEN, or -1 */
+  int derived;    /* DOGPOP_TOTAL_DOGS .., or -1 */
+  int end;        /* enum dogpop_end */
+  double value, drop, target;
+  int count, starts;
+  double statistic, error;
+} dogpop_warning;
+
+/* The kind's key as reports write it: "several maxima", "higher maximum
+   twice", "on bound", "singular information", "profile may be short",
+   "open end", "end not found", "street counts spread", "verdict on draws";
+   NULL for anything else. */
+DOGPOP_ANALYSIS_API const char* dogpop_warning_kind_name(int kind);
+
 typedef struct dogpop_result {
   int fitted;       /* something was estimated */
   int converged;
@@ -401,6 +450,8 @@ typedef struct dogpop_result {
   /* The corrections the zone was fitted with: percent, and the ratio. */
   double mark_retention;
   double marked_sighting_ratio;
+  /* warning[i] as data: the first warning_count (at most DOGPOP_MAX_WARNINGS). */
+  dogpop_warning warning_detail[DOGPOP_MAX_WARNINGS];
 } dogpop_result;
 
 /* Checks, plans and analyses one zone. Returns 0 with *result filled, or

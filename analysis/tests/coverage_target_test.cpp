@@ -57,7 +57,7 @@ TEST(CoverageTarget, AVerdictOnTheDrawsSaysSo) {
     in.lower_mc_se = in.upper_mc_se = c.se;
     z.derived[kCoverageAll] = {0.5 * (c.lower + c.upper), in, ""};
     warn_of_verdict_on_draws(70, &z);
-    const bool said = !z.warnings.empty() && z.warnings[0].rfind(kVerdictOnDrawsText, 0) == 0;
+    const bool said = !z.warnings.empty() && z.warnings[0].kind == WarningKind::kVerdictOnDraws;
     EXPECT_EQ(said, c.said) << c.what;
   }
 }

@@ -65,7 +65,7 @@ TEST(ZoneIntervals, KnownZonesReachTheMaximumAndTheTrueTotalDogsEnds) {
     EXPECT_NEAR(total.lower, k.total_lower, 2e-4 * k.total_lower);
     EXPECT_NEAR(total.upper, k.total_upper, 2e-4 * k.total_upper);
     EXPECT_TRUE(total.lower_found && total.upper_found);
-    for (const std::string& w : r.warnings) EXPECT_EQ(w.find("total dogs:"), std::string::npos) << w;
+    for (const Warning& w : r.warnings) EXPECT_NE(w.derived, kTotalDogs);
   }
 }
 
@@ -75,7 +75,7 @@ TEST(ZoneIntervals, StartsEndingInDifferentMaximaAreSaidInWords) {
   EXPECT_GT(r.starts, 1);
   EXPECT_TRUE(r.other_start_was_better);
   bool said = false;
-  for (const std::string& w : r.warnings) said |= w.find("reached more than one maximum") != std::string::npos;
+  for (const Warning& w : r.warnings) said |= w.kind == WarningKind::kSeveralMaxima;
   EXPECT_TRUE(said);
   // The lower maximum (SDOG 102.9, UOV 87.0, PSEEN 24.9, 0.62 below) lies
   // inside the region the intervals describe, so they reach past it.
@@ -148,34 +148,36 @@ TEST(ZoneIntervals, EndsHoldTheRulesAndAreFoundOrSaidNotFoundOnSmallZones) {
     if (set_up_zone(z, FitSettings{}, &setup)) continue;
     const ZoneResult r = analyse_zone(z, setup, AnalysisOptions{});
     SCOPED_TRACE("zone " + std::to_string(i));
-    auto said_not_found = [&](const std::string& name) {
-      for (const std::string& w : r.warnings) {
-        if (w.rfind(name + ": the ", 0) == 0 && w.find("was not found") != std::string::npos) return true;
+    // Of a parameter p, or of derived quantity q when p is kNoQuantity.
+    auto said_not_found = [&](int p, int q, Side end) {
+      for (const Warning& w : r.warnings) {
+        if (w.kind == WarningKind::kEndNotFound && w.parameter == p && w.derived == q && w.end == end) return true;
       }
       return false;
     };
-    auto check_ends = [&](const std::string& name, const Interval& in) {
+    auto check_ends = [&](int p, int q, const Interval& in) {
+      const std::string name = p != kNoQuantity ? parameter_name(p) : derived_name(q);
       for (const bool upper : {false, true}) {
         const bool found = upper ? in.upper_found : in.lower_found;
         const bool bound = upper ? in.upper_at_bound : in.lower_at_bound;
         const double drop = upper ? in.upper_drop : in.lower_drop;
         if (!found) {
-          EXPECT_TRUE(said_not_found(name)) << name;
+          EXPECT_TRUE(said_not_found(p, q, upper ? Side::kUpper : Side::kLower)) << name;
         } else if (!bound && (upper ? in.upper : in.lower) != 0) {
           EXPECT_NEAR(drop, kProfileDrop95, 1e-3) << name;
         }
       }
     };
     for (int p : setup.estimated()) {
-      if (r.parameter[p].interval) check_ends(parameter_name(p), *r.parameter[p].interval);
+      if (r.parameter[p].interval) check_ends(p, kNoQuantity, *r.parameter[p].interval);
     }
     const ParameterResult& tr = r.parameter[kTdog];
     const ParameterResult& sr = r.parameter[kSdog];
     const DerivedResult& total = r.derived[kTotalDogs];
     if (!tr.interval || !sr.interval || !total.interval) continue;
     ++checked;
-    check_ends("total dogs", *total.interval);
-    check_ends("street dogs per compound dog", *r.derived[kStreetPerCompound].interval);
+    check_ends(kNoQuantity, kTotalDogs, *total.interval);
+    check_ends(kNoQuantity, kStreetPerCompound, *r.derived[kStreetPerCompound].interval);
     const double upper = total.interval->upper * (1 + kSlack);
     EXPECT_GE(upper, tr.interval->upper);
     EXPECT_GE(upper, sr.interval->upper + tr.lower_bound);

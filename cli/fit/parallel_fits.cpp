@@ -45,7 +45,7 @@ ZoneResult reported_zone(const ZoneData& zone, const dogpop_settings& settings,
                      out.parameter[p].note + "): fix it with --fix " + parameter_name(p) +
                      "=VALUE or in a settings file");
   }
-  out.warnings.insert(out.warnings.begin(), advice.begin(), advice.end());
+  out.warning_texts.insert(out.warning_texts.begin(), advice.begin(), advice.end());
   return out;
 }
 

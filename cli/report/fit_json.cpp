@@ -25,6 +25,22 @@ json interval_json(const std::optional<Interval>& in, const std::string& kind) {
           {"upper_mc_se", mc_error(in->upper_mc_se)}};
 }
 
+// What each warning is about, as data, beside its words.
+json warning_details(const std::vector<Warning>& warnings) {
+  json out = json::array();
+  for (const Warning& w : warnings) {
+    json j;
+    const char* kind = dogpop_warning_kind_name(static_cast<int>(w.kind));
+    j["kind"] = kind ? json(kind) : json(nullptr);
+    j["parameter"] = w.parameter == kNoQuantity ? json(nullptr) : json(parameter_name(w.parameter));
+    j["derived"] = w.derived == kNoQuantity ? json(nullptr) : json(derived_name(w.derived));
+    j["end"] = w.end == Side::kLower ? json("lower") : w.end == Side::kUpper ? json("upper") : json(nullptr);
+    j["value"] = w.value;
+    out.push_back(j);
+  }
+  return out;
+}
+
 const char* role_name(Role r) {
   switch (r) {
     case Role::kEstimated: return "estimated";
@@ -81,7 +97,8 @@ json zone_json(const ZoneResult& r) {
           {"marked_sighting_ratio", r.marked_sighting_ratio},
           {"total_dogs_at_least", r.street_bound ? json(r.street_bound->total_dogs_at_least) : json(nullptr)},
           {"coverage_all_dogs_at_most", r.street_bound ? json(r.street_bound->coverage_at_most) : json(nullptr)},
-          {"warnings", r.warnings},
+          {"warnings", r.warning_texts},
+          {"warning_details", warning_details(r.warnings)},
           {"plain_warnings", r.plain_warnings}};
 }
 

@@ -280,7 +280,7 @@ std::string zone_section(const ZoneResult& z, size_t index, bool light) {
   }
   out += "<p class=\"street-fit\"><b>Model check:</b> " +
          escape_html(z.goodness_of_fit_text) + ".</p>\n";
-  for (const std::string& w : z.warnings) out += notice("Warning: " + escape_html(w));
+  for (const std::string& w : z.warning_texts) out += notice("Warning: " + escape_html(w));
   out += light ? light_table(z) : estimates_tables(z);
   if (z.converged && z.fitted && !light) {
     // Each heading kept on one printed page with the chart after it.

@@ -76,7 +76,7 @@ std::vector<ZoneResult> hand_made_zones() {
   // Everything estimated; survey 2's unmarked count lies far off its expectation.
   ZoneResult full = estimated_zone(kMarkupZoneName, 2, 400, 80, 60, 5);
   full.street = {{60, 20, 58, 6, 21, 4}, {95, 22, 58, 6, 21, 4}, {55, 19, 58, 6, 21, 4}};
-  full.warnings = {"SDOG: the interval reaches the lower bound (0 dogs): the data cannot rule out values up to it"};
+  full.warning_texts = {"SDOG: the interval reaches the lower bound (0 dogs): the data cannot rule out values up to it"};
   full.parameter[kSdog].interval = interval(0, 96, true);
   full.plain_warnings = {"street dogs could be anywhere from 0 to 96; one more street survey would narrow it"};
   zones.push_back(full);

@@ -9,7 +9,7 @@ import ctypes
 
 from dogpop import _library
 
-ABI_VERSION = 10  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
+ABI_VERSION = 11  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
 
 PARAMETER_COUNT = 6
 DERIVED_COUNT = 5
@@ -114,6 +114,13 @@ class GoodnessOfFit(ctypes.Structure):
                 ("method", _char * 64), ("text", _text)]
 
 
+class Warning(ctypes.Structure):
+    _fields_ = [("kind", _int), ("parameter", _int), ("derived", _int), ("end", _int),
+                ("value", _double), ("drop", _double), ("target", _double),
+                ("count", _int), ("starts", _int), ("statistic", _double),
+                ("error", _double)]
+
+
 class Result(ctypes.Structure):
     _fields_ = [
         ("fitted", _int), ("converged", _int), ("ifail", _int), ("status", _text),
@@ -135,7 +142,8 @@ class Result(ctypes.Structure):
         ("seed", ctypes.c_uint64), ("replicates", _int),
         ("has_street_bound", _int), ("total_dogs_at_least", _double),
         ("coverage_all_dogs_at_most", _double),
-        ("mark_retention", _double), ("marked_sighting_ratio", _double)]
+        ("mark_retention", _double), ("marked_sighting_ratio", _double),
+        ("warning_detail", Warning * MAX_WARNINGS)]
 
 
 class BlockLayout(ctypes.Structure):
@@ -162,6 +170,7 @@ _SIGNATURES = {
     "dogpop_parameter_quantity": (_P(Quantity), [_int]),
     "dogpop_derived_quantity": (_P(Quantity), [_int]),
     "dogpop_verdict_text": (ctypes.c_char_p, [_int]),
+    "dogpop_warning_kind_name": (ctypes.c_char_p, [_int]),
     "dogpop_parameter_name": (ctypes.c_char_p, [_int]),
     "dogpop_parameter_unit": (ctypes.c_char_p, [_int]),
     "dogpop_derived_name": (ctypes.c_char_p, [_int]),

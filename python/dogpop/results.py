@@ -141,6 +141,9 @@ class FitResult:
     coverage_all_dogs_at_most: float
     mark_retention: float    # the known corrections the zone was fitted with: percent,
     marked_sighting_ratio: float  # and the ratio (100 and 1: none)
+    # What each warning of the analysis is about, as data: dicts of kind,
+    # parameter, derived, end and value, as the command's JSON gives them.
+    warning_details: tuple = ()
     # (zone, fit()'s keywords) it was fitted with, for conf_int at another level
     refit: tuple = field(default=None, compare=False)
 
@@ -282,6 +285,7 @@ class FitResult:
             "total_dogs_at_least": self.total_dogs_at_least,
             "coverage_all_dogs_at_most": self.coverage_all_dogs_at_most,
             "warnings": list(self.warnings),
+            "warning_details": [dict(w) for w in self.warning_details],
             "plain_warnings": list(self.plain_warnings),
         })
         return out
@@ -293,6 +297,18 @@ def _series(values, name):
     except ImportError:
         return ParameterDict(values)
     return pandas.Series(values, name=name, dtype=float)
+
+
+END_NAMES = {0: None, 1: "lower", 2: "upper"}  # enum dogpop_end
+
+
+def _warning_detail(w):
+    library = _analysis.library()
+    kind = library.dogpop_warning_kind_name(w.kind)
+    return {"kind": None if kind is None else kind.decode("utf-8"),
+            "parameter": None if w.parameter < 0 else names()[w.parameter],
+            "derived": None if w.derived < 0 else derived_names()[w.derived],
+            "end": END_NAMES.get(w.end), "value": w.value}
 
 
 def fit_result(c, zone=None, line=None, refit=None):
@@ -349,6 +365,8 @@ def fit_result(c, zone=None, line=None, refit=None):
         total_dogs_at_least=c.total_dogs_at_least if c.has_street_bound else None,
         coverage_all_dogs_at_most=c.coverage_all_dogs_at_most if c.has_street_bound else None,
         mark_retention=c.mark_retention, marked_sighting_ratio=c.marked_sighting_ratio,
+        warning_details=tuple(_warning_detail(c.warning_detail[i])
+                              for i in range(min(c.warning_count, _analysis.MAX_WARNINGS))),
         refit=refit)
 
 
