@@ -1,16 +1,24 @@
 # dogpop_fit_file() on one survey file with jobs = 1 and jobs = N, in one
-# run: the ratio of their times is the figure (at least 3 with 4 jobs); the
-# fits are held to each other, bit for bit.
+# run, taken in turn ROUNDS times so that a machine's other work weighs on
+# both alike: the ratio of their times is the figure (at least 3 with 4
+# jobs), each round's and the median; the fits are held to each other, bit
+# for bit.
 #
-#   R_LIBS=LIBRARY Rscript bench/r_fit_file_jobs.R FILE [JOBS]
+#   R_LIBS=LIBRARY Rscript bench/r_fit_file_jobs.R FILE [JOBS [ROUNDS]]
 library(dogpop)
 arguments <- commandArgs(trailingOnly = TRUE)
 path <- arguments[1]
 jobs <- if (length(arguments) > 1) as.integer(arguments[2]) else 4L
+rounds <- if (length(arguments) > 2) as.integer(arguments[3]) else 3L
 seconds <- function(expr) system.time(expr)[["elapsed"]]
-one <- NULL
-many <- NULL
-t1 <- seconds(one <- dogpop_fit_file(path, jobs = 1))
-tn <- seconds(many <- dogpop_fit_file(path, jobs = jobs))
-cat(sprintf("%d zones: jobs = 1 %.2f s, jobs = %d %.2f s, ratio %.2f, identical: %s\n",
-            length(one), t1, jobs, tn, t1 / tn, identical(unclass(one), unclass(many))))
+ratios <- numeric(0)
+for (round in seq_len(rounds)) {
+  one <- NULL
+  many <- NULL
+  t1 <- seconds(one <- dogpop_fit_file(path, jobs = 1))
+  tn <- seconds(many <- dogpop_fit_file(path, jobs = jobs))
+  ratios <- c(ratios, t1 / tn)
+  cat(sprintf("%d zones: jobs = 1 %.2f s, jobs = %d %.2f s, ratio %.2f, identical: %s\n",
+              length(one), t1, jobs, tn, t1 / tn, identical(unclass(one), unclass(many))))
+}
+cat(sprintf("median ratio jobs = %d / jobs = 1 over %d rounds: %.2f\n", jobs, rounds, stats::median(ratios)))

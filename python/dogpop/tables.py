@@ -3,7 +3,7 @@ the dogpop command's table, records of one quantity each, pandas frames."""
 
 import math
 
-from dogpop.parameters import descriptions, names, result_columns
+from dogpop.parameters import descriptions, result_columns
 
 # A unit as the command's table writes it after a value or a name.
 _UNIT_AFTER_VALUE = {"dogs": "dogs", "percent": "%", "": ""}
