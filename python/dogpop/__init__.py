@@ -27,9 +27,11 @@ from dogpop.results import (DerivedEstimate, FitResult, FitResults, GoodnessOfFi
                             ParameterEstimate)
 from dogpop.settings import InputError
 from dogpop.survey_file import SurveyFileError, fit_file, read_survey_file
+from dogpop.survey_plan import DesignSummary, QuantitySummary, SurveyPlan, plan_surveys
 from dogpop.zone import ZoneData
 
-__all__ = ["DerivedEstimate", "Description", "FitResult", "FitResults", "GoodnessOfFit", "InputError", "Interval",
+__all__ = ["DesignSummary", "QuantitySummary", "SurveyPlan", "plan_surveys",
+           "DerivedEstimate", "Description", "FitResult", "FitResults", "GoodnessOfFit", "InputError", "Interval",
            "ParameterDict", "ParameterEstimate", "ParameterPlan", "SurveyFileError", "ZoneData",
            "checked_zone", "default_settings", "derived_names", "descriptions", "fit", "fit_file",
            "loglik", "parameter_name", "plan", "read_survey_file", "status_text", "example_path",

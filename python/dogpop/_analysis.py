@@ -146,6 +146,66 @@ class Result(ctypes.Structure):
         ("warning_detail", Warning * MAX_WARNINGS)]
 
 
+# The plan run (dogpop_run_plan): enum dogpop_roaming, the design's limits.
+ROAMING_ANEW, ROAMING_SAME = 0, 1
+MAX_PLAN_SHARES = 100
+MAX_PLAN_WARNINGS = 2
+PLAN_QUANTITY_COUNT = 4
+
+
+class Population(ctypes.Structure):
+    _fields_ = [("tdog", _int), ("sdog", _int)] + [
+        (name, _double) for name in ("marked_percent", "cum", "cm", "uov", "pseen")]
+
+
+class PlanDesign(ctypes.Structure):
+    _fields_ = [("population", Population),
+                ("street_survey_count", _int), ("street_surveys", _int * MAX_SURVEYS),
+                ("compound_share_count", _int),
+                ("compound_survey_percent", _double * MAX_PLAN_SHARES),
+                ("replicates", _int), ("seed", ctypes.c_uint64), ("roaming", _int),
+                ("intervals", _int),
+                ("has_dogs_per_compound", _int), ("dogs_per_compound", _double),
+                ("has_target_width", _int), ("target_width_percent", _double),
+                ("has_costs", _int), ("street_survey_cost", _double),
+                ("compound_survey_percent_cost", _double)]
+
+
+class PlanQuantitySummary(ctypes.Structure):
+    _fields_ = [("truth", _double), ("usable_percent", _double),
+                ("has_estimate", _int), ("median_estimate", _double),
+                ("has_bias", _int), ("bias_percent", _double),
+                ("has_width", _int), ("median_width_percent", _double),
+                ("has_width_range", _int), ("median_width_low_percent", _double),
+                ("median_width_high_percent", _double),
+                ("has_coverage", _int), ("coverage_percent", _double),
+                ("coverage_se_percent", _double), ("held_of_usable_percent", _double)]
+
+
+class DesignSummary(ctypes.Structure):
+    _fields_ = [("street_surveys", _int), ("compound_survey_percent", _double),
+                ("replicates", _int), ("usable", _int), ("not_identified", _int),
+                ("not_converged", _int),
+                ("quantity", PlanQuantitySummary * PLAN_QUANTITY_COUNT),
+                ("has_cost", _int), ("cost", _double),
+                ("has_compounds_to_visit", _int), ("compounds_to_visit", _double),
+                ("meets_target", _int), ("borderline", _int),
+                ("has_replicates_to_settle", _int), ("replicates_to_settle", ctypes.c_longlong),
+                ("label", _char * 128), ("settle", _text), ("coverage_flag", _text),
+                ("usable_flag", _text)]
+
+
+class PlanSummary(ctypes.Structure):
+    _fields_ = [("design_count", _int), ("recommended", _int), ("closest", _int),
+                ("settled", _int), ("truth", _double * PLAN_QUANTITY_COUNT),
+                ("warning_count", _int), ("warning", _text * MAX_PLAN_WARNINGS)]
+
+
+class RunOptions(ctypes.Structure):
+    _fields_ = [("jobs", _int), ("progress", ctypes.c_void_p),
+                ("progress_context", ctypes.c_void_p), ("stop", ctypes.POINTER(_int))]
+
+
 class BlockLayout(ctypes.Structure):
     _fields_ = [(name, _int) for name in (
         "block_size", "first_data_position", "counter_position", "entry_slots",
@@ -199,6 +259,12 @@ _SIGNATURES = {
     "dogpop_survey_problem_at": (_int, [_SURVEY_FILE, ctypes.c_size_t, _P(FileProblem)]),
     "dogpop_survey_encoding_note": (ctypes.c_char_p, [_SURVEY_FILE]),
     "dogpop_get_block_layout": (None, [_P(BlockLayout)]),
+    "dogpop_default_plan_design": (None, [_P(PlanDesign)]),
+    "dogpop_check_plan_design": (_int, [_P(PlanDesign), _P(Problems)]),
+    "dogpop_run_plan": (ctypes.c_void_p, [_P(PlanDesign), _P(RunOptions), _P(Problems)]),
+    "dogpop_plan_run_free": (None, [ctypes.c_void_p]),
+    "dogpop_plan_run_summary": (None, [ctypes.c_void_p, _P(PlanSummary)]),
+    "dogpop_plan_run_design": (_int, [ctypes.c_void_p, ctypes.c_size_t, _P(DesignSummary)]),
 }
 
 _lib = None

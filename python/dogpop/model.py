@@ -143,9 +143,17 @@ class ParameterPlan:
     why_not_identified: str
 
 
-def plan(zone, fixed=None, *, start=None, bounds=None, scales=None):
+def plan(zone, fixed=None, *, start=None, bounds=None, scales=None, jobs=None, progress=None):
     """The analysis layer's plan for a zone: each parameter's role, start,
-    bounds and scale, given fit()'s settings. ParameterDict of ParameterPlan."""
+    bounds and scale, given fit()'s settings. ParameterDict of ParameterPlan.
+
+    Given a survey design in place of a zone (a design file's path, or a
+    mapping of its tables: population, design, ...), the plan of the
+    surveys as `dogpop plan` gives it: dogpop.plan_surveys(design, jobs=,
+    progress=), a SurveyPlan."""
+    from dogpop import survey_plan
+    if survey_plan.is_design(zone):
+        return survey_plan.plan_surveys(zone, jobs=jobs, progress=progress)
     zone = _zone.zone_data(zone)
     settings = c_settings(fixed, None, start, bounds, scales)
     out = _analysis.Plan()

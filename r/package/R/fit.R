@@ -6,7 +6,12 @@
 
 # How one zone would be fitted: each parameter's role, start, bounds and
 # scale (natural units), with the user's settings applied.
-dogpop_plan <- function(zone, fixed = NULL, start = NULL, bounds = NULL, scales = NULL) {
+# Given a survey design (a list of the design file's tables) in place of a
+# zone, the plan of the surveys: dogpop_plan_surveys().
+dogpop_plan <- function(zone, fixed = NULL, start = NULL, bounds = NULL, scales = NULL, ...) {
+  if (is.list(zone) && !inherits(zone, "dogpop_zone") && "population" %in% names(zone)) {
+    return(dogpop_plan_surveys(zone, ...))
+  }
   c_zone <- .zone_counts(zone)
   s <- .settings(fixed, start, bounds, scales)
   plan <- .Call(C_dogpop_r_plan, c_zone$counts, c_zone$k, c_zone$m, s$given, s$values)

@@ -486,6 +486,138 @@ static SEXP dogpop_r_names(void) {
   return out;
 }
 
+/* ---- Plans: a design from R's checked values, the run's summaries as R
+   vectors. population: TDOG, SDOG, marked percent, CUM, CM, UOV, PSEEN;
+   NA for an optional number left out. The analysis layer checks every
+   value's range. */
+static double value_or(SEXP x, int* has) {
+  const double v = Rf_asReal(x);
+  *has = !ISNA(v);
+  return *has ? v : 0;
+}
+
+static SEXP dogpop_r_plan_surveys(SEXP population, SEXP dogs_per_compound, SEXP surveys,
+                                  SEXP shares, SEXP replicates, SEXP seed, SEXP roaming,
+                                  SEXP intervals, SEXP target, SEXP costs, SEXP jobs) {
+  if (TYPEOF(population) != REALSXP || XLENGTH(population) != 7 || TYPEOF(surveys) != REALSXP ||
+      TYPEOF(shares) != REALSXP || TYPEOF(costs) != REALSXP || XLENGTH(costs) != 2 ||
+      XLENGTH(surveys) > DOGPOP_MAX_SURVEYS || XLENGTH(shares) > DOGPOP_MAX_PLAN_SHARES) {
+    Rf_error("dogpop: internal error: plan design of the wrong shape");
+  }
+  dogpop_plan_design d;
+  dogpop_default_plan_design(&d);
+  const double* p = REAL(population);
+  d.population.tdog = (int)p[0];
+  d.population.sdog = (int)p[1];
+  d.population.marked_percent = p[2];
+  d.population.cum = p[3];
+  d.population.cm = p[4];
+  d.population.uov = p[5];
+  d.population.pseen = p[6];
+  d.dogs_per_compound = value_or(dogs_per_compound, &d.has_dogs_per_compound);
+  d.street_survey_count = (int)XLENGTH(surveys);
+  for (int i = 0; i < d.street_survey_count; ++i) d.street_surveys[i] = (int)REAL(surveys)[i];
+  d.compound_share_count = (int)XLENGTH(shares);
+  for (int i = 0; i < d.compound_share_count; ++i) d.compound_survey_percent[i] = REAL(shares)[i];
+  if (!Rf_isNull(replicates)) d.replicates = Rf_asInteger(replicates);
+  if (!Rf_isNull(seed)) d.seed = (uint64_t)Rf_asReal(seed);
+  if (!Rf_isNull(roaming)) d.roaming = Rf_asInteger(roaming);
+  if (!Rf_isNull(intervals)) d.intervals = Rf_asInteger(intervals);
+  d.target_width_percent = value_or(target, &d.has_target_width);
+  d.has_costs = !ISNA(REAL(costs)[0]);
+  if (d.has_costs) {
+    d.street_survey_cost = REAL(costs)[0];
+    d.compound_survey_percent_cost = REAL(costs)[1];
+  }
+  dogpop_run_options options;
+  memset(&options, 0, sizeof options);
+  options.jobs = Rf_asInteger(jobs);
+  dogpop_problems problems;
+  dogpop_plan_run* run = dogpop_run_plan(&d, &options, &problems);
+  if (!run) {
+    if (problems.count == 0) Rf_error("dogpop: no memory for the plan");
+    named_list l = list_new(1);
+    list_add(&l, "problems", problems_list(&problems));
+    return list_done(&l);
+  }
+  dogpop_plan_summary summary;
+  dogpop_plan_run_summary(run, &summary);
+  const int n = summary.design_count;
+  enum { Q = DOGPOP_PLAN_QUANTITY_COUNT };
+  /* Per design: numbers, then flags and texts. */
+  const char* numbers[] = {"street_surveys", "compound_survey_percent", "replicates", "usable",
+                           "not_identified", "not_converged", "cost", "compounds_to_visit",
+                           "replicates_to_settle"};
+  const char* quantity_numbers[] = {"truth", "usable_percent", "median_estimate", "bias_percent",
+                                    "median_width_percent", "median_width_low_percent",
+                                    "median_width_high_percent", "coverage_percent",
+                                    "coverage_se_percent", "held_of_usable_percent"};
+  enum { NUMBERS = 9, QUANTITY_NUMBERS = 10 };
+  SEXP design_numbers = PROTECT(Rf_allocMatrix(REALSXP, n, NUMBERS));
+  SEXP quantities = PROTECT(Rf_alloc3DArray(REALSXP, n, Q, QUANTITY_NUMBERS));
+  SEXP meets = PROTECT(Rf_allocVector(LGLSXP, n));
+  SEXP borderline = PROTECT(Rf_allocVector(LGLSXP, n));
+  SEXP label = PROTECT(Rf_allocVector(STRSXP, n));
+  SEXP settle = PROTECT(Rf_allocVector(STRSXP, n));
+  SEXP coverage_flag = PROTECT(Rf_allocVector(STRSXP, n));
+  SEXP usable_flag = PROTECT(Rf_allocVector(STRSXP, n));
+  for (int i = 0; i < n; ++i) {
+    dogpop_design_summary s;
+    dogpop_plan_run_design(run, (size_t)i, &s);
+    const double row[NUMBERS] = {
+        s.street_surveys, s.compound_survey_percent, s.replicates, s.usable, s.not_identified,
+        s.not_converged, s.has_cost ? s.cost : NA_REAL,
+        s.has_compounds_to_visit ? s.compounds_to_visit : NA_REAL,
+        s.has_replicates_to_settle ? (double)s.replicates_to_settle : NA_REAL};
+    for (int c = 0; c < NUMBERS; ++c) REAL(design_numbers)[c * n + i] = row[c];
+    for (int q = 0; q < Q; ++q) {
+      const dogpop_plan_quantity_summary* u = &s.quantity[q];
+      const double values[QUANTITY_NUMBERS] = {
+          u->truth, u->usable_percent, u->has_estimate ? u->median_estimate : NA_REAL,
+          u->has_bias ? u->bias_percent : NA_REAL, u->has_width ? u->median_width_percent : NA_REAL,
+          u->has_width_range ? u->median_width_low_percent : NA_REAL,
+          u->has_width_range ? u->median_width_high_percent : NA_REAL,
+          u->has_coverage ? u->coverage_percent : NA_REAL,
+          u->has_coverage ? u->coverage_se_percent : NA_REAL,
+          u->has_coverage ? u->held_of_usable_percent : NA_REAL};
+      for (int v = 0; v < QUANTITY_NUMBERS; ++v) REAL(quantities)[(v * Q + q) * n + i] = values[v];
+    }
+    LOGICAL(meets)[i] = s.meets_target != 0;
+    LOGICAL(borderline)[i] = s.borderline != 0;
+    SET_STRING_ELT(label, i, Rf_mkCharCE(s.label, CE_UTF8));
+    SET_STRING_ELT(settle, i, Rf_mkCharCE(s.settle, CE_UTF8));
+    SET_STRING_ELT(coverage_flag, i, Rf_mkCharCE(s.coverage_flag, CE_UTF8));
+    SET_STRING_ELT(usable_flag, i, Rf_mkCharCE(s.usable_flag, CE_UTF8));
+  }
+  const int warnings = summary.warning_count < DOGPOP_MAX_PLAN_WARNINGS ? summary.warning_count
+                                                                        : DOGPOP_MAX_PLAN_WARNINGS;
+  SEXP warning = PROTECT(Rf_allocVector(STRSXP, warnings));
+  for (int w = 0; w < warnings; ++w) SET_STRING_ELT(warning, w, Rf_mkCharCE(summary.warning[w], CE_UTF8));
+  SEXP number_names = PROTECT(Rf_allocVector(STRSXP, NUMBERS));
+  for (int c = 0; c < NUMBERS; ++c) SET_STRING_ELT(number_names, c, Rf_mkChar(numbers[c]));
+  SEXP quantity_names = PROTECT(Rf_allocVector(STRSXP, QUANTITY_NUMBERS));
+  for (int v = 0; v < QUANTITY_NUMBERS; ++v) SET_STRING_ELT(quantity_names, v, Rf_mkChar(quantity_numbers[v]));
+  dogpop_plan_run_free(run);
+  named_list l = list_new(14);
+  list_add(&l, "numbers", design_numbers);
+  list_add(&l, "number_names", number_names);
+  list_add(&l, "quantities", quantities);
+  list_add(&l, "quantity_names", quantity_names);
+  list_add(&l, "meets_target", meets);
+  list_add(&l, "borderline", borderline);
+  list_add(&l, "label", label);
+  list_add(&l, "settle", settle);
+  list_add(&l, "coverage_flag", coverage_flag);
+  list_add(&l, "usable_flag", usable_flag);
+  list_add(&l, "recommended", Rf_ScalarInteger(summary.recommended));
+  list_add(&l, "closest", Rf_ScalarInteger(summary.closest));
+  list_add(&l, "settled", Rf_ScalarInteger(summary.settled));
+  list_add(&l, "warnings", warning);
+  SEXP out = list_done(&l);
+  UNPROTECT(11);
+  return out;
+}
+
 /* The results table's columns in their order, as the command's CSV report
    heads them: the wide frame's columns. */
 static SEXP dogpop_r_result_columns(void) {
@@ -608,6 +740,7 @@ static const R_CallMethodDef call_methods[] = {
     {"dogpop_r_names", (DL_FUNC)&dogpop_r_names, 0},
     {"dogpop_r_parameter_by_name", (DL_FUNC)&dogpop_r_parameter_by_name, 1},
     {"dogpop_r_result_columns", (DL_FUNC)&dogpop_r_result_columns, 0},
+    {"dogpop_r_plan_surveys", (DL_FUNC)&dogpop_r_plan_surveys, 11},
     {"dogpop_r_read_survey_file", (DL_FUNC)&dogpop_r_read_survey_file, 1},
     {"dogpop_r_raw_layout", (DL_FUNC)&dogpop_r_raw_layout, 0},
     {"dogpop_r_LOGMULTI", (DL_FUNC)&dogpop_r_LOGMULTI, 3},
