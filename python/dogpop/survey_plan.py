@@ -153,8 +153,9 @@ class DesignSummary:
     street_surveys: int
     compound_survey_percent: float
     replicates: int
-    usable: int
-    unusable: int
+    usable: int              # replicates whose fit gave total dogs' interval
+    not_identified: int      # replicates whose fit could not tell a parameter
+    not_converged: int
     cost: float
     compounds_to_visit: float
     meets_target: bool
@@ -183,7 +184,7 @@ def _design(d):
     return DesignSummary(
         label=text(d.label), street_surveys=d.street_surveys,
         compound_survey_percent=d.compound_survey_percent, replicates=d.replicates,
-        usable=d.usable, unusable=d.replicates - d.usable,
+        usable=d.usable, not_identified=d.not_identified, not_converged=d.not_converged,
         cost=_flagged(d.has_cost, d.cost),
         compounds_to_visit=_flagged(d.has_compounds_to_visit, d.compounds_to_visit),
         meets_target=bool(d.meets_target), borderline=bool(d.borderline),

@@ -68,7 +68,7 @@
        shares = .design_number(candidates$compound_survey_percent, "design compound_survey_percent", one = FALSE),
        replicates = whole(s$replicates, "simulation replicates"),
        seed = if (is.null(s$seed)) NULL else .seed(s$seed),
-       roaming = kind("roaming", c("anew", "same"), 0L),
+       roaming = kind("roaming", c("anew", "same"), c(0L, 1L)),
        intervals = kind("intervals", c("profile", "calibrated"), 1:2),
        target = optional("target", "total_dogs_width_percent"), costs = costs,
        currency = design$cost$currency)
@@ -116,10 +116,12 @@ print.dogpop_survey_plan <- function(x, ...) {
   if (!is.na(x$settled)) cat("Clear of Monte Carlo error:", d$design[x$settled], "\n")
   for (w in x$precision_warnings) cat(w, "\n")
   total <- x$quantities[x$quantities$quantity == "total_dogs", ]
-  shown <- data.frame(cost = d$cost, usable = d$usable, median = round(total$median_estimate),
-                      width_percent = round(total$median_width_percent, 1),
-                      holding_percent = round(total$coverage_percent, 1),
-                      meets_target = ifelse(d$meets_target, "yes", "no"), row.names = d$design)
-  print(shown)
+  # Total dogs per design, narrow enough for an 80-column console.
+  shown <- data.frame(design = d$design, cost = d$cost, width = round(total$median_width_percent, 1),
+                      holding = round(total$coverage_percent, 1),
+                      meets = ifelse(d$meets_target, "yes", "no"))
+  names(shown)[3:4] <- c("width %", "holding %")
+  cat("total dogs: median interval width and intervals holding the truth, % of replicates\n")
+  print(shown, right = FALSE, row.names = FALSE)
   invisible(x)
 }

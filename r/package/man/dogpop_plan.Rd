@@ -8,12 +8,16 @@
   and scale in natural units, as \code{\link{dogpop_fit}} uses them.
 }
 \usage{
-dogpop_plan(zone, fixed = NULL, start = NULL, bounds = NULL, scales = NULL)
+dogpop_plan(zone, fixed = NULL, start = NULL, bounds = NULL, scales = NULL, ...)
 dogpop_default_settings(zone)
 dogpop_default_scale(start)
 }
 \arguments{
-  \item{zone}{a zone from \code{\link{dogpop_zone}}.}
+  \item{zone}{a zone from \code{\link{dogpop_zone}}; or a survey design
+    (a list with a \code{population} table), which
+    \code{\link{dogpop_plan_surveys}} plans.}
+  \item{...}{for a survey design, \code{jobs}, as for
+    \code{\link{dogpop_plan_surveys}}.}
   \item{fixed, bounds, scales}{as for \code{\link{dogpop_fit}}.}
   \item{start}{\code{dogpop_plan}: as for \code{\link{dogpop_fit}};
     \code{dogpop_default_scale}: starting values in natural units.}
