@@ -16,6 +16,7 @@ from dogpop import _analysis
 from dogpop.batches import progress_bar
 from dogpop.model import stopped_by_interrupt
 from dogpop.settings import raise_problems
+from dogpop.survey_file import _jobs
 
 # The design file's tables and keys, as `dogpop plan` reads them.
 _TABLES = {
@@ -250,7 +251,7 @@ def plan_surveys(design, *, jobs=None, progress=None):
     if lib.dogpop_check_plan_design(ctypes.byref(c), ctypes.byref(problems)):
         raise_problems(problems, "design ")
     options = _analysis.RunOptions()
-    options.jobs = 0 if jobs is None else _jobs(jobs)
+    options.jobs = _jobs(jobs)
     total = (c.street_survey_count * c.compound_share_count * c.replicates)
     with progress_bar(total, progress) as bar:
         # Called from the run's threads; tqdm's update takes its own lock.
@@ -286,14 +287,6 @@ def plan_surveys(design, *, jobs=None, progress=None):
                      for i in range(min(summary.warning_count, _analysis.MAX_PLAN_WARNINGS)))
     return SurveyPlan(designs, pick(summary.recommended), pick(summary.closest),
                       pick(summary.settled), warnings, currency)
-
-
-def _jobs(jobs):
-    if isinstance(jobs, bool) or not isinstance(jobs, int):
-        raise TypeError(f"jobs must be a whole number or None, not {jobs!r}")
-    if jobs < 1:
-        raise ValueError(f"jobs: {jobs} is not a positive number of threads")
-    return jobs
 
 
 def is_design(value):
