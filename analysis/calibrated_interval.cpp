@@ -41,12 +41,11 @@ constexpr double kBoundDrawFactor = 4.0 / 3.0;
 // count; at most this many times the replicates are drawn in all ...
 constexpr int kMaxDrawFactor = 4;
 // ... and with fewer like it than this no cut-off can be read from them
-// (below 19 a 95% Monte Carlo test never rejects). Then the value is kept
-// unless zones like this one are rarer than this share of those drawn, and
-// so this zone's own landing is evidence against the value: then the cut-off
-// comes from every drawn zone.
+// (below 19 a 95% Monte Carlo test never rejects): the cut-off then comes
+// from every drawn zone. Keeping the value instead (no cut-off at all) made
+// the end jump to the quantity's bound whenever the count of zones alike
+// fell just short, with one seed and not another.
 constexpr int kMinMatchedDraws = 19;
-constexpr double kRareShare = 0.025;
 // An end is found when the statistic is this close to its cut-off.
 constexpr double kStatisticTolerance = 2e-3;
 // A profile end this close to the estimate (relative to it, or to 1 near 0)
@@ -56,12 +55,16 @@ constexpr double kSameAsEstimate = 1e-10;
 // would take the next rank.
 constexpr double kRankRounding = 1e-9;
 // A second candidate end is skipped when the first cut-off moves the end by
-// less than this share of its distance from the estimate.
-constexpr double kSameCandidate = 0.02;
+// less than this share of its distance from the estimate: that cut-off's own
+// Monte Carlo error moves the end by about a tenth of it (59 draws), so a
+// nearer second candidate buys draws, not accuracy (2 % cost a third more
+// CPU with no less spread between seeds).
+constexpr double kSameCandidate = 0.15;
 // An end's Monte Carlo error: the cut-off's (below) over the slope of the
 // statistic past the cut-off's own, read between the end and a held fit
-// this share of its distance from the estimate nearer to it.
-constexpr double kSlopeStepShare = 0.02;
+// this share of its distance from the estimate nearer to it (a local slope,
+// at 2 %, read some ends' errors far too small beside a jump or a kink).
+constexpr double kSlopeStepShare = 0.1;
 // The square root of a sum of squares, rounded as every maths library rounds
 // it: std::hypot is not correctly rounded, and the page's maths library and
 // the command's round it differently in the last bit.
@@ -253,7 +256,6 @@ class Calibration {
       if (on_bound == pseen_on_bound_) like.push_back(w);
     }
     const bool enough = static_cast<int>(like.size()) >= kMinMatchedDraws;
-    if (!enough && static_cast<double>(like.size()) >= kRareShare * all.size()) return {INFINITY, 0};
     std::vector<double>& use = enough ? like : all;
     std::sort(use.begin(), use.end());
     const size_t n = use.size();
@@ -319,12 +321,16 @@ class Calibration {
     auto stream = [&](int candidate) {
       return stream_seed(base_, static_cast<std::uint64_t>(q * 4 + side * 2 + candidate));
     };
+    // An end the profile leaves open stays open, with no draws: a test
+    // that closed it would do so with some seeds and not others, and the
+    // interval would narrow only where the profile already says the data
+    // cannot rule the bound out.
+    if (profile_at_bound) return {profile_end, true, true};
     // First candidate: the profile's end.
     const Point p1 = at(q, profile_end);
     const Drawn d1 = cutoff(q, p1, stream(0));
     const double c1 = d1.cut;
     if (stopped()) return {};
-    if (profile_at_bound && statistic(p1) <= c1) return {profile_end, true, true};
     const End e2 = find_end(q, limit, profile_end, constant(d1));
     if (!e2.found || std::fabs(e2.value - profile_end) <= kSameCandidate * reach) return e2;
     // Second candidate: where the first cut-off puts the end. Between the two

@@ -14,6 +14,10 @@
 // draws). Every kind also counts the zones whose total dogs' ends contradict
 // TDOG's or SDOG's.
 //
+// With DOGPOP_SHOW_MOVED_ENDS set, each end that moved is listed on stderr
+// (kind, quantity, side, the kind's median width, the zone's own width, the
+// end and its Monte Carlo error for every seed).
+//
 //   dogpop_calibrated_coverage [ZONES_PER_KIND [THREADS [SEED [KIND [METHODS [SEEDS [REPLICATES]]]]]]]
 //       default 300 zones per kind, every core, seed 7, every kind (-1),
 //       METHODS "pcb": profile, calibrated, Bayesian posterior; SEEDS 1;
@@ -349,6 +353,14 @@ struct Row {
       }
       flips += flip;
       unsaid += flip && !said;
+      if (flip && std::getenv("DOGPOP_SHOW_MOVED_ENDS")) {
+        std::fprintf(stderr, "%s verdict:", name.c_str());
+        for (const Ends& e : c->runs) {
+          std::fprintf(stderr, " %s %.4g(%.2g)-%.4g(%.2g)%s", verdict_words(e.verdict), e.end[kCoverageQ][0],
+                       e.se[kCoverageQ][0], e.end[kCoverageQ][1], e.se[kCoverageQ][1], e.on_draws ? "*" : "");
+        }
+        std::fprintf(stderr, "\n");
+      }
     }
     for (int q = 0; q < kQuantities; ++q) {
       const double w = median(width[1][q]);
@@ -371,6 +383,12 @@ struct Row {
           if (open > 0) continue;
           ++finite;
           moved += hi - lo > kMovedShareOfWidth * w;
+          if (std::getenv("DOGPOP_SHOW_MOVED_ENDS") && hi - lo > kMovedShareOfWidth * w) {
+            std::fprintf(stderr, "%s q%d side%d w=%.3g own=%.3g:", name.c_str(), q, side, w,
+                         c->runs[0].end[q][1] - c->runs[0].end[q][0]);
+            for (const Ends& e : c->runs) std::fprintf(stderr, " %.4g(%.2g)", e.end[q][side], e.se[q][side]);
+            std::fprintf(stderr, "\n");
+          }
           spread.push_back((hi - lo) / w);
           const double sd = std::sqrt(std::max(0.0, sum2 / runs - sum * sum / (runs * runs)) * runs / (runs - 1));
           if (se > 0) error_ratio.push_back(sd / (se / runs));
