@@ -221,7 +221,7 @@ Ends ends_of(const ZoneResult& r) {
     e.se[q][0] = in[q]->lower_mc_se, e.se[q][1] = in[q]->upper_mc_se;
   }
   e.verdict = r.verdict;
-  for (const std::string& w : r.warnings) e.on_draws |= w.rfind(kVerdictOnDrawsText, 0) == 0;
+  for (const Warning& w : r.warnings) e.on_draws |= w.kind == WarningKind::kVerdictOnDraws;
   return e;
 }
 
