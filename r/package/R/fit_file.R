@@ -115,6 +115,8 @@ dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, sca
   } else {
     local_cluster <- parallel::makePSOCKcluster(jobs)
     on.exit(parallel::stopCluster(local_cluster), add = TRUE)
+    # Its processes find the package where this one found it.
+    parallel::clusterCall(local_cluster, .libPaths, .libPaths())
     .on_cluster(local_cluster, batches, zones, settings, tick)
   }
   unlist(results, recursive = FALSE, use.names = FALSE)
