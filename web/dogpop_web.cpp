@@ -65,10 +65,11 @@ PlanRun plan_run;
 std::string returned_text;
 bool returned_ok = true;
 
-// Most zones the page fits from one file: their results twice over (with
-// curves and without) fill some hundreds of MB of the module's memory, and
-// the reports as much again; the command takes more.
-constexpr std::size_t kMaxPageZones = 100000;
+// Most zones the page fits from one file: its results twice over (with
+// curves and without) and its reports fill the module's 2 GB. 50,000 zones
+// went through the form to all three reports; 100,000 ran out of memory in
+// window.dogpop.fit's JSON alone. The command takes more.
+constexpr std::size_t kMaxPageZones = 50000;
 
 // The form named as `--format` names it; an unknown name is the table.
 ReportFormat format_named(const std::string& name) {

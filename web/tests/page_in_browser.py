@@ -477,7 +477,7 @@ def check_files_at_the_edges(f, page, out, dogpop, downloads):
     million.write_bytes(EXAMPLE_HEADER + b"".join(b"z%d" % i + row for i in range(1000000)))
     said = form_lines(page, million)
     page.screenshot(out / "million_zones.png")
-    f.check(said == ["dogpop: million.csv has 1000000 zones, more than the 100000 the page fits from "
+    f.check(said == ["dogpop: million.csv has 1000000 zones, more than the 50000 the page fits from "
                      "one file; split it, or fit it with the dogpop command"],
             f"a million zones ({million.stat().st_size >> 20} MB): the page says {said[:3]}")
 
