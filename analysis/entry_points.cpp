@@ -12,6 +12,7 @@
 #include "analysis/quantiles.h"
 #include "analysis/goodness_of_fit.h"
 #include "analysis/warning_words.h"
+#include "analysis/sensitivity.h"
 #include "analysis/status_text.h"
 #include "analysis/zone_analysis.h"
 #include "analysis/zone_fit.h"
@@ -84,6 +85,17 @@ std::vector<Problem> checked_plan(const dogpop_zone& zone, const dogpop_settings
   return problems;
 }
 
+dogpop_interval c_interval(const std::optional<Interval>& in);
+
+dogpop_derived_result c_derived(const DerivedResult& in) {
+  dogpop_derived_result o{};
+  o.has_value = in.value.has_value();
+  o.value = in.value.value_or(0.0);
+  o.interval = c_interval(in.interval);
+  copy_text(in.note, o.note);
+  return o;
+}
+
 dogpop_interval c_interval(const std::optional<Interval>& in) {
   dogpop_interval out{};
   if (!in) return out;
@@ -144,14 +156,7 @@ void fill_result(const ZoneResult& r, dogpop_result* out) {
     o.upper_bound = in.upper_bound;
     copy_text(in.note, o.note);
   }
-  for (int d = 0; d < kDerivedCount; ++d) {
-    const DerivedResult& in = r.derived[d];
-    dogpop_derived_result& o = out->derived[d];
-    o.has_value = in.value.has_value();
-    o.value = in.value.value_or(0.0);
-    o.interval = c_interval(in.interval);
-    copy_text(in.note, o.note);
-  }
+  for (int d = 0; d < kDerivedCount; ++d) out->derived[d] = c_derived(r.derived[d]);
   if (r.covariance) {
     out->has_covariance = 1;
     for (int i = 0; i < kParameterCount; ++i) {
@@ -199,6 +204,21 @@ void fill_result(const ZoneResult& r, dogpop_result* out) {
   }
 }
 
+void fill_sensitivity(const std::vector<SensitivityRow>& rows, dogpop_result* out) {
+  out->sensitivity_count = static_cast<int>(rows.size());
+  for (size_t i = 0; i < rows.size() && i < DOGPOP_SENSITIVITY_ROWS; ++i) {
+    const SensitivityRow& in = rows[i];
+    dogpop_sensitivity_row& o = out->sensitivity[i];
+    o.mark_retention = in.mark_retention;
+    o.marked_sighting_ratio = in.marked_sighting_ratio;
+    o.converged = in.converged;
+    o.total_dogs = c_derived(in.total_dogs);
+    o.coverage_all_dogs = c_derived(in.coverage);
+    o.coverage_verdict = static_cast<int>(in.verdict);
+    copy_text(in.text, o.text);
+  }
+}
+
 }  // namespace
 
 namespace dogpop_analysis {
@@ -233,6 +253,7 @@ void analyse_set_up_zone(const dogpop_zone& zone, const dogpop_settings& setting
   result->level = level;
   result->mark_retention = fit.mark_retention;
   result->marked_sighting_ratio = fit.marked_sighting_ratio;
+  if (settings.sensitivity) fill_sensitivity(sensitivity_rows(zone, settings), result);
   result->profile_drop = options.profile_drop;
   result->seed = r.seed;
   result->replicates = r.replicates;

@@ -34,12 +34,14 @@ constexpr const char* kStreetBoundColumns[] = {"total_dogs_at_least", "coverage_
 // The known corrections the zone was fitted with, named as a survey file's
 // columns would give them.
 constexpr const char* kCorrectionColumns[] = {"mark_retention", "marked_sighting_ratio"};
+// The sensitivity table in one cell, its rows apart by "; " (empty unless asked for).
+constexpr const char* kSensitivityColumn = "sensitivity";
 constexpr int kColumnCount = int{std::size(kZoneColumns)} +
                              kParameterCount * int{std::size(kParameterParts)} +
                              kDerivedCount * int{std::size(kDerivedParts)} +
                              int{std::size(kZoneEndColumns)} +
                              (kParameterCount + kDerivedCount) * int{std::size(kMonteCarloParts)} +
-                             int{std::size(kStreetBoundColumns)} + int{std::size(kCorrectionColumns)};
+                             int{std::size(kStreetBoundColumns)} + int{std::size(kCorrectionColumns)} + 1;
 
 // Built once; an array, so that no container's code leaves the library's
 // interface.
@@ -63,6 +65,7 @@ const std::array<std::string, kColumnCount>& result_columns() {
     }
     for (const char* name : kStreetBoundColumns) out[c++] = name;
     for (const char* name : kCorrectionColumns) out[c++] = name;
+    out[c++] = kSensitivityColumn;
     return out;
   }();
   return columns;

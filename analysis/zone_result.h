@@ -78,6 +78,18 @@ struct StreetBound {
   double coverage_at_most = 0;  // percent
 };
 
+// The zone fitted again at one mark retention (percent) and marked sighting
+// ratio: total dogs, the coverage of all dogs and the verdict.
+struct SensitivityRow {
+  double mark_retention = 100, marked_sighting_ratio = 1;
+  bool converged = false;
+  DerivedResult total_dogs, coverage;
+  TargetVerdict verdict = TargetVerdict::kCannotTell;
+  // In words: "mark retention 90%, marked sighting ratio 1.2: total dogs 512
+  // (470 to 560), coverage 45.1% (41.2 to 49.0%), below target".
+  std::string text;
+};
+
 // Which kind of interval a result holds.
 enum class IntervalKind { kNone, kProfile, kCalibrated };
 
@@ -113,6 +125,7 @@ struct ZoneResult {
   std::optional<StreetBound> street_bound;
   // The known corrections the zone was fitted with (percent; ratio).
   double mark_retention = 100, marked_sighting_ratio = 1;
+  std::vector<SensitivityRow> sensitivity;  // when the settings ask for it
   double coverage_target = DOGPOP_DEFAULT_COVERAGE_TARGET;  // percent
   TargetVerdict verdict = TargetVerdict::kCannotTell;  // coverage of all dogs against it
   // The warnings in words, as a front end holding a result shows them: the

@@ -36,6 +36,20 @@ inline IntervalKind interval_kind_from_c(int kind) {
                                              : IntervalKind::kNone;
 }
 
+inline DerivedResult derived_from_c(const dogpop_derived_result& in) {
+  DerivedResult o;
+  if (in.has_value) o.value = in.value;
+  o.interval = interval_from_c(in.interval);
+  o.note = in.note;
+  return o;
+}
+
+inline TargetVerdict verdict_from_c(int verdict) {
+  return verdict == DOGPOP_BELOW_TARGET   ? TargetVerdict::kBelow
+         : verdict == DOGPOP_ABOVE_TARGET ? TargetVerdict::kAbove
+                                          : TargetVerdict::kCannotTell;
+}
+
 inline ZoneResult zone_result_from_c(const dogpop_result& r) {
   ZoneResult out;
   out.fitted = r.fitted != 0;
@@ -70,13 +84,7 @@ inline ZoneResult zone_result_from_c(const dogpop_result& r) {
     o.upper_bound = in.upper_bound;
     o.note = in.note;
   }
-  for (int d = 0; d < kDerivedCount; ++d) {
-    const dogpop_derived_result& in = r.derived[d];
-    DerivedResult& o = out.derived[d];
-    if (in.has_value) o.value = in.value;
-    o.interval = interval_from_c(in.interval);
-    o.note = in.note;
-  }
+  for (int d = 0; d < kDerivedCount; ++d) out.derived[d] = derived_from_c(r.derived[d]);
   if (r.has_covariance) {
     std::array<ParameterValues, kParameterCount> c{};
     for (int i = 0; i < kParameterCount; ++i) {
@@ -100,12 +108,22 @@ inline ZoneResult zone_result_from_c(const dogpop_result& r) {
   }
   out.goodness_of_fit_text = r.goodness_of_fit.text;
   out.mark_retention = r.mark_retention;
+  for (int i = 0; i < r.sensitivity_count && i < DOGPOP_SENSITIVITY_ROWS; ++i) {
+    const dogpop_sensitivity_row& in = r.sensitivity[i];
+    SensitivityRow row;
+    row.mark_retention = in.mark_retention;
+    row.marked_sighting_ratio = in.marked_sighting_ratio;
+    row.converged = in.converged != 0;
+    row.total_dogs = derived_from_c(in.total_dogs);
+    row.coverage = derived_from_c(in.coverage_all_dogs);
+    row.verdict = verdict_from_c(in.coverage_verdict);
+    row.text = in.text;
+    out.sensitivity.push_back(row);
+  }
   out.marked_sighting_ratio = r.marked_sighting_ratio;
   if (r.has_street_bound) out.street_bound = StreetBound{r.total_dogs_at_least, r.coverage_all_dogs_at_most};
   out.coverage_target = r.coverage_target;
-  out.verdict = r.coverage_verdict == DOGPOP_BELOW_TARGET   ? TargetVerdict::kBelow
-                : r.coverage_verdict == DOGPOP_ABOVE_TARGET ? TargetVerdict::kAbove
-                                                            : TargetVerdict::kCannotTell;
+  out.verdict = verdict_from_c(r.coverage_verdict);
   for (int i = 0; i < r.plain_warning_count && i < DOGPOP_MAX_WARNINGS; ++i) {
     out.plain_warnings.push_back(r.plain_warning[i]);
   }

@@ -55,6 +55,7 @@ struct Options {
   std::string seed;       // "": as the design or settings file says
   double mark_retention = 0;         // percent; 0: as the settings file says
   double marked_sighting_ratio = 0;  // 0: as the settings file says
+  bool sensitivity = false;
 };
 
 // Control characters from a file (a NUL, an escape sequence) are shown escaped.
@@ -207,6 +208,7 @@ int run_fit(const Options& o) {
   analysis.replicates = o.replicates;
   analysis.mark_retention = o.mark_retention;
   analysis.marked_sighting_ratio = o.marked_sighting_ratio;
+  analysis.sensitivity = o.sensitivity;
   analysis.trace = o.trace;
   analysis.curves = o.format == ReportFormat::kHtml;  // only the page draws them
   analysis.coverage_target = o.coverage_target;
@@ -402,6 +404,10 @@ int run_command_line(int argc, char** argv) {
       ->type_name("R")
       ->check(real_decimal())
       ->check(CLI::Range(DOGPOP_MIN_SIGHTING_RATIO, DOGPOP_MAX_SIGHTING_RATIO));
+  fit->add_flag("--sensitivity", o.sensitivity,
+                "Fit each zone again at mark retention 100, 90 and 80 % with marked sighting "
+                "ratio 1, 1.2 and 1.5, and report total dogs, coverage and the verdict for each "
+                "pair (about nine times the time)");
   fit->add_option("--replicates", o.replicates,
                   "Calibrated intervals: drawn zones behind each cut-off (default " +
                       std::to_string(DOGPOP_DEFAULT_REPLICATES) + ", " +

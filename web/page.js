@@ -348,6 +348,7 @@
     for (const id of ['mark-retention', 'marked-sighting-ratio']) {
       if ($(id).value.trim() !== '') options[id] = Number($(id).value);
     }
+    if ($('sensitivity').checked) options.sensitivity = true;
     const fixes = [];
     for (const input of fitForm.querySelectorAll('input[data-fix]')) {
       if (input.value.trim() !== '') fixes.push(`${input.dataset.fix}=${input.value.trim()}`);

@@ -57,7 +57,7 @@ std::string fit_options(const json& o, PageFitOptions* out) {
   if (!o.is_object()) return "dogpop: the options are not a JSON object";
   if (std::string p = unknown_key(o, {"coverage-target", "fix", "settings", "settings-name",
                                       "no-intervals", "intervals", "seed", "level", "jobs",
-                                      "mark-retention", "marked-sighting-ratio"});
+                                      "mark-retention", "marked-sighting-ratio", "sensitivity"});
       !p.empty()) {
     return p;
   }
@@ -84,6 +84,10 @@ std::string fit_options(const json& o, PageFitOptions* out) {
     if (!v.is_number()) return given(key, v) + " is not a number";
     (std::string(key) == "mark-retention" ? out->analysis.mark_retention
                                           : out->analysis.marked_sighting_ratio) = v.get<double>();
+  }
+  if (o.contains("sensitivity")) {
+    if (!o.at("sensitivity").is_boolean()) return "dogpop: --sensitivity is true or false";
+    out->analysis.sensitivity = o.at("sensitivity").get<bool>();
   }
   std::string settings_name = "settings.toml";
   if (o.contains("settings-name")) {

@@ -35,7 +35,7 @@ extern "C" {
 #endif
 
 /* Raised whenever a struct below changes its layout. */
-#define DOGPOP_ANALYSIS_ABI_VERSION 11
+#define DOGPOP_ANALYSIS_ABI_VERSION 12
 
 enum dogpop_parameter {
   DOGPOP_TDOG,   /* dogs kept by compounds, dogs */
@@ -201,6 +201,11 @@ typedef struct dogpop_settings {
      model's own 100 % and 1. Profile intervals only. */
   double mark_retention;
   double marked_sighting_ratio;
+  /* 1: each zone is fitted again (profile intervals) at mark retention
+     100, 90 and 80 % with marked sighting ratio 1, 1.2 and 1.5 each, and the
+     result's sensitivity table holds total dogs, coverage and the verdict
+     for each pair; about nine times the cost. Default 0. */
+  int sensitivity;
 } dogpop_settings;
 
 /* The corrections' ranges: below half the marks kept, or a ratio past 10 in
@@ -345,6 +350,22 @@ typedef struct dogpop_goodness_of_fit {
   char text[DOGPOP_TEXT_SIZE];
 } dogpop_goodness_of_fit;
 
+/* The rows of the sensitivity table: every pair of the grid. */
+#define DOGPOP_SENSITIVITY_ROWS 9
+
+/* The zone at one mark retention and marked sighting ratio. */
+typedef struct dogpop_sensitivity_row {
+  double mark_retention;  /* percent */
+  double marked_sighting_ratio;
+  int converged;
+  dogpop_derived_result total_dogs;
+  dogpop_derived_result coverage_all_dogs;  /* percent */
+  int coverage_verdict;  /* enum dogpop_verdict */
+  /* In words: "mark retention 90%, marked sighting ratio 1.2: total dogs 512
+     (470 to 560), coverage 45.1% (41.2 to 49.0%), below target". */
+  char text[DOGPOP_TEXT_SIZE];
+} dogpop_sensitivity_row;
+
 /* A zone's coverage of all dogs against the target. Below: the whole
    interval (at the settings' level) lies under the target; above: the whole interval lies over it.
    An interval that reaches the target, even only touching it with one end,
@@ -452,6 +473,9 @@ typedef struct dogpop_result {
   double marked_sighting_ratio;
   /* warning[i] as data: the first warning_count (at most DOGPOP_MAX_WARNINGS). */
   dogpop_warning warning_detail[DOGPOP_MAX_WARNINGS];
+  /* Filled when settings.sensitivity; sensitivity_count 0 otherwise. */
+  int sensitivity_count;
+  dogpop_sensitivity_row sensitivity[DOGPOP_SENSITIVITY_ROWS];
 } dogpop_result;
 
 /* Checks, plans and analyses one zone. Returns 0 with *result filled, or

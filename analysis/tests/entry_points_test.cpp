@@ -367,6 +367,37 @@ TEST(StreetBound, ZonesWithNoMarkedDogSeenGetABoundAVerdictAndAdvice) {
   EXPECT_FALSE(r.has_street_bound);
 }
 
+// Kibera North at each pair of known corrections: the first pair is the fit
+// itself; marked dogs counted more readily mean more dogs, marks lost fewer.
+TEST(Sensitivity, FitsTheZoneAtEachPairOfCorrections) {
+  const dogpop_zone z = kibera_north();
+  dogpop_settings s = defaults();
+  s.sensitivity = 1;
+  dogpop_result r;
+  ASSERT_EQ(dogpop_analyse_zone(&z, &s, &r, nullptr), 0);
+  ASSERT_EQ(r.sensitivity_count, DOGPOP_SENSITIVITY_ROWS);
+  auto total = [&](double retention, double ratio) -> double {
+    for (int i = 0; i < r.sensitivity_count; ++i) {
+      const dogpop_sensitivity_row& row = r.sensitivity[i];
+      if (row.mark_retention == retention && row.marked_sighting_ratio == ratio) {
+        EXPECT_TRUE(row.converged && row.total_dogs.has_value && row.total_dogs.interval.found);
+        EXPECT_NE(std::strstr(row.text, "total dogs"), nullptr) << row.text;
+        return row.total_dogs.value;
+      }
+    }
+    ADD_FAILURE() << retention << " " << ratio << " missing";
+    return NAN;
+  };
+  EXPECT_NEAR(total(100, 1), r.derived[DOGPOP_TOTAL_DOGS].value, 1e-6 * r.derived[DOGPOP_TOTAL_DOGS].value);
+  EXPECT_GT(total(100, 1.5), total(100, 1.2));
+  EXPECT_GT(total(100, 1.2), total(100, 1));
+  EXPECT_LT(total(80, 1), total(90, 1));
+  EXPECT_LT(total(90, 1), total(100, 1));
+  s.sensitivity = 0;
+  ASSERT_EQ(dogpop_analyse_zone(&z, &s, &r, nullptr), 0);
+  EXPECT_EQ(r.sensitivity_count, 0);
+}
+
 TEST(Names, ComeFromOnePlace) {
   EXPECT_STREQ(dogpop_parameter_name(DOGPOP_PSEEN), "PSEEN");
   EXPECT_STREQ(dogpop_parameter_unit(DOGPOP_SDOG), "dogs");

@@ -24,6 +24,7 @@ using dogpop_analysis::IntervalKind;
 using dogpop_analysis::ParameterResult;
 using dogpop_analysis::ParameterValues;
 using dogpop_analysis::Role;
+using dogpop_analysis::SensitivityRow;
 using dogpop_analysis::StreetBound;
 using dogpop_analysis::StreetSurveyFit;
 using dogpop_analysis::TargetVerdict;

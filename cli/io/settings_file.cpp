@@ -55,6 +55,7 @@ dogpop_settings analysis_settings(const FitSettings& settings, const AnalysisOpt
   out.replicates = options.replicates;
   out.mark_retention = options.mark_retention;
   out.marked_sighting_ratio = options.marked_sighting_ratio;
+  out.sensitivity = options.sensitivity;
   return out;
 }
 

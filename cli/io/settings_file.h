@@ -53,6 +53,7 @@ struct AnalysisOptions {
   int replicates = 0;  // of the calibrated intervals' cut-offs; 0: the default
   double mark_retention = 0;         // percent; 0: the settings file's, else none
   double marked_sighting_ratio = 0;  // 0: the settings file's, else none
+  bool sensitivity = false;  // each zone again at a grid of corrections
 };
 
 // The settings as the analysis layer takes them.

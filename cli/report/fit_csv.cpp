@@ -97,6 +97,9 @@ std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_tar
     const std::optional<StreetBound>& b = r.street_bound;
     out += "," + (b ? num(b->total_dogs_at_least) : "") + "," + (b ? num(b->coverage_at_most) : "");
     out += "," + num(r.mark_retention) + "," + num(r.marked_sighting_ratio);
+    std::string rows;
+    for (const SensitivityRow& s : r.sensitivity) rows += (rows.empty() ? "" : "; ") + s.text;
+    out += "," + cell(rows);
     out += "\n";
   }
   return out;

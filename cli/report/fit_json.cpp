@@ -55,6 +55,25 @@ json goodness_of_fit_json(const std::optional<GoodnessOfFit>& g) {
   return {{"statistic", g->statistic}, {"df", g->df}, {"p_value", g->p_value}, {"method", g->method}};
 }
 
+json derived_json(const DerivedResult& d, const std::string& kind) {
+  return {{"estimate", d.value ? json(*d.value) : json(nullptr)}, {"interval", interval_json(d.interval, kind)}};
+}
+
+// The zone again at each pair of known corrections; null unless asked for.
+json sensitivity_json(const ZoneResult& r) {
+  if (r.sensitivity.empty()) return nullptr;
+  json rows = json::array();
+  for (const SensitivityRow& s : r.sensitivity) {
+    rows.push_back({{"mark_retention_percent", s.mark_retention},
+                    {"marked_sighting_ratio", s.marked_sighting_ratio},
+                    {"converged", s.converged},
+                    {"total_dogs", derived_json(s.total_dogs, "profile")},
+                    {"coverage_all_dogs", derived_json(s.coverage, "profile")},
+                    {"coverage_against_target", verdict_words(s.verdict)}});
+  }
+  return rows;
+}
+
 json zone_json(const ZoneResult& r) {
   json params = json::object();
   for (int p = 0; p < kParameterCount; ++p) {
@@ -95,6 +114,7 @@ json zone_json(const ZoneResult& r) {
           {"goodness_of_fit", goodness_of_fit_json(r.goodness_of_fit)},
           {"mark_retention_percent", r.mark_retention},
           {"marked_sighting_ratio", r.marked_sighting_ratio},
+          {"sensitivity", sensitivity_json(r)},
           {"total_dogs_at_least", r.street_bound ? json(r.street_bound->total_dogs_at_least) : json(nullptr)},
           {"coverage_all_dogs_at_most", r.street_bound ? json(r.street_bound->coverage_at_most) : json(nullptr)},
           {"warnings", r.warning_texts},

@@ -278,6 +278,11 @@ std::string zone_section(const ZoneResult& z, size_t index, bool light) {
                   z.marked_sighting_ratio);
     out += "<p class=\"corrections\"><b>Corrections:</b> " + escape_html(corrections) + ".</p>\n";
   }
+  if (!z.sensitivity.empty()) {
+    out += "<details class=\"sensitivity\"><summary>Sensitivity to known corrections</summary>\n<ul>\n";
+    for (const SensitivityRow& s : z.sensitivity) out += "<li>" + escape_html(s.text) + "</li>\n";
+    out += "</ul></details>\n";
+  }
   out += "<p class=\"street-fit\"><b>Model check:</b> " +
          escape_html(z.goodness_of_fit_text) + ".</p>\n";
   for (const std::string& w : z.warning_texts) out += notice("Warning: " + escape_html(w));

@@ -9,7 +9,7 @@ import ctypes
 
 from dogpop import _library
 
-ABI_VERSION = 11  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
+ABI_VERSION = 12  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
 
 PARAMETER_COUNT = 6
 DERIVED_COUNT = 5
@@ -60,7 +60,8 @@ class Settings(ctypes.Structure):
                 ("coverage_target", _double),
                 ("seed", ctypes.c_uint64), ("stop", ctypes.POINTER(_int)), ("level", _double),
                 ("replicates", _int),
-                ("mark_retention", _double), ("marked_sighting_ratio", _double)]
+                ("mark_retention", _double), ("marked_sighting_ratio", _double),
+                ("sensitivity", _int)]
 
 
 class Problem(ctypes.Structure):
@@ -121,6 +122,15 @@ class Warning(ctypes.Structure):
                 ("error", _double)]
 
 
+SENSITIVITY_ROWS = 9
+
+
+class SensitivityRow(ctypes.Structure):
+    _fields_ = [("mark_retention", _double), ("marked_sighting_ratio", _double),
+                ("converged", _int), ("total_dogs", DerivedResult),
+                ("coverage_all_dogs", DerivedResult), ("coverage_verdict", _int), ("text", _text)]
+
+
 class Result(ctypes.Structure):
     _fields_ = [
         ("fitted", _int), ("converged", _int), ("ifail", _int), ("status", _text),
@@ -143,7 +153,8 @@ class Result(ctypes.Structure):
         ("has_street_bound", _int), ("total_dogs_at_least", _double),
         ("coverage_all_dogs_at_most", _double),
         ("mark_retention", _double), ("marked_sighting_ratio", _double),
-        ("warning_detail", Warning * MAX_WARNINGS)]
+        ("warning_detail", Warning * MAX_WARNINGS),
+        ("sensitivity_count", _int), ("sensitivity", SensitivityRow * SENSITIVITY_ROWS)]
 
 
 # The plan run (dogpop_run_plan): enum dogpop_roaming, the design's limits.

@@ -40,7 +40,7 @@ def _check(zone, settings, prefix=""):
 def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=None,
         trace=False, counter=None, intervals=True,
         coverage_target=None, seed=None, level=0.95, replicates=None, mark_retention=None,
-        marked_sighting_ratio=None):
+        marked_sighting_ratio=None, sensitivity=False):
     """Analyses one zone: the fit by maximum likelihood, standard errors,
     profile intervals and the derived quantities, as `dogpop fit` does.
 
@@ -88,6 +88,10 @@ def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=Non
     marked_sighting_ratio
                known correction: a marked dog's chance of being counted on
                the street over an unmarked one's (None: 1; 0.1 to 10)
+    sensitivity
+               True fits the zone again at mark retention 100, 90 and 80 %
+               with ratio 1, 1.2 and 1.5 each: result.sensitivity, as
+               `dogpop fit --sensitivity` (about nine times the time)
 
     Returns a FitResult; result.as_dict() is the zone's object of
     `dogpop fit --json`.
@@ -97,7 +101,7 @@ def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=Non
                     trace=trace, counter=counter, intervals=intervals,
                     coverage_target=coverage_target, seed=seed, level=level,
                     replicates=replicates, mark_retention=mark_retention,
-                    marked_sighting_ratio=marked_sighting_ratio)
+                    marked_sighting_ratio=marked_sighting_ratio, sensitivity=sensitivity)
     settings = c_settings(**keywords)
     # On a worker thread: Python takes Ctrl-C only between its own steps,
     # never inside the library's call.

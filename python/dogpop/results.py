@@ -141,6 +141,9 @@ class FitResult:
     coverage_all_dogs_at_most: float
     mark_retention: float    # the known corrections the zone was fitted with: percent,
     marked_sighting_ratio: float  # and the ratio (100 and 1: none)
+    # fit(..., sensitivity=True): for each pair of corrections, a dict as the
+    # command's JSON gives it, with "text" in words; () otherwise.
+    sensitivity: tuple
     # What each warning of the analysis is about, as data: dicts of kind,
     # parameter, derived, end and value, as the command's JSON gives them.
     warning_details: tuple = ()
@@ -282,6 +285,8 @@ class FitResult:
                                 else self.goodness_of_fit.as_dict()),
             "mark_retention_percent": self.mark_retention,
             "marked_sighting_ratio": self.marked_sighting_ratio,
+            "sensitivity": ([{k: v for k, v in row.items() if k != "text"} for row in self.sensitivity]
+                            if self.sensitivity else None),
             "total_dogs_at_least": self.total_dogs_at_least,
             "coverage_all_dogs_at_most": self.coverage_all_dogs_at_most,
             "warnings": list(self.warnings),
@@ -309,6 +314,20 @@ def _warning_detail(w):
             "parameter": None if w.parameter < 0 else names()[w.parameter],
             "derived": None if w.derived < 0 else derived_names()[w.derived],
             "end": END_NAMES.get(w.end), "value": w.value}
+
+
+def _sensitivity_row(row, kind):
+    def derived(d):
+        interval = _interval(d.interval, "profile")
+        return {"estimate": d.value if d.has_value else None,
+                "interval": None if interval is None else interval.as_dict()}
+    return {"mark_retention_percent": row.mark_retention,
+            "marked_sighting_ratio": row.marked_sighting_ratio,
+            "converged": bool(row.converged), "total_dogs": derived(row.total_dogs),
+            "coverage_all_dogs": derived(row.coverage_all_dogs),
+            "coverage_against_target": _analysis.text(
+                _analysis.library().dogpop_verdict_text(row.coverage_verdict)),
+            "text": _analysis.text(row.text)}
 
 
 def fit_result(c, zone=None, line=None, refit=None):
@@ -367,6 +386,8 @@ def fit_result(c, zone=None, line=None, refit=None):
         mark_retention=c.mark_retention, marked_sighting_ratio=c.marked_sighting_ratio,
         warning_details=tuple(_warning_detail(c.warning_detail[i])
                               for i in range(min(c.warning_count, _analysis.MAX_WARNINGS))),
+        sensitivity=tuple(_sensitivity_row(c.sensitivity[i], kind)
+                          for i in range(min(c.sensitivity_count, _analysis.SENSITIVITY_ROWS))),
         refit=refit)
 
 

@@ -148,7 +148,8 @@ def _interval_kind(intervals):
 
 def c_settings(fixed=None, free=None, start=None, bounds=None, scales=None, trace=False,
                counter=None, intervals=True, coverage_target=None, seed=None, level=None,
-               replicates=None, mark_retention=None, marked_sighting_ratio=None):
+               replicates=None, mark_retention=None, marked_sighting_ratio=None,
+               sensitivity=False):
     """The analysis layer's settings from fit()'s keywords."""
     out = _analysis.Settings()
     _analysis.library().dogpop_default_settings(ctypes.byref(out))
@@ -192,4 +193,7 @@ def c_settings(fixed=None, free=None, start=None, bounds=None, scales=None, trac
         out.mark_retention = _real(mark_retention, "mark_retention")
     if marked_sighting_ratio is not None:
         out.marked_sighting_ratio = _real(marked_sighting_ratio, "marked_sighting_ratio")
+    if not isinstance(sensitivity, bool):
+        raise TypeError(f"sensitivity must be True or False, not {sensitivity!r}")
+    out.sensitivity = 1 if sensitivity else 0
     return out

@@ -164,6 +164,9 @@ def table(result):
     if result.mark_retention != 100 or result.marked_sighting_ratio != 1:
         out.append(f"  known corrections: mark retention {result.mark_retention:g}%, "
                    f"marked sighting ratio {result.marked_sighting_ratio:g}")
+    if result.sensitivity:
+        out.append("  sensitivity to known corrections:")
+        out += [f"    {row['text']}" for row in result.sensitivity]
     out += [f"  warning: {w}" for w in result.warnings]
     return "\n".join(out) + "\n"
 
@@ -241,7 +244,8 @@ def wide_record(result):
               "total_dogs_at_least": result.total_dogs_at_least,
               "coverage_all_dogs_at_most": result.coverage_all_dogs_at_most,
               "mark_retention": result.mark_retention,
-              "marked_sighting_ratio": result.marked_sighting_ratio}
+              "marked_sighting_ratio": result.marked_sighting_ratio,
+              "sensitivity": "; ".join(row["text"] for row in result.sensitivity) or None}
     values.update({"seed": result.seed, "replicates": result.replicates})
     gof = result.goodness_of_fit
     values.update({"gof_statistic": None if gof is None else gof.statistic,

@@ -243,6 +243,19 @@ def test_known_corrections_are_checked_and_reported():
         dogpop.fit(WORKED_ZONE, intervals="calibrated", marked_sighting_ratio=1.2)
 
 
+def test_the_sensitivity_table_is_the_commands(command_json):
+    want = command_json(SURVEY_FILE, "--sensitivity")
+    for name, result in dogpop.fit_file(SURVEY_FILE, sensitivity=True).items():
+        rows = want[name]["sensitivity"]
+        assert len(result.sensitivity) == len(rows) == 9
+        for got, row in zip(result.sensitivity, rows):
+            assert got["mark_retention_percent"] == row["mark_retention_percent"]
+            assert got["coverage_against_target"] == row["coverage_against_target"]
+            assert got["total_dogs"]["estimate"] == pytest.approx(row["total_dogs"]["estimate"],
+                                                                  rel=TOLERANCE)
+    assert dogpop.fit(WORKED_ZONE).sensitivity == ()
+
+
 def test_the_results_speak_the_commands_names():
     result = dogpop.fit(WORKED_ZONE)
     assert dogpop.PARAMETERS == ("TDOG", "SDOG", "CUM", "CM", "UOV", "PSEEN")

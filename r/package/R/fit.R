@@ -104,7 +104,8 @@ dogpop_default_scale <- function(start) {
 dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = NULL, scales = NULL,
                        trace = FALSE, counter = NULL, intervals = TRUE,
                        coverage_target = NULL, seed = NULL, level = 0.95, curves = FALSE,
-                       replicates = NULL, mark_retention = NULL, marked_sighting_ratio = NULL) {
+                       replicates = NULL, mark_retention = NULL, marked_sighting_ratio = NULL,
+                       sensitivity = FALSE) {
   c_zone <- .zone_counts(zone)
   s <- .settings(fixed, start, bounds, scales)
   .check_free(free, s$given[, 1])
@@ -113,7 +114,8 @@ dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = N
              .interval_kind(intervals), .seed(seed), shown, .coverage_target(coverage_target),
              .level(level), .flag(curves, "curves"), .replicates(replicates),
              .correction(mark_retention, "mark_retention"),
-             .correction(marked_sighting_ratio, "marked_sighting_ratio"))
+             .correction(marked_sighting_ratio, "marked_sighting_ratio"),
+             .flag(sensitivity, "sensitivity"))
   if (!is.null(r$problems)) .raise_problems(r$problems)
   names <- .names()
   p <- r$parameters
@@ -168,6 +170,7 @@ dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = N
     replicates = if (identical(r$interval_kind, 2L)) r$replicates else NA_integer_,
     mark_retention = r$mark_retention,
     marked_sighting_ratio = r$marked_sighting_ratio,
+    sensitivity = if (length(r$sensitivity$text)) as.data.frame(r$sensitivity, stringsAsFactors = FALSE) else NULL,
     total_dogs_at_least = r$total_dogs_at_least,
     coverage_all_dogs_at_most = r$coverage_all_dogs_at_most,
     curves = if (curves) lapply(r$curves, as.data.frame) else NULL,
@@ -435,6 +438,7 @@ as.data.frame.dogpop_fit <- function(x, row.names = NULL, optional = FALSE, ...)
   row$gof_p_value <- if (is.null(g)) NA_real_ else g$p_value
   row$mark_retention <- x$mark_retention
   row$marked_sighting_ratio <- x$marked_sighting_ratio
+  row$sensitivity <- if (is.null(x$sensitivity)) NA_character_ else paste(x$sensitivity$text, collapse = "; ")
   row$total_dogs_at_least <- x$total_dogs_at_least
   row$coverage_all_dogs_at_most <- x$coverage_all_dogs_at_most
   row$seed <- x$seed

@@ -23,7 +23,7 @@
 dogpop_fit(zone, fixed = NULL, free = NULL, start = NULL, bounds = NULL, scales = NULL,
            trace = FALSE, counter = NULL, intervals = TRUE, coverage_target = NULL,
            seed = NULL, level = 0.95, curves = FALSE, replicates = NULL,
-           mark_retention = NULL, marked_sighting_ratio = NULL)
+           mark_retention = NULL, marked_sighting_ratio = NULL, sensitivity = FALSE)
 \method{print}{dogpop_fit}(x, ...)
 \method{summary}{dogpop_fit}(object, ...)
 \method{print}{summary.dogpop_fit}(x, digits = 5, ...)
@@ -70,6 +70,11 @@ gof(fit)
     being counted on the street over an unmarked one's (0.1 to 10;
     \code{NULL}: 1). Both are taken as known, since the counts cannot tell
     them; calibrated intervals take neither.}
+  \item{sensitivity}{\code{TRUE} fits the zone again at mark retention 100,
+    90 and 80\% with marked sighting ratio 1, 1.2 and 1.5 each (about nine
+    times the time): \code{fit$sensitivity} is a data frame of total dogs,
+    coverage of all dogs (with their intervals) and the verdict for each
+    pair.}
   \item{replicates}{the calibrated intervals' drawn zones behind each
     cut-off (19 to 9999); \code{NULL} for the default, 59. More make each
     end's Monte Carlo standard error (the \code{lower_mc_se} and

@@ -272,6 +272,50 @@ static SEXP goodness_of_fit_list(const dogpop_result* r) {
   return list_done(&l);
 }
 
+/* The sensitivity table as columns: one entry per pair of corrections. */
+static SEXP sensitivity_list(const dogpop_result* r) {
+  const int n = r->sensitivity_count < DOGPOP_SENSITIVITY_ROWS ? r->sensitivity_count : DOGPOP_SENSITIVITY_ROWS;
+  SEXP retention = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP ratio = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP total = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP total_lower = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP total_upper = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP coverage = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP coverage_lower = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP coverage_upper = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP verdict = PROTECT(Rf_allocVector(STRSXP, n));
+  SEXP words = PROTECT(Rf_allocVector(STRSXP, n));
+  for (int i = 0; i < n; ++i) {
+    const dogpop_sensitivity_row* s = &r->sensitivity[i];
+    REAL(retention)[i] = s->mark_retention;
+    REAL(ratio)[i] = s->marked_sighting_ratio;
+    const dogpop_derived_result* d[2] = {&s->total_dogs, &s->coverage_all_dogs};
+    SEXP value[2] = {total, coverage}, lower[2] = {total_lower, coverage_lower},
+         upper[2] = {total_upper, coverage_upper};
+    for (int q = 0; q < 2; ++q) {
+      REAL(value[q])[i] = d[q]->has_value ? d[q]->value : NA_REAL;
+      REAL(lower[q])[i] = d[q]->interval.found ? d[q]->interval.lower : NA_REAL;
+      REAL(upper[q])[i] = d[q]->interval.found ? d[q]->interval.upper : NA_REAL;
+    }
+    SET_STRING_ELT(verdict, i, Rf_mkChar(dogpop_verdict_text(s->coverage_verdict)));
+    SET_STRING_ELT(words, i, Rf_mkCharCE(s->text, CE_UTF8));
+  }
+  named_list l = list_new(10);
+  list_add(&l, "mark_retention", retention);
+  list_add(&l, "marked_sighting_ratio", ratio);
+  list_add(&l, "total_dogs", total);
+  list_add(&l, "total_dogs_lower", total_lower);
+  list_add(&l, "total_dogs_upper", total_upper);
+  list_add(&l, "coverage_all_dogs", coverage);
+  list_add(&l, "coverage_all_dogs_lower", coverage_lower);
+  list_add(&l, "coverage_all_dogs_upper", coverage_upper);
+  list_add(&l, "coverage_against_target", verdict);
+  list_add(&l, "text", words);
+  SEXP out = list_done(&l);
+  UNPROTECT(10);
+  return out;
+}
+
 /* The profile curves of TDOG, SDOG and total dogs: for each, the values held
    and the drop below the maximum, as a list of two vectors. */
 static SEXP curves_list(const dogpop_result* r) {
@@ -311,7 +355,7 @@ static SEXP result_list(const dogpop_result* r) {
   } else {
     PROTECT(covariance);
   }
-  named_list l = list_new(29);
+  named_list l = list_new(30);
   list_add(&l, "fitted", Rf_ScalarLogical(r->fitted != 0));
   list_add(&l, "converged", Rf_ScalarLogical(r->converged != 0));
   list_add(&l, "ifail", Rf_ScalarInteger(r->ifail));
@@ -339,6 +383,7 @@ static SEXP result_list(const dogpop_result* r) {
   list_add(&l, "goodness_of_fit_text", text(r->goodness_of_fit.text));
   list_add(&l, "mark_retention", Rf_ScalarReal(r->mark_retention));
   list_add(&l, "marked_sighting_ratio", Rf_ScalarReal(r->marked_sighting_ratio));
+  list_add(&l, "sensitivity", sensitivity_list(r));
   list_add(&l, "total_dogs_at_least", Rf_ScalarReal(r->has_street_bound ? r->total_dogs_at_least : NA_REAL));
   list_add(&l, "coverage_all_dogs_at_most",
            Rf_ScalarReal(r->has_street_bound ? r->coverage_all_dogs_at_most : NA_REAL));
@@ -376,13 +421,14 @@ static SEXP dogpop_r_zone_problems(SEXP counts, SEXP k, SEXP m) {
 static SEXP dogpop_r_analyse(SEXP counts, SEXP k, SEXP m, SEXP given, SEXP values, SEXP intervals,
                              SEXP seed, SEXP trace, SEXP coverage_target, SEXP level,
                              SEXP curves, SEXP replicates, SEXP mark_retention,
-                             SEXP marked_sighting_ratio) {
+                             SEXP marked_sighting_ratio, SEXP sensitivity) {
   const dogpop_zone zone = zone_from(counts, k, m);
   dogpop_settings settings = settings_from(given, values, intervals, seed, trace, level, curves);
   /* NULL: the analysis layer's default; the layer checks the range. */
   if (!Rf_isNull(replicates)) settings.replicates = Rf_asInteger(replicates);
   if (!Rf_isNull(mark_retention)) settings.mark_retention = Rf_asReal(mark_retention);
   if (!Rf_isNull(marked_sighting_ratio)) settings.marked_sighting_ratio = Rf_asReal(marked_sighting_ratio);
+  settings.sensitivity = Rf_asLogical(sensitivity) == 1;
   /* NULL: the analysis layer's default target. */
   if (!Rf_isNull(coverage_target)) settings.coverage_target = Rf_asReal(coverage_target);
   dogpop_problems* problems = (dogpop_problems*)R_alloc(1, sizeof *problems);
@@ -734,7 +780,7 @@ static SEXP dogpop_r_read_survey_file(SEXP path) {
 static const R_CallMethodDef call_methods[] = {
     {"dogpop_r_check_zone", (DL_FUNC)&dogpop_r_check_zone, 3},
     {"dogpop_r_zone_problems", (DL_FUNC)&dogpop_r_zone_problems, 3},
-    {"dogpop_r_analyse", (DL_FUNC)&dogpop_r_analyse, 14},
+    {"dogpop_r_analyse", (DL_FUNC)&dogpop_r_analyse, 15},
     {"dogpop_r_plan", (DL_FUNC)&dogpop_r_plan, 5},
     {"dogpop_r_log_likelihood", (DL_FUNC)&dogpop_r_log_likelihood, 4},
     {"dogpop_r_names", (DL_FUNC)&dogpop_r_names, 0},
