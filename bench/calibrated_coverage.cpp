@@ -38,82 +38,11 @@
 #include "analysis/zone_analysis.h"
 #include "analysis/zone_simulation.h"
 #include "posterior_intervals.h"
+#include "zone_kinds.h"
 
 namespace {
 
 using namespace dogpop_analysis;
-
-struct Range {
-  double lo, hi;
-};
-
-// A kind of zone: ranges each true value is drawn from, uniformly.
-struct Kind {
-  const char* name;
-  Range tdog{100, 600}, sdog_per_tdog{0.1, 1.0}, marked{30, 70}, cum{20, 60}, cm{20, 60},
-      uov{20, 60}, pseen{20, 60};
-  int surveys_lo = 2, surveys_hi = 4;
-  Range compound_survey{20, 50};
-  Range sdog_absolute{-1, -1};  // when set, SDOG itself is drawn from it
-  bool no_marked_unconfined = false;
-};
-
-std::vector<Kind> kinds() {
-  std::vector<Kind> k;
-  Kind base{"ordinary"};
-  k.push_back(base);
-  Kind small = base;
-  small.name = "small (TDOG 30-80)";
-  small.tdog = {30, 80};
-  k.push_back(small);
-  Kind large = base;
-  large.name = "large (TDOG 1500-4000)";
-  large.tdog = {1500, 4000};
-  large.compound_survey = {5, 15};
-  k.push_back(large);
-  Kind near0 = base;
-  near0.name = "shares near 0 %";
-  near0.cum = {2, 8}, near0.cm = {2, 8}, near0.uov = {5, 12}, near0.marked = {8, 15};
-  k.push_back(near0);
-  Kind near100 = base;
-  near100.name = "shares near 100 %";
-  near100.cum = {92, 98}, near100.cm = {92, 98}, near100.uov = {85, 95}, near100.marked = {85, 95};
-  k.push_back(near100);
-  Kind low_pseen = base;
-  low_pseen.name = "PSEEN 5-15 %";
-  low_pseen.pseen = {5, 15};
-  k.push_back(low_pseen);
-  Kind high_pseen = base;
-  high_pseen.name = "PSEEN 70-90 %";
-  high_pseen.pseen = {70, 90};
-  k.push_back(high_pseen);
-  Kind one = base;
-  one.name = "one street survey";
-  one.surveys_lo = one.surveys_hi = 1;
-  k.push_back(one);
-  Kind five = base;
-  five.name = "five street surveys";
-  five.surveys_lo = five.surveys_hi = 5;
-  k.push_back(five);
-  Kind small_compound = base;
-  small_compound.name = "compound survey 3-8 %";
-  small_compound.compound_survey = {3, 8};
-  k.push_back(small_compound);
-  Kind few_street = base;
-  few_street.name = "SDOG 0-5";
-  few_street.sdog_absolute = {0, 5};
-  k.push_back(few_street);
-  Kind few_marked_seen = base;
-  few_marked_seen.name = "marked seen < 2 a survey";
-  few_marked_seen.marked = {10, 20}, few_marked_seen.uov = {5, 15}, few_marked_seen.pseen = {10, 25};
-  k.push_back(few_marked_seen);
-  Kind none_out = base;
-  none_out.name = "no marked unconfined";
-  none_out.cm = {99, 99.9}, none_out.marked = {5, 15};
-  none_out.no_marked_unconfined = true;
-  k.push_back(none_out);
-  return k;
-}
 
 enum Quantity { kTdogQ, kSdogQ, kTotalQ, kCoverageQ, kQuantities };
 const char* const kLabels[] = {"TDOG", "SDOG", "total", "cov.all"};
@@ -135,11 +64,7 @@ constexpr double kMovedShareOfWidth = 0.25;
 constexpr double kCoherenceRounding = 1e-9;
 constexpr double kTarget = 70.0;
 
-struct Case {
-  PopulationTruth truth;
-  dogpop_zone raw{};
-  ZoneData zone;
-  bool usable = false;
+struct Case : dogpop_bench::DrawnZone {
   bool refused = false;
   bool pseen_on_bound = false;
   bool has[kQuantities] = {};
@@ -156,36 +81,9 @@ double thread_seconds() {
   return t.tv_sec + 1e-9 * t.tv_nsec;
 }
 
-Case draw_case(const Kind& kind, std::uint64_t seed, std::uint64_t index) {
+Case draw_case(const dogpop_bench::Kind& kind, std::uint64_t seed, std::uint64_t index) {
   Case c;
-  for (std::uint64_t attempt = 0; attempt < 1000; ++attempt) {
-    Random rng(stream_seed(seed, index * 1000 + attempt));
-    PopulationTruth& t = c.truth;
-    t.tdog = static_cast<int>(std::lround(rng.uniform(kind.tdog.lo, kind.tdog.hi)));
-    t.sdog = kind.sdog_absolute.lo >= 0
-                 ? rng.integer(static_cast<int>(kind.sdog_absolute.lo), static_cast<int>(kind.sdog_absolute.hi))
-                 : static_cast<int>(std::lround(t.tdog * rng.uniform(kind.sdog_per_tdog.lo, kind.sdog_per_tdog.hi)));
-    t.marked_percent = rng.uniform(kind.marked.lo, kind.marked.hi);
-    t.cum = rng.uniform(kind.cum.lo, kind.cum.hi);
-    t.cm = rng.uniform(kind.cm.lo, kind.cm.hi);
-    t.uov = rng.uniform(kind.uov.lo, kind.uov.hi);
-    t.pseen = rng.uniform(kind.pseen.lo, kind.pseen.hi);
-    SurveyDesign design;
-    design.street_surveys = rng.integer(kind.surveys_lo, kind.surveys_hi);
-    design.compound_survey_percent = rng.uniform(kind.compound_survey.lo, kind.compound_survey.hi);
-    const SimulatedCounts s = simulate_zone(t, design, seed, index * 1000 + attempt);
-    if (kind.no_marked_unconfined != (s.marked_unconfined == 0)) continue;
-    if (s.marked_confined + s.marked_unconfined == 0) continue;
-    dogpop_zone z{};
-    z.marked_confined = s.marked_confined, z.marked_unconfined = s.marked_unconfined;
-    z.smc = s.smc, z.smucv = s.smucv, z.smucuv = s.smucuv, z.sumc = s.sumc, z.sumucv = s.sumucv,
-    z.sumucuv = s.sumucuv, z.surveys = s.isurv;
-    for (int i = 0; i < s.isurv; ++i) z.k[i] = s.k[i], z.m[i] = s.m[i];
-    c.raw = z;
-    c.zone = zone_data(z);
-    c.usable = true;
-    return c;
-  }
+  static_cast<dogpop_bench::DrawnZone&>(c) = dogpop_bench::draw_zone(kind, seed, index);
   return c;
 }
 
@@ -412,7 +310,7 @@ int main(int argc, char** argv) {
   if (argc > 5) g_methods = argv[5];
   if (argc > 6) g_seeds = std::max(1, std::atoi(argv[6]));
   if (argc > 7) g_replicates = std::atoi(argv[7]);
-  const std::vector<Kind> all_kinds = kinds();
+  const std::vector<dogpop_bench::Kind> all_kinds = dogpop_bench::zone_kinds();
   std::vector<int> kind_of;
   std::vector<Case> cases;
   for (int k = 0; k < static_cast<int>(all_kinds.size()); ++k) {

@@ -25,6 +25,7 @@ add_dependencies(dogpop_read_memory dogpop_command)
 
 # Profile against calibrated intervals: coverage per kind of zone and cost.
 add_executable(dogpop_calibrated_coverage ${CMAKE_CURRENT_LIST_DIR}/calibrated_coverage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zone_kinds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/posterior_intervals.cpp)
 target_link_libraries(dogpop_calibrated_coverage PRIVATE dogpop_analysis_parts)
 
@@ -43,3 +44,9 @@ target_link_libraries(dogpop_fit_regimes PRIVATE dogpop_simulated_zones dogpop_a
 add_executable(dogpop_field_model_coverage ${CMAKE_CURRENT_LIST_DIR}/field_model_coverage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/field_departures.cpp)
 target_link_libraries(dogpop_field_model_coverage PRIVATE dogpop_analysis_parts)
+
+# A zone's fit, profile and calibrated intervals against the floor of its
+# interval ends, per kind of zone; and two builds' ends compared.
+add_executable(dogpop_interval_cost ${CMAKE_CURRENT_LIST_DIR}/interval_cost.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zone_kinds.cpp)
+target_link_libraries(dogpop_interval_cost PRIVATE dogpop_analysis_parts)
