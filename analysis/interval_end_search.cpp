@@ -31,8 +31,10 @@ constexpr double kNegligibleDrop = 0.05;
 // Aims a little past the target on a parabola-like profile, so the next step
 // brackets the end rather than landing just short of it.
 constexpr double kOvershoot = 1.15;
-// A secant point this near either end of the bracket (as a share of it)
-// gains almost nothing: bisect instead.
+// A secant point is kept at least this share of the bracket from either of
+// its ends: nearer, a step gains almost nothing, but the secant's aim is
+// still good (a step of the least share from the side it points at
+// converges in a few evaluations where a bisection would take many).
 constexpr double kLeastSecantShare = 0.02;
 // A bracket this narrow, relative to its ends, is as narrow as doubles go.
 constexpr double kBracketResolution = 1e-12;
@@ -90,10 +92,12 @@ EndSearch narrow_end(const ReadingAt& read, const Probed& in, const Probed& out,
   for (int i = 0; i < kMaxNarrowingSteps; ++i) {
     double v;
     if (std::isfinite(outside_gap)) {
-      v = outside - outside_gap * (outside - inside) / (outside_gap - inside_gap);
       const double span = outside - inside;
-      const double t = (v - inside) / span;
-      if (!(t > kLeastSecantShare && t < 1.0 - kLeastSecantShare)) v = inside + 0.5 * span;
+      // Where the line through the two gaps crosses zero, as a share of the bracket.
+      const double t = inside_gap / (inside_gap - outside_gap);
+      // A secant with no slope (equal gaps) says nothing: bisect.
+      v = std::isfinite(t) ? inside + std::min(std::max(t, kLeastSecantShare), 1.0 - kLeastSecantShare) * span
+                           : inside + 0.5 * span;
     } else {
       v = 0.5 * (inside + outside);
     }
