@@ -322,7 +322,9 @@ class ZoneAnalysis {
     profile.at = [&](double v) {
       ParameterValues start = warm;
       start[p] = v;
-      const FitOutcome o = fit_parameters(z_, setup_, start, rest);
+      // Every profile fit starts from the estimate or from a point a fit of
+      // the same profile found: near the maximum it seeks.
+      const FitOutcome o = fit_parameters(z_, setup_, start, rest, false, Start::kNear);
       if (inside(o)) warm = o.values;
       return profile_fit_loglik(o, r);
     };
@@ -400,7 +402,8 @@ class ZoneAnalysis {
       const double keep_tdog = held_start_loglik(z_, setup_, warm, q, v);
       const double keep_sdog = held_start_loglik(z_, setup_, other, q, v);
       r->interval_evaluations += 2;
-      const FitOutcome o = fit_with_held_quantity(z_, setup_, keep_sdog > keep_tdog ? other : warm, q, v);
+      const FitOutcome o =
+          fit_with_held_quantity(z_, setup_, keep_sdog > keep_tdog ? other : warm, q, v, Start::kNear);
       if (inside(o)) warm = o.values;
       return profile_fit_loglik(o, r);
     };

@@ -115,12 +115,20 @@ double sdog_following(const ZoneSetup& setup, HeldQuantity quantity, double valu
   return std::min(std::max(sdog, s.lower), s.upper);
 }
 
+// The minimiser's settings for a start of this kind: its defaults, but for
+// the first radius of a near start.
+dogpop::MinimiseOptions options_for(Start kind) {
+  dogpop::MinimiseOptions o;
+  if (kind == Start::kNear) o.initial_radius = kNearStartRadius;
+  return o;
+}
+
 // One run of our minimiser over the zone's log-likelihood (zone_loglik, so
 // with the zone's corrections): the free parameters scaled as in `setup`,
 // within its bounds, from `from`; `complete` fills in what follows from them.
 template <class Complete>
 Run own_objective_run(const ZoneData& z, const ZoneSetup& setup, const ParameterValues& from,
-                      const std::vector<int>& free_parameters, Complete complete) {
+                      const std::vector<int>& free_parameters, Start kind, Complete complete) {
   const int n = static_cast<int>(free_parameters.size());
   double lower[dogpop::kMinimiseMaxVariables], upper[dogpop::kMinimiseMaxVariables],
       x0[dogpop::kMinimiseMaxVariables];
@@ -137,7 +145,8 @@ Run own_objective_run(const ZoneData& z, const ZoneSetup& setup, const Parameter
     return v;
   };
   const dogpop::MinimiseResult m = dogpop::minimise(
-      n, [&](const double* x) { return -zone_loglik(z, point(x)); }, lower, upper, x0);
+      n, [&](const double* x) { return -zone_loglik(z, point(x)); }, lower, upper, x0,
+      options_for(kind));
   Run r;
   r.minimum = m.f;
   r.ifail = static_cast<int>(m.status);
@@ -169,7 +178,7 @@ double zone_loglik(const ZoneData& z, const ParameterValues& v) {
 }
 
 FitOutcome fit_parameters(const ZoneData& z, const ZoneSetup& setup, const ParameterValues& start,
-                          const std::vector<int>& free_parameters, bool trace) {
+                          const std::vector<int>& free_parameters, bool trace, Start kind) {
   FitOutcome out;
   out.values = start;
   out.bound_state.fill(kHeldFixed);
@@ -180,7 +189,7 @@ FitOutcome fit_parameters(const ZoneData& z, const ZoneSetup& setup, const Param
   if (z.corrected()) {
     // LOGLIK has no corrections: our minimiser over the corrected likelihood.
     const double best = fit_with_restarts(free_parameters, &out, [&](int, const ParameterValues& from) {
-      return own_objective_run(z, setup, from, free_parameters, [](ParameterValues*) {});
+      return own_objective_run(z, setup, from, free_parameters, kind, [](ParameterValues*) {});
     });
     out.loglik = -best;
     return out;
@@ -194,8 +203,25 @@ FitOutcome fit_parameters(const ZoneData& z, const ZoneSetup& setup, const Param
     double w[kRealWorkspace] = {0};
     int ifail = kQuiet;
     Run r;
-    N_E04JYF(&b.n, &ibound, b.bl.data(), b.bu.data(), b.xc.data(), &r.minimum, iw, &liw, w, &lw,
-             b.iuser.data(), b.user.data(), &ifail);
+    if (kind == Start::kFar) {
+      N_E04JYF(&b.n, &ibound, b.bl.data(), b.bu.data(), b.xc.data(), &r.minimum, iw, &liw, w, &lw,
+               b.iuser.data(), b.user.data(), &ifail);
+    } else {
+      const dogpop::MinimiseResult m = dogpop::minimise(
+          b.n,
+          [&](const double* x) {
+            double fc = 0;
+            FUNCT1(&b.n, x, &fc, b.iuser.data(), b.user.data());
+            return fc;
+          },
+          b.bl.data(), b.bu.data(), b.xc.data(), options_for(kind));
+      ifail = static_cast<int>(m.status);
+      r.minimum = m.f;
+      for (int i = 0; i < b.n; ++i) {
+        b.xc[i] = m.x[i];
+        iw[i] = static_cast<int>(m.bound_state[i]);
+      }
+    }
     r.ifail = ifail;
     r.evaluations = b.iuser[kCounterIndex] - counter;  // the counter's rise
     r.values = unpack_point(b, from, free_parameters);
@@ -208,7 +234,7 @@ FitOutcome fit_parameters(const ZoneData& z, const ZoneSetup& setup, const Param
 
 FitOutcome fit_with_held_quantity(const ZoneData& z, const ZoneSetup& setup,
                                   const ParameterValues& start, HeldQuantity quantity,
-                                  double value) {
+                                  double value, Start kind) {
   std::vector<int> free_parameters;
   for (int p : setup.estimated()) {
     if (p != kSdog) free_parameters.push_back(p);
@@ -232,7 +258,7 @@ FitOutcome fit_with_held_quantity(const ZoneData& z, const ZoneSetup& setup,
   // Our minimiser over an objective of our own: the free parameters but
   // SDOG, scaled as in the setup, with SDOG following from TDOG.
   const double best = fit_with_restarts(free_parameters, &out, [&](int, const ParameterValues& from) {
-    return own_objective_run(z, held, from, free_parameters,
+    return own_objective_run(z, held, from, free_parameters, kind,
                              [&](ParameterValues* v) { (*v)[kSdog] = sdog_of((*v)[kTdog]); });
   });
   out.loglik = -best;

@@ -29,11 +29,23 @@ bool on_upper_bound(const FitOutcome& fit, int p, const ParameterSetup& setup);
 // The log-likelihood at natural values (percentages in percent).
 double zone_loglik(const ZoneData& zone, const ParameterValues& values);
 
+// How near a fit's start lies to the maximum it seeks. From a near start (a
+// profile's next fit, from the point of the one before at a value close by)
+// the minimiser's first points lie kNearStartRadius apart rather than its
+// default tenth of each variable, so they model the likelihood where the
+// maximum is and the search spends little on coming back in.
+enum class Start { kFar, kNear };
+constexpr double kNearStartRadius = 0.01;
+
 // Fits `free_parameters` from `start`, holding the others at their entries
 // in `start`. Restarts from the result while that still improves it. With
 // `trace`, the first run's counter starts at 0 so the library traces it.
+// A far start goes through the library's own entry point (for a zone with
+// corrections, our minimiser over the corrected likelihood); a near one calls
+// the same minimiser over the same objective with the small first radius.
 FitOutcome fit_parameters(const ZoneData& zone, const ZoneSetup& setup, const ParameterValues& start,
-                          const std::vector<int>& free_parameters, bool trace = false);
+                          const std::vector<int>& free_parameters, bool trace = false,
+                          Start kind = Start::kFar);
 
 enum class HeldQuantity { kTotalDogs, kStreetPerCompoundDog };
 
@@ -43,7 +55,7 @@ enum class HeldQuantity { kTotalDogs, kStreetPerCompoundDog };
 // for TDOG gives loglik = -infinity.
 FitOutcome fit_with_held_quantity(const ZoneData& zone, const ZoneSetup& setup,
                                   const ParameterValues& start, HeldQuantity quantity,
-                                  double value);
+                                  double value, Start kind = Start::kFar);
 
 // Where a held fit from `start` begins: TDOG brought into the range the held
 // value leaves it, SDOG following. Empty range: loglik there is -infinity.

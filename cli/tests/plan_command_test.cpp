@@ -408,10 +408,12 @@ TEST(ProgressOnATerminal, PlanAndFitShowTheTimeLeft) {
   EXPECT_NE(plan_screen.find(" left"), std::string::npos) << plan_screen;
 
   std::string survey = "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,k1,m1,k2,m2\n";
-  for (int z = 0; z < 120; ++z) survey += "z" + std::to_string(z) + ",20,30,20,18,12,45,63,42,51,8,52,10\n";
+  // Enough zones for a second or more at one job.
+  constexpr int kZones = 400;
+  for (int z = 0; z < kZones; ++z) survey += "z" + std::to_string(z) + ",20,30,20,18,12,45,63,42,51,8,52,10\n";
   const std::string fit_screen = run_on_terminal(std::string(DOGPOP_COMMAND) + " fit " +
                                                  temp_file("many.csv", survey) + " --jobs 1");
-  EXPECT_NE(fit_screen.find("/120 zones"), std::string::npos) << fit_screen;
+  EXPECT_NE(fit_screen.find("/" + std::to_string(kZones) + " zones"), std::string::npos) << fit_screen;
   EXPECT_NE(fit_screen.find(" left"), std::string::npos) << fit_screen;
 }
 
