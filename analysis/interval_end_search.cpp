@@ -36,6 +36,13 @@ constexpr double kOvershoot = 1.15;
 // still good (a step of the least share from the side it points at
 // converges in a few evaluations where a bisection would take many).
 constexpr double kLeastSecantShare = 0.02;
+// The gap of a side the narrowing keeps twice running is multiplied by at
+// least this: a step that took off little of the other side's gap would
+// otherwise shrink the kept side's gap to next to nothing and throw the next
+// secant point far across the bracket, as at a kink in the profile.
+constexpr double kLeastKeptSideShrink = 0.1;
+// The Illinois rule's factor, where the step says nothing better.
+constexpr double kIllinoisShrink = 0.5;
 // A bracket this narrow, relative to its ends, is as narrow as doubles go.
 constexpr double kBracketResolution = 1e-12;
 
@@ -48,6 +55,16 @@ double root_gap(const Reading& r) {
 // With no likelihood left the gap is unbounded, which makes the narrowing bisect.
 double gap_of(const Reading& r) {
   return std::isfinite(r.drop) ? root_gap(r) : INFINITY;
+}
+
+// The factor on the gap of the side a narrowing step kept twice running,
+// from the gap of the side it replaced, before and after the step: the share
+// of that gap the step took off, at least kLeastKeptSideShrink; a half where
+// that is no share (the step came no nearer, or there is no likelihood
+// outside).
+double kept_side_shrink(double replaced_after, double replaced_before) {
+  const double taken = 1.0 - replaced_after / replaced_before;
+  return taken > 0.0 && taken < 1.0 ? std::max(taken, kLeastKeptSideShrink) : kIllinoisShrink;
 }
 
 }  // namespace
@@ -83,8 +100,8 @@ EndSearch search_end(const ReadingAt& read, const Probed& from, double limit, do
   return {EndOutcome::kNotBracketed, inside.value, inside.reading.drop, 0};
 }
 
-// Regula falsi with the Illinois rule between the last point inside and the
-// first outside; bisection when the outside value is not finite.
+// Regula falsi with the Anderson-Bjorck rule between the last point inside
+// and the first outside; bisection when the outside value is not finite.
 EndSearch narrow_end(const ReadingAt& read, const Probed& in, const Probed& out, double tolerance) {
   double inside = in.value, inside_gap = root_gap(in.reading), inside_drop = in.reading.drop;
   double outside = out.value, outside_gap = gap_of(out.reading);
@@ -104,16 +121,19 @@ EndSearch narrow_end(const ReadingAt& read, const Probed& in, const Probed& out,
     const Reading r = read(v);
     if (std::fabs(r.drop - r.target) <= tolerance) return {EndOutcome::kEnd, v, r.drop, outside};
     const double gap = gap_of(r);
+    // A side kept twice running has its gap shrunk, so the secant moves
+    // toward it: by the share of the replaced side's gap the step took off
+    // (Anderson and Bjorck 1973).
     if (r.drop < r.target) {
+      if (last_side == -1) outside_gap *= kept_side_shrink(gap, inside_gap);
       inside = v;
       inside_gap = gap;
       inside_drop = r.drop;
-      if (last_side == -1) outside_gap *= 0.5;
       last_side = -1;
     } else {
+      if (last_side == 1) inside_gap *= kept_side_shrink(gap, outside_gap);
       outside = v;
       outside_gap = gap;
-      if (last_side == 1) inside_gap *= 0.5;
       last_side = 1;
     }
     // A jump in the drop (a held fit changing to another maximum) leaves no

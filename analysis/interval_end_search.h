@@ -52,8 +52,9 @@ EndSearch search_end(const ReadingAt& read, const Probed& from, double limit, do
 
 // Narrows a bracket: `inside` short of its target, `outside` past it. Each
 // step is the secant point of the signed root of twice the drop (regula
-// falsi with the Illinois rule), kept at least 2 % of the bracket from
-// either end, and the midpoint only while the outside has no likelihood.
+// falsi with the Anderson-Bjorck rule), kept at least 2 % of the bracket
+// from either end, and the midpoint only while the outside has no
+// likelihood.
 EndSearch narrow_end(const ReadingAt& read, const Probed& inside, const Probed& outside,
                      double tolerance);
 
