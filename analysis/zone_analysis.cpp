@@ -37,6 +37,12 @@ constexpr double kLeastRatioStep = 1e-3;
 // street-dog estimate of 0 still starts the search with a step.
 constexpr double kLeastGuessedDogs = 1.0;
 
+// UOV or PSEEN this far up its range (as a share of it) lies at the top of
+// the UOV * PSEEN ridge, on the street count's spike or next to it: on the
+// benchmark zones every end whose check moved it from a start off the spike
+// had PSEEN above this at the estimate or at the end.
+constexpr double kRidgeTopShare = 0.9;
+
 // A drawn profile curve: evenly spaced points across the interval and this
 // share of its width beyond each end, besides those the interval search
 // evaluated; 25 points make the parabola-like curve look smooth.
@@ -263,6 +269,29 @@ class ZoneAnalysis {
     return false;
   }
 
+  // The starts along the UOV * PSEEN ridge that check an end whose held fit
+  // reached the point `end`. A held fit can stop below the street count's
+  // spike as PSEEN nears 100 % (intervals.md), so the start at that end of the
+  // ridge checks every end. The others find a maximum off the spike, which
+  // only a fit that lies on it or near it can have missed: they are added
+  // where UOV or PSEEN lies in the top of its range at the estimate or at the
+  // end, or where the fit from spread starts found more than one maximum.
+  std::vector<ParameterValues> ridge_starts(const ParameterValues& estimate, const ParameterValues& end) const {
+    std::vector<ParameterValues> starts = spread_starts(z_, setup_, end);
+    if (starts.size() <= 1 || several_maxima_) return starts;
+    for (const ParameterValues* v : {&estimate, &end}) {
+      for (const int p : {kUov, kPseen}) {
+        const ParameterSetup& pp = setup_.parameter[p];
+        if ((*v)[p] >= pp.lower + kRidgeTopShare * (pp.upper - pp.lower)) return starts;
+      }
+    }
+    const auto spike = std::max_element(starts.begin(), starts.end(),
+                                        [](const ParameterValues& a, const ParameterValues& b) {
+                                          return a[kPseen] < b[kPseen];
+                                        });
+    return {*spike};
+  }
+
   // The best profile value of fits from `starts`; *warm becomes its point
   // when that lies inside, so the search goes on from there.
   template <class Fit>
@@ -411,7 +440,7 @@ class ZoneAnalysis {
     // held fit from the warm start alone can stop on a lower maximum and end
     // the interval early.
     profile.confirm = [&](double v) {
-      const std::vector<ParameterValues> starts = spread_starts(z_, setup_, warm);
+      const std::vector<ParameterValues> starts = ridge_starts(fit.values, warm);
       return confirm_end(starts, r, &warm, [&](const ParameterValues& s) {
         return fit_with_held_quantity(z_, setup_, s, q, v);
       });
