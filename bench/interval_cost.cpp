@@ -2,8 +2,9 @@
 // against the floor of its interval ends, measured in the same run, per kind
 // of zone (zone_kinds.h). The floor of an end is what finding it would cost
 // with a perfect bracket: kFloorFits fits held at the end, each a polish from
-// the held fit a hundredth of the way back toward the estimate (one such fit
-// at an end on the quantity's bound, none where the end is the estimate).
+// the held fit a hundredth of the way back toward the estimate, started near
+// as a profile's fits are (one such fit at an end on the quantity's bound,
+// none where the end is the estimate).
 // Evaluations are the likelihood's; CPU is the thread's time. Every end found
 // is written to ENDS, so two builds' ends can be compared with --compare.
 //
@@ -93,21 +94,21 @@ class FloorOfEnds {
   }
 
  private:
-  FitOutcome held_fit(const Profiled& q, const ParameterValues& from, double value) const {
-    if (q.parameter == kParameterCount) return fit_with_held_quantity(z_, setup_, from, q.held, value);
+  FitOutcome held_fit(const Profiled& q, const ParameterValues& from, double value, Start kind) const {
+    if (q.parameter == kParameterCount) return fit_with_held_quantity(z_, setup_, from, q.held, value, kind);
     std::vector<int> rest;
     for (int p : setup_.estimated()) {
       if (p != q.parameter) rest.push_back(p);
     }
     ParameterValues start = from;
     start[q.parameter] = value;
-    return fit_parameters(z_, setup_, start, rest);
+    return fit_parameters(z_, setup_, start, rest, false, kind);
   }
 
   Cost polish_at(const Profiled& q, double end) const {
-    const FitOutcome near = held_fit(q, estimate_, end - kNearShare * (end - q.estimate));
+    const FitOutcome near = held_fit(q, estimate_, end - kNearShare * (end - q.estimate), Start::kFar);
     const double t0 = thread_seconds();
-    const FitOutcome o = held_fit(q, near.values, end);
+    const FitOutcome o = held_fit(q, near.values, end, Start::kNear);
     return {static_cast<double>(o.evaluations), thread_seconds() - t0};
   }
 
