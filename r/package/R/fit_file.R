@@ -79,8 +79,11 @@ dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, sca
 }
 
 # Batches small enough that the processes finish together and a progress
-# bar moves, large enough that sending one costs little beside its fits.
-.BATCHES_PER_WORKER <- 8
+# bar moves, large enough that starting one costs little beside its fits: a
+# forked process copies the pages of the caller that its first garbage
+# collection touches, so 200 zones on 4 processes took 1.68 CPU seconds in
+# 16 batches and 1.85 in 32 (1.47 in one process).
+.BATCHES_PER_WORKER <- 4
 # A batch whose process died (killed, out of memory) is sent again this many
 # times before the run gives up.
 .BATCH_RETRIES <- 2
