@@ -119,7 +119,15 @@ struct End {
   bool at_bound = false;
   bool found = false;
   double mc_se = 0;
+  bool searched = true;  // false when the run stopped first
 };
+
+// An end the run was stopped before.
+constexpr End kStoppedEnd{0, false, false, 0, false};
+
+EndState end_state(const End& e) {
+  return e.searched ? searched_end(e.at_bound, e.found) : EndState::kNotSearched;
+}
 
 // A cut-off read from drawn statistics and its Monte Carlo standard error.
 struct Drawn {
@@ -153,16 +161,13 @@ class Calibration {
     raised_ = raised;
     points_.clear();
     points_.push_back({quantity_value(q, estimate_), max_, estimate_});
-    const End lower = end(q, 0, profile.lower, profile.lower_at_bound, lo);
-    const End upper = end(q, 1, profile.upper, profile.upper_at_bound, hi);
+    const End lower = end(q, 0, profile.lower, profile.lower_end == EndState::kAtBound, lo);
+    const End upper = end(q, 1, profile.upper, profile.upper_end == EndState::kAtBound, hi);
     Interval out;
     out.lower = lower.value;
     out.upper = upper.value;
-    out.lower_at_bound = lower.at_bound;
-    out.upper_at_bound = upper.at_bound;
-    out.found = lower.found && upper.found;
-    out.lower_found = lower.found;
-    out.upper_found = upper.found;
+    out.lower_end = end_state(lower);
+    out.upper_end = end_state(upper);
     out.lower_drop = 0.5 * statistic(at(q, lower.value));
     out.upper_drop = 0.5 * statistic(at(q, upper.value));
     out.lower_mc_se = lower.found ? lower.mc_se : NAN;
@@ -330,7 +335,7 @@ class Calibration {
     const Point p1 = at(q, profile_end);
     const Drawn d1 = cutoff(q, p1, stream(0));
     const double c1 = d1.cut;
-    if (stopped()) return {};
+    if (stopped()) return kStoppedEnd;
     const End e2 = find_end(q, limit, profile_end, constant(d1));
     if (!e2.found || std::fabs(e2.value - profile_end) <= kSameCandidate * reach) return e2;
     // Second candidate: where the first cut-off puts the end. Between the two
@@ -338,7 +343,7 @@ class Calibration {
     const Point p2 = at(q, e2.value);
     const Drawn d2 = cutoff(q, p2, stream(1));
     const double c2 = d2.cut;
-    if (stopped()) return {};
+    if (stopped()) return kStoppedEnd;
     if (e2.at_bound && statistic(p2) <= c2) return e2;
     const double v1 = profile_end, v2 = e2.value;
     if (!std::isfinite(c2)) return {limit, true, true};  // not rejected there, nor beyond
@@ -413,10 +418,9 @@ void calibrate_intervals(const ZoneData& zone, const ZoneSetup& setup,
       Interval& total = *d[kTotalDogs].interval;
       if (t.interval->upper + sdog.upper > total.upper) {
         total.upper = t.interval->upper + sdog.upper;
-        total.upper_at_bound = t.interval->upper_at_bound || sdog.upper_at_bound;
+        total.upper_end = summed_end(t.interval->upper_end, sdog.upper_end);
         total.upper_mc_se = root_sum_of_squares(t.interval->upper_mc_se, sdog.upper_mc_se);
       }
-      total.found = total.found && t.interval->found && sdog.found;
     }
   } else if (d[kTotalDogs].value && (t_est || s_est)) {
     // One of the two estimated: total dogs and the ratio follow from it.

@@ -12,18 +12,17 @@ void make_total_coherent(const ZoneSetup& setup, double marked, ZoneResult* r) {
   const double t_least = setup.parameter[kTdog].lower, s_least = setup.parameter[kSdog].lower;
   const double limit = setup.parameter[kTdog].upper + setup.parameter[kSdog].upper;
   // Upper: a part open at its bound leaves the total open; else the larger implied end.
-  if (t->upper_at_bound || s->upper_at_bound) {
+  const bool t_open = t->upper_end == EndState::kAtBound, s_open = s->upper_end == EndState::kAtBound;
+  if (t_open || s_open) {
     total->upper = std::max(total->upper, limit);
-    total->upper_at_bound = true;
-    total->upper_found = t->upper_found && s->upper_found && total->upper_found;
-    total->upper_mc_se = t->upper_at_bound ? t->upper_mc_se : s->upper_mc_se;
+    total->upper_end = EndState::kAtBound;
+    total->upper_mc_se = t_open ? t->upper_mc_se : s->upper_mc_se;
   } else {
     for (const Interval* part : {&*t, &*s}) {
       const double implied = part->upper + (part == &*t ? s_least : t_least);
       if (implied <= total->upper) continue;
       total->upper = implied;
-      total->upper_at_bound = false;
-      total->upper_found = part->upper_found;
+      total->upper_end = part->upper_end;
       total->upper_drop = part->upper_drop;
       total->upper_mc_se = part->upper_mc_se;
     }
@@ -32,12 +31,10 @@ void make_total_coherent(const ZoneSetup& setup, double marked, ZoneResult* r) {
     const double implied = part->lower + (part == &*t ? s_least : t_least);
     if (implied <= total->lower) continue;
     total->lower = implied;
-    total->lower_at_bound = part->lower_at_bound;
-    total->lower_found = part->lower_found;
+    total->lower_end = part->lower_end;
     total->lower_drop = part->lower_drop;
     total->lower_mc_se = part->lower_mc_se;
   }
-  total->found = total->lower_found && total->upper_found;
   if (r->derived[kCoverageAll].interval) {
     r->derived[kCoverageAll].interval = mapped(*total, percent_of, marked, true);
   }

@@ -99,11 +99,14 @@ dogpop_derived_result c_derived(const DerivedResult& in) {
 dogpop_interval c_interval(const std::optional<Interval>& in) {
   dogpop_interval out{};
   if (!in) return out;
-  out.found = in->found;
+  // No end searched is no interval (a run stopped before it, say).
+  out.found = in->lower_end != EndState::kNotSearched || in->upper_end != EndState::kNotSearched;
   out.lower = in->lower;
   out.upper = in->upper;
-  out.lower_at_bound = in->lower_at_bound;
-  out.upper_at_bound = in->upper_at_bound;
+  out.lower_at_bound = in->lower_end == EndState::kAtBound;
+  out.upper_at_bound = in->upper_end == EndState::kAtBound;
+  out.lower_end = static_cast<int>(in->lower_end);
+  out.upper_end = static_cast<int>(in->upper_end);
   out.lower_mc_se = in->lower_mc_se;
   out.upper_mc_se = in->upper_mc_se;
   return out;
@@ -284,6 +287,16 @@ const char* dogpop_derived_name(int d) {
 const char* dogpop_warning_kind_name(int kind) {
   if (kind < DOGPOP_WARNING_SEVERAL_MAXIMA || kind > DOGPOP_WARNING_VERDICT_ON_DRAWS) return nullptr;
   return warning_kind_name(static_cast<WarningKind>(kind));
+}
+
+const char* dogpop_end_state_name(int state) {
+  switch (state) {
+    case DOGPOP_END_NOT_SEARCHED: return "not searched";
+    case DOGPOP_END_FOUND: return "found";
+    case DOGPOP_END_AT_BOUND: return "at bound";
+    case DOGPOP_END_NOT_FOUND: return "not found";
+    default: return nullptr;
+  }
 }
 
 const char* dogpop_verdict_text(int verdict) {

@@ -22,12 +22,20 @@ inline Interval mapped(const Interval& in, double (*f)(double, double), double c
   out.upper_mc_se = std::fabs(f(in.upper + in.upper_mc_se, c) - out.upper);
   if (decreasing) {
     std::swap(out.lower, out.upper);
-    std::swap(out.lower_at_bound, out.upper_at_bound);
-    std::swap(out.lower_found, out.upper_found);
+    std::swap(out.lower_end, out.upper_end);
     std::swap(out.lower_drop, out.upper_drop);
     std::swap(out.lower_mc_se, out.upper_mc_se);
   }
   return out;
+}
+
+// The state of an end that is the sum of two ends: not searched if either
+// was not, open if either is open, else not found if either was not.
+inline EndState summed_end(EndState a, EndState b) {
+  for (const EndState s : {EndState::kNotSearched, EndState::kAtBound, EndState::kNotFound}) {
+    if (a == s || b == s) return s;
+  }
+  return EndState::kFound;
 }
 
 inline double plus(double x, double c) { return x + c; }

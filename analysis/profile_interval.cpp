@@ -85,14 +85,11 @@ Interval profile_interval(const Profile& profile, double estimate, double max_lo
   const End lo = search_side(profile, estimate, max_loglik, lower_limit, first_step, tolerance);
   const End hi = search_side(profile, estimate, max_loglik, upper_limit, first_step, tolerance);
   out.lower = lo.value;
-  out.lower_at_bound = lo.at_bound;
-  out.lower_found = lo.found;
+  out.lower_end = searched_end(lo.at_bound, lo.found);
   out.lower_drop = lo.drop;
   out.upper = hi.value;
-  out.upper_at_bound = hi.at_bound;
-  out.upper_found = hi.found;
+  out.upper_end = searched_end(hi.at_bound, hi.found);
   out.upper_drop = hi.drop;
-  out.found = true;
   return out;
 }
 

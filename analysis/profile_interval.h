@@ -15,16 +15,31 @@ constexpr double kProfileDrop95 = DOGPOP_PROFILE_DROP_95;
 // inside the 1e-3 a reported end promises, at a few evaluations' cost.
 constexpr double kProfileTolerance = 1e-4;
 
+// What an end of an interval is, the same for profile and calibrated ends.
+enum class EndState {
+  // Not searched: a fixed or unidentified quantity, no intervals asked, a
+  // fit that did not converge, or a run stopped before the end was reached.
+  kNotSearched = DOGPOP_END_NOT_SEARCHED,
+  // Found where the statistic meets its cut-off (the profile's drop, or the
+  // calibrated cut-off), or on a jump past it.
+  kFound = DOGPOP_END_FOUND,
+  // The quantity's bound, still inside: the interval is open on that side.
+  kAtBound = DOGPOP_END_AT_BOUND,
+  // The search gave up before the statistic came within its tolerance of
+  // the cut-off: the end is the farthest value known to lie inside, and the
+  // true end lies beyond it.
+  kNotFound = DOGPOP_END_NOT_FOUND,
+};
+
+// The state of an end a search settled (`found`) or gave up on, at the
+// quantity's bound or not.
+inline EndState searched_end(bool at_bound, bool found) {
+  return !found ? EndState::kNotFound : at_bound ? EndState::kAtBound : EndState::kFound;
+}
+
 struct Interval {
   double lower = 0, upper = 0;
-  bool found = false;
-  // The end is the quantity's bound, where the profile had not yet dropped far
-  // enough: the interval is open on that side.
-  bool lower_at_bound = false, upper_at_bound = false;
-  // False when the search gave up on that end before the profile there came
-  // within the tolerance of the drop: the end is then the farthest value
-  // known to lie inside, and the true end lies beyond it.
-  bool lower_found = true, upper_found = true;
+  EndState lower_end = EndState::kNotSearched, upper_end = EndState::kNotSearched;
   // The drop of the profile at each end (0 where the end is the estimate).
   double lower_drop = 0, upper_drop = 0;
   // Calibrated ends: the Monte Carlo standard error of each end, how far it

@@ -36,12 +36,16 @@ constexpr const char* kStreetBoundColumns[] = {"total_dogs_at_least", "coverage_
 constexpr const char* kCorrectionColumns[] = {"mark_retention", "marked_sighting_ratio"};
 // The sensitivity table in one cell, its rows apart by "; " (empty unless asked for).
 constexpr const char* kSensitivityColumn = "sensitivity";
+// Last again: what each interval end is (found, at bound, not found, not
+// searched), for every parameter, then every derived quantity.
+constexpr const char* kEndParts[] = {"_lower_end", "_upper_end"};
 constexpr int kColumnCount = int{std::size(kZoneColumns)} +
                              kParameterCount * int{std::size(kParameterParts)} +
                              kDerivedCount * int{std::size(kDerivedParts)} +
                              int{std::size(kZoneEndColumns)} +
                              (kParameterCount + kDerivedCount) * int{std::size(kMonteCarloParts)} +
-                             int{std::size(kStreetBoundColumns)} + int{std::size(kCorrectionColumns)} + 1;
+                             int{std::size(kStreetBoundColumns)} + int{std::size(kCorrectionColumns)} + 1 +
+                             (kParameterCount + kDerivedCount) * int{std::size(kEndParts)};
 
 // Built once; an array, so that no container's code leaves the library's
 // interface.
@@ -66,6 +70,12 @@ const std::array<std::string, kColumnCount>& result_columns() {
     for (const char* name : kStreetBoundColumns) out[c++] = name;
     for (const char* name : kCorrectionColumns) out[c++] = name;
     out[c++] = kSensitivityColumn;
+    for (int p = 0; p < kParameterCount; ++p) {
+      for (const char* part : kEndParts) out[c++] = std::string(parameter_name(p)) + part;
+    }
+    for (int d = 0; d < kDerivedCount; ++d) {
+      for (const char* part : kEndParts) out[c++] = std::string(derived_name(d)) + part;
+    }
     return out;
   }();
   return columns;

@@ -227,7 +227,7 @@ class ZoneAnalysis {
   void note_open_end(int p, const ParameterResult& pr, ZoneResult* r) {
     if (!pr.interval || pr.bound != Bound::kNone) return;
     for (const bool upper : {false, true}) {
-      if (!(upper ? pr.interval->upper_at_bound : pr.interval->lower_at_bound)) continue;
+      if ((upper ? pr.interval->upper_end : pr.interval->lower_end) != EndState::kAtBound) continue;
       Warning w{WarningKind::kOpenEnd, p};
       w.end = upper ? Side::kUpper : Side::kLower;
       w.value = upper ? pr.upper_bound : pr.lower_bound;
@@ -313,7 +313,7 @@ class ZoneAnalysis {
   void note_unfound_end(int parameter, int derived, const std::optional<Interval>& in, ZoneResult* r) {
     if (!in) return;
     for (const bool upper : {false, true}) {
-      if (upper ? in->upper_found : in->lower_found) continue;
+      if ((upper ? in->upper_end : in->lower_end) != EndState::kNotFound) continue;
       Warning w{WarningKind::kEndNotFound, parameter, derived};
       w.end = upper ? Side::kUpper : Side::kLower;
       w.value = upper ? in->upper : in->lower;

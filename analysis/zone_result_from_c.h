@@ -14,11 +14,10 @@ namespace dogpop_analysis {
 inline std::optional<Interval> interval_from_c(const dogpop_interval& in) {
   if (!in.found) return std::nullopt;
   Interval out;
-  out.found = true;
   out.lower = in.lower;
   out.upper = in.upper;
-  out.lower_at_bound = in.lower_at_bound != 0;
-  out.upper_at_bound = in.upper_at_bound != 0;
+  out.lower_end = static_cast<EndState>(in.lower_end);
+  out.upper_end = static_cast<EndState>(in.upper_end);
   out.lower_mc_se = in.lower_mc_se;
   out.upper_mc_se = in.upper_mc_se;
   return out;

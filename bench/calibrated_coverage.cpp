@@ -101,7 +101,8 @@ bool contradicts(const ZoneResult& r, const ZoneSetup& setup) {
   if (!t || !s || !total || !r.converged) return false;
   const double tl = setup.parameter[kTdog].lower, sl = setup.parameter[kSdog].lower;
   const double slack = kCoherenceRounding * (std::fabs(total->upper) + 1);
-  if ((t->upper_at_bound || s->upper_at_bound) && !total->upper_at_bound) return true;
+  const auto open = [](EndState e) { return e == EndState::kAtBound; };
+  if ((open(t->upper_end) || open(s->upper_end)) && !open(total->upper_end)) return true;
   return total->upper + slack < std::max(t->upper + sl, s->upper + tl) ||
          total->lower + slack < std::max(t->lower + sl, s->lower + tl);
 }
@@ -115,7 +116,7 @@ Ends ends_of(const ZoneResult& r) {
     if (!in[q] || !r.converged) continue;
     e.has[q] = true;
     e.end[q][0] = in[q]->lower, e.end[q][1] = in[q]->upper;
-    e.open[q][0] = in[q]->lower_at_bound, e.open[q][1] = in[q]->upper_at_bound;
+    e.open[q][0] = in[q]->lower_end == EndState::kAtBound, e.open[q][1] = in[q]->upper_end == EndState::kAtBound;
     e.se[q][0] = in[q]->lower_mc_se, e.se[q][1] = in[q]->upper_mc_se;
   }
   e.verdict = r.verdict;

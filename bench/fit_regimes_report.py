@@ -79,7 +79,7 @@ def score(base, zones, cpu):
         best = float(t["best_loglik"])
         if z["converged"] and z["log_likelihood"] is not None and best == best:
             s["below"] += z["log_likelihood"] < best - BELOW_BEST
-        s["unfound"] += sum("was not found" in w for w in z["warnings"])
+        s["unfound"] += sum(w["kind"] == "end not found" for w in z["warning_details"])
         s["evaluations"] += z["evaluations"]["fit"] + z["evaluations"]["intervals"]
         p, d = z["parameters"], z["derived"]
         ti, si, total = interval(p["TDOG"]), interval(p["SDOG"]), interval(d["total_dogs"])

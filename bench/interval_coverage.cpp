@@ -16,6 +16,7 @@
 
 namespace {
 
+using dogpop_cli::EndState;
 using dogpop_cli::ZoneResult;
 
 enum Quantity { kTdogQ, kSdogQ, kTotalQ, kCoverageQ, kQuantities };
@@ -88,7 +89,7 @@ void study(const char* title, double same_dogs_share, int count, std::uint64_t s
                                                    &*cov.interval};
     for (int q = 0; q < kQuantities; ++q) {
       const bool holds = in[q]->lower <= want[q] && want[q] <= in[q]->upper;
-      const bool open = in[q]->lower_at_bound || in[q]->upper_at_bound;
+      const bool open = in[q]->lower_end == EndState::kAtBound || in[q]->upper_end == EndState::kAtBound;
       all[q].add(holds, estimate[q], want[q], open);
       by_surveys[sims[i].zone.counts.surveys][q].add(holds, estimate[q], want[q], open);
       const double expm = truth[5] / 100 * truth[4] / 100 * sims[i].zone.counts.marked_unconfined;
@@ -107,7 +108,8 @@ void study(const char* title, double same_dogs_share, int count, std::uint64_t s
       const dogpop_cli::ParameterResult& pr = r.parameter[p];
       if (!pr.interval) continue;
       parameters[p].add(pr.interval->lower <= truth[p] && truth[p] <= pr.interval->upper,
-                        pr.value, truth[p], pr.interval->lower_at_bound || pr.interval->upper_at_bound);
+                        pr.value, truth[p], pr.interval->lower_end == EndState::kAtBound ||
+                            pr.interval->upper_end == EndState::kAtBound);
     }
   }
   std::printf("\n%s: %d zones (seed %llu, %d unusable cases skipped, %d fits not converged, "

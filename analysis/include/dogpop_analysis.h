@@ -284,16 +284,37 @@ typedef struct dogpop_plan {
 DOGPOP_ANALYSIS_API int dogpop_plan_zone(const dogpop_zone* zone, const dogpop_settings* settings,
                                          dogpop_plan* setup, dogpop_problems* problems);
 
+/* What each end of an interval is, for profile and calibrated ends alike. */
+enum dogpop_end_state {
+  /* No search: a fixed or unidentified quantity, no intervals asked, a fit
+     that did not converge, or a run stopped before the end was reached. */
+  DOGPOP_END_NOT_SEARCHED = 0,
+  /* Where the statistic meets its cut-off (the profile's drop, or the
+     calibrated cut-off). */
+  DOGPOP_END_FOUND = 1,
+  /* The quantity's bound, still inside: the interval is open on that side. */
+  DOGPOP_END_AT_BOUND = 2,
+  /* The search gave up short of the cut-off: the end is the farthest value
+     known inside, and the true end lies beyond it. */
+  DOGPOP_END_NOT_FOUND = 3
+};
+
+/* "not searched", "found", "at bound", "not found"; NULL for anything else. */
+DOGPOP_ANALYSIS_API const char* dogpop_end_state_name(int state);
+
 typedef struct dogpop_interval {
+  /* 1 when there is an interval (lower and upper hold its ends, each with
+     its state below), for profile and calibrated intervals alike; 0 when
+     there is none: both ends not searched. */
   int found;
   double lower, upper;
-  /* The end is the bound, where the profile had not dropped far enough yet:
-     the interval is open on that side. */
+  /* The end's state is DOGPOP_END_AT_BOUND: the interval is open there. */
   int lower_at_bound, upper_at_bound;
   /* Calibrated intervals: each end's Monte Carlo standard error, how far
      it would move with other random draws (0 for an end that does not
      depend on them); NaN for profile intervals. */
   double lower_mc_se, upper_mc_se;
+  int lower_end, upper_end;  /* enum dogpop_end_state */
 } dogpop_interval;
 
 enum dogpop_on_bound { DOGPOP_INSIDE, DOGPOP_ON_LOWER, DOGPOP_ON_UPPER };

@@ -148,7 +148,16 @@ TEST(CalibratedIntervals, AStopGivesUpAtOnceAndSaysSo) {
   EXPECT_FALSE(r.converged);
   EXPECT_STREQ(r.status, "stopped before its calibrated intervals were found: run it again to the end");
   EXPECT_EQ(r.coverage_verdict, DOGPOP_CANNOT_TELL);
-  for (int p = 0; p < DOGPOP_PARAMETER_COUNT; ++p) EXPECT_FALSE(r.parameter[p].interval.found) << p;
+  // Every end that needed draws was given up before its search: not
+  // searched; only an end the profile left open stays open, drawing nothing.
+  // An interval with no end searched is none.
+  for (int p = 0; p < DOGPOP_PARAMETER_COUNT; ++p) {
+    const dogpop_interval& in = r.parameter[p].interval;
+    for (const int end : {in.lower_end, in.upper_end}) {
+      EXPECT_TRUE(end == DOGPOP_END_NOT_SEARCHED || end == DOGPOP_END_AT_BOUND) << p;
+    }
+    EXPECT_EQ(in.found, in.lower_end != DOGPOP_END_NOT_SEARCHED || in.upper_end != DOGPOP_END_NOT_SEARCHED) << p;
+  }
   EXPECT_FALSE(r.derived[DOGPOP_COVERAGE_ALL_DOGS].interval.found);
   EXPECT_LT(r.interval_evaluations, 3 * profile.interval_evaluations);
 }

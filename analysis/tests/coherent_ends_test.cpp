@@ -10,10 +10,10 @@ namespace {
 
 Interval interval(double lower, double upper, double se = NAN, bool upper_open = false) {
   Interval in;
-  in.found = true;
+  in.lower_end = EndState::kFound;
   in.lower = lower, in.upper = upper;
   in.lower_mc_se = in.upper_mc_se = se;
-  in.upper_at_bound = upper_open;
+  in.upper_end = upper_open ? EndState::kAtBound : EndState::kFound;
   return in;
 }
 
@@ -52,7 +52,7 @@ TEST(CoherentEnds, TotalDogsRespectTheirParts) {
     const Interval& t = *r.derived[kTotalDogs].interval;
     EXPECT_DOUBLE_EQ(t.lower, c.lower) << c.what;
     EXPECT_DOUBLE_EQ(t.upper, c.upper) << c.what;
-    EXPECT_EQ(t.upper_at_bound, c.upper_open) << c.what;
+    EXPECT_EQ(t.upper_end == EndState::kAtBound, c.upper_open) << c.what;
     if (std::isnan(c.upper_se)) {
       EXPECT_TRUE(std::isnan(t.upper_mc_se)) << c.what;
     } else {
@@ -61,7 +61,7 @@ TEST(CoherentEnds, TotalDogsRespectTheirParts) {
     const Interval& cov = *r.derived[kCoverageAll].interval;
     EXPECT_DOUBLE_EQ(cov.lower, 100.0 * 75 / t.upper) << c.what;
     EXPECT_DOUBLE_EQ(cov.upper, 100.0 * 75 / t.lower) << c.what;
-    EXPECT_EQ(cov.lower_at_bound, c.upper_open) << c.what;
+    EXPECT_EQ(cov.lower_end == EndState::kAtBound, c.upper_open) << c.what;
   }
 }
 

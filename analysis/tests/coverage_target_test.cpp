@@ -28,7 +28,6 @@ TEST(CoverageTarget, IntervalsAgainstTheTarget) {
     Interval in;
     in.lower = c.lower;
     in.upper = c.upper;
-    in.found = true;
     EXPECT_STREQ(verdict_words(target_verdict(in, 70)), c.words) << c.what;
   }
   EXPECT_STREQ(verdict_words(target_verdict(std::nullopt, 70)), "cannot tell");
@@ -52,7 +51,6 @@ TEST(CoverageTarget, AVerdictOnTheDrawsSaysSo) {
   for (const Case& c : cases) {
     ZoneResult z;
     Interval in;
-    in.found = true;
     in.lower = c.lower, in.upper = c.upper;
     in.lower_mc_se = in.upper_mc_se = c.se;
     z.derived[kCoverageAll] = {0.5 * (c.lower + c.upper), in, ""};
@@ -87,7 +85,7 @@ TEST(DogsToVaccinate, TheTargetsShareOfTotalDogsLessTheMarked) {
     std::optional<double> dogs, lower, upper;
   };
   Interval wide;
-  wide.found = true, wide.lower = 300, wide.upper = 500, wide.lower_at_bound = true;
+  wide.lower = 300, wide.upper = 500, wide.lower_end = EndState::kAtBound;
   const Case cases[] = {
       {"below target", 400, wide, 200, 70, 80, 10, 150},
       {"the target met, the interval too", 400, wide, 380, 70, 0, 0, 0},
@@ -109,7 +107,7 @@ TEST(DogsToVaccinate, TheTargetsShareOfTotalDogsLessTheMarked) {
     if (d.interval && c.lower) {
       EXPECT_NEAR(d.interval->lower, *c.lower, 1e-9) << c.what;
       EXPECT_NEAR(d.interval->upper, *c.upper, 1e-9) << c.what;
-      EXPECT_TRUE(d.interval->lower_at_bound) << c.what;  // an open end stays open
+      EXPECT_EQ(d.interval->lower_end, EndState::kAtBound) << c.what;  // an open end stays open
     }
     if (!c.total) {
       EXPECT_EQ(d.note, total.note);

@@ -460,3 +460,55 @@ TEST(CoverageTarget, IsASettingJudgedForEveryZone) {
 }
 
 }  // namespace
+
+// Each end of every interval says what it is, whatever the kind of interval;
+// no host has to read it from the number.
+TEST(EndStates, EveryEndSaysWhatItIs) {
+  dogpop_zone every_marked_seen{};  // every marked dog of the street surveys seen: open ends
+  every_marked_seen.marked_confined = 20, every_marked_seen.marked_unconfined = 30;
+  every_marked_seen.smc = 5, every_marked_seen.smucv = 6, every_marked_seen.smucuv = 4;
+  every_marked_seen.sumc = 10, every_marked_seen.sumucv = 9, every_marked_seen.sumucuv = 8;
+  every_marked_seen.surveys = 3;
+  const int k[] = {12, 10, 11}, m[] = {30, 29, 30};
+  for (int s = 0; s < 3; ++s) every_marked_seen.k[s] = k[s], every_marked_seen.m[s] = m[s];
+  struct Case {
+    const char* what;
+    dogpop_zone zone;
+    std::function<void(dogpop_settings*)> change;
+    int quantity;  // a parameter, or DOGPOP_PARAMETER_COUNT + a derived quantity
+    int lower, upper;
+  } cases[] = {
+      {"profile ends found", kibera_north(), [](dogpop_settings*) {}, DOGPOP_TDOG, DOGPOP_END_FOUND,
+       DOGPOP_END_FOUND},
+      {"a fixed parameter", kibera_north(),
+       [](dogpop_settings* s) { s->parameter[DOGPOP_CUM].has_fixed = 1, s->parameter[DOGPOP_CUM].fixed = 30; },
+       DOGPOP_CUM, DOGPOP_END_NOT_SEARCHED, DOGPOP_END_NOT_SEARCHED},
+      {"no intervals asked", kibera_north(), [](dogpop_settings* s) { s->intervals = DOGPOP_NO_INTERVALS; },
+       DOGPOP_PARAMETER_COUNT + DOGPOP_TOTAL_DOGS, DOGPOP_END_NOT_SEARCHED, DOGPOP_END_NOT_SEARCHED},
+      {"open at a bound", every_marked_seen, [](dogpop_settings*) {}, DOGPOP_SDOG, DOGPOP_END_AT_BOUND,
+       DOGPOP_END_FOUND},
+      {"open at a bound, calibrated", every_marked_seen,
+       [](dogpop_settings* s) { s->intervals = DOGPOP_CALIBRATED_INTERVALS; }, DOGPOP_SDOG,
+       DOGPOP_END_AT_BOUND, DOGPOP_END_FOUND},
+      {"open coverage of compound dogs, ends swapped", every_marked_seen, [](dogpop_settings*) {},
+       DOGPOP_PARAMETER_COUNT + DOGPOP_COVERAGE_COMPOUND_DOGS, DOGPOP_END_FOUND, DOGPOP_END_AT_BOUND},
+  };
+  for (const Case& c : cases) {
+    dogpop_settings s = defaults();
+    c.change(&s);
+    dogpop_result r;
+    ASSERT_EQ(dogpop_analyse_zone(&c.zone, &s, &r, nullptr), 0) << c.what;
+    const dogpop_interval& in = c.quantity < DOGPOP_PARAMETER_COUNT
+                                    ? r.parameter[c.quantity].interval
+                                    : r.derived[c.quantity - DOGPOP_PARAMETER_COUNT].interval;
+    EXPECT_EQ(in.lower_end, c.lower) << c.what;
+    EXPECT_EQ(in.upper_end, c.upper) << c.what;
+    // The older flags agree: an interval is there when an end was searched,
+    // and open where an end is at its bound.
+    EXPECT_EQ(in.found, c.lower != DOGPOP_END_NOT_SEARCHED) << c.what;
+    EXPECT_EQ(in.lower_at_bound, c.lower == DOGPOP_END_AT_BOUND) << c.what;
+    EXPECT_EQ(in.upper_at_bound, c.upper == DOGPOP_END_AT_BOUND) << c.what;
+  }
+  EXPECT_STREQ(dogpop_end_state_name(DOGPOP_END_NOT_FOUND), "not found");
+  EXPECT_EQ(dogpop_end_state_name(7), nullptr);
+}

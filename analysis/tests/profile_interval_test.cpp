@@ -23,7 +23,8 @@ TEST(ProfileInterval, QuadraticProfileGivesEstimatePlusMinusZSigma) {
   const Interval in = profile_interval(p, 3.0, -10.0, -100.0, 100.0, 0.1, 1e-9);
   EXPECT_NEAR(in.lower, 3.0 - kZ * sigma, 1e-6);
   EXPECT_NEAR(in.upper, 3.0 + kZ * sigma, 1e-6);
-  EXPECT_FALSE(in.lower_at_bound || in.upper_at_bound);
+  EXPECT_EQ(in.lower_end, EndState::kFound);
+  EXPECT_EQ(in.upper_end, EndState::kFound);
   EXPECT_LT(calls, 40);
 }
 
@@ -49,13 +50,13 @@ TEST(ProfileInterval, AFlatSideStopsAtTheBoundAndSaysSo) {
   Profile p;
   p.at = [](double v) { return v < 2.0 ? -(v - 2.0) * (v - 2.0) * 8.0 : 0.0; };
   const Interval in = profile_interval(p, 2.0, 0.0, 0.0, 50.0, 0.1, 1e-9);
-  EXPECT_TRUE(in.upper_at_bound);
+  EXPECT_EQ(in.upper_end, EndState::kAtBound);
   EXPECT_EQ(in.upper, 50.0);
-  EXPECT_FALSE(in.lower_at_bound);
+  EXPECT_EQ(in.lower_end, EndState::kFound);
   EXPECT_NEAR(in.lower, 2.0 - kZ / 4.0, 1e-6);
   // An estimate on its bound: that end is the bound itself.
   const Interval on = profile_interval(p, 0.0, p.at(0.0), 0.0, 50.0, 0.1);
-  EXPECT_TRUE(on.lower_at_bound);
+  EXPECT_EQ(on.lower_end, EndState::kAtBound);
   EXPECT_EQ(on.lower, 0.0);
 }
 
@@ -64,7 +65,7 @@ TEST(ProfileInterval, InfeasiblePointsCountAsFarOutside) {
   p.at = [](double v) { return v > 4.0 ? -INFINITY : -(v - 3.0) * (v - 3.0) / 2.0; };
   const Interval in = profile_interval(p, 3.0, 0.0, -10.0, 10.0, 5.0);
   EXPECT_NEAR(in.upper, 3.0 + std::min(kZ, 1.0), 1e-6);  // the feasible edge at 4
-  EXPECT_TRUE(in.upper_at_bound && in.upper_found);
+  EXPECT_EQ(in.upper_end, EndState::kAtBound);
 }
 
 // Ends the search cannot settle are said to be not found, at the farthest
@@ -74,18 +75,17 @@ TEST(ProfileInterval, UnsettledEndsAreReportedNotFound) {
   Profile flat;
   flat.at = [](double v) { return v < 0 ? -v * v / 2 : -1.0 + 1.0 / (1.0 + v); };
   const Interval open = profile_interval(flat, 0.0, 0.0, -10.0, 1e300, 1.0);
-  EXPECT_FALSE(open.upper_found);
-  EXPECT_FALSE(open.upper_at_bound);
+  EXPECT_EQ(open.upper_end, EndState::kNotFound);
   EXPECT_LT(open.upper_drop, kProfileDrop95);
   EXPECT_NEAR(-flat.at(open.upper), open.upper_drop, 1e-12);
-  EXPECT_TRUE(open.lower_found);
+  EXPECT_NE(open.lower_end, EndState::kNotFound);
   EXPECT_NEAR(open.lower, -kZ, 1e-6);
 
   // Jumps past the target: no value has the drop.
   Profile jump;
   jump.at = [](double v) { return v < 5 ? -0.01 * v * v : -3.0; };
   const Interval cliff = profile_interval(jump, 0.0, 0.0, -100.0, 100.0, 1.0);
-  EXPECT_FALSE(cliff.upper_found);
+  EXPECT_EQ(cliff.upper_end, EndState::kNotFound);
   EXPECT_NEAR(cliff.upper, 5.0, 1e-9);
   EXPECT_NEAR(cliff.upper_drop, 0.25, 1e-6);
 }
@@ -111,7 +111,8 @@ TEST(ProfileInterval, EndsShownInsideByAHarderSearchAreSearchedOn) {
   const Interval in = profile_interval(p, 0.0, 0.0, -100, 100, 1.0, 1e-9);
   EXPECT_NEAR(in.upper, kZ * sigma, 1e-6);
   EXPECT_NEAR(in.lower, -kZ * sigma, 1e-6);
-  EXPECT_TRUE(in.upper_found && in.lower_found);
+  EXPECT_NE(in.upper_end, EndState::kNotFound);
+  EXPECT_NE(in.lower_end, EndState::kNotFound);
 
   std::vector<double> asked;
   Profile seeded;

@@ -64,7 +64,8 @@ TEST(ZoneIntervals, KnownZonesReachTheMaximumAndTheTrueTotalDogsEnds) {
     const Interval& total = *r.derived[kTotalDogs].interval;
     EXPECT_NEAR(total.lower, k.total_lower, 2e-4 * k.total_lower);
     EXPECT_NEAR(total.upper, k.total_upper, 2e-4 * k.total_upper);
-    EXPECT_TRUE(total.lower_found && total.upper_found);
+    EXPECT_EQ(total.lower_end, EndState::kFound);
+    EXPECT_EQ(total.upper_end, EndState::kFound);
     for (const Warning& w : r.warnings) EXPECT_NE(w.derived, kTotalDogs);
   }
 }
@@ -158,8 +159,9 @@ TEST(ZoneIntervals, EndsHoldTheRulesAndAreFoundOrSaidNotFoundOnSmallZones) {
     auto check_ends = [&](int p, int q, const Interval& in) {
       const std::string name = p != kNoQuantity ? parameter_name(p) : derived_name(q);
       for (const bool upper : {false, true}) {
-        const bool found = upper ? in.upper_found : in.lower_found;
-        const bool bound = upper ? in.upper_at_bound : in.lower_at_bound;
+        const EndState state = upper ? in.upper_end : in.lower_end;
+        const bool found = state != EndState::kNotFound;
+        const bool bound = state == EndState::kAtBound;
         const double drop = upper ? in.upper_drop : in.lower_drop;
         if (!found) {
           EXPECT_TRUE(said_not_found(p, q, upper ? Side::kUpper : Side::kLower)) << name;

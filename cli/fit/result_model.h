@@ -18,6 +18,7 @@ namespace dogpop_cli {
 using dogpop_analysis::Bound;
 using dogpop_analysis::CurvePoint;
 using dogpop_analysis::DerivedResult;
+using dogpop_analysis::EndState;
 using dogpop_analysis::GoodnessOfFit;
 using dogpop_analysis::Interval;
 using dogpop_analysis::IntervalKind;

@@ -5,6 +5,7 @@
 
 #include "dogpop_analysis.h"
 #include "cli/report/fit_reports.h"
+#include "cli/report/interval_ends.h"
 
 namespace dogpop_cli {
 namespace {
@@ -40,12 +41,12 @@ std::string flag(const ParameterResult& pr) {
   return "";
 }
 
-std::string interval_flag(const std::optional<Interval>& in) {
-  if (!in) return "";
-  if (in->lower_at_bound && in->upper_at_bound) return "both ends are bounds";
-  if (in->lower_at_bound) return "lower end is the bound";
-  if (in->upper_at_bound) return "upper end is the bound";
-  return "";
+std::string interval_flag(const std::optional<Interval>& in) { return in ? interval_end_words(*in) : ""; }
+
+// ",lower,upper" ends' states; "not searched" without an interval.
+std::string end_states(const std::optional<Interval>& in) {
+  const EndState none = EndState::kNotSearched;
+  return "," + end_state_name(in ? in->lower_end : none) + "," + end_state_name(in ? in->upper_end : none);
 }
 
 // ",lower,upper" Monte Carlo errors; empty where an end has none (profile ends).
@@ -100,6 +101,8 @@ std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_tar
     std::string rows;
     for (const SensitivityRow& s : r.sensitivity) rows += (rows.empty() ? "" : "; ") + s.text;
     out += "," + cell(rows);
+    for (int p = 0; p < kParameterCount; ++p) out += end_states(r.parameter[p].interval);
+    for (int d = 0; d < kDerivedCount; ++d) out += end_states(r.derived[d].interval);
     out += "\n";
   }
   return out;

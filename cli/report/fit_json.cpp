@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/report/fit_reports.h"
+#include "cli/report/interval_ends.h"
 #include "cli/report/interval_level.h"
 #include "cli/version.h"
 
@@ -19,8 +20,10 @@ json interval_json(const std::optional<Interval>& in, const std::string& kind) {
   return {{"kind", kind},
           {"lower", in->lower},
           {"upper", in->upper},
-          {"lower_at_bound", in->lower_at_bound},
-          {"upper_at_bound", in->upper_at_bound},
+          {"lower_at_bound", in->lower_end == EndState::kAtBound},
+          {"upper_at_bound", in->upper_end == EndState::kAtBound},
+          {"lower_end", end_state_name(in->lower_end)},
+          {"upper_end", end_state_name(in->upper_end)},
           {"lower_mc_se", mc_error(in->lower_mc_se)},
           {"upper_mc_se", mc_error(in->upper_mc_se)}};
 }

@@ -3,6 +3,7 @@
 
 #include "cli/io/printable_text.h"
 #include "cli/report/fit_reports.h"
+#include "cli/report/interval_ends.h"
 #include "cli/report/interval_level.h"
 #include "cli/report/target_verdict_text.h"
 
@@ -36,12 +37,6 @@ std::string label_with_unit(const dogpop_quantity& q) {
   return std::string(q.label) + (unit.empty() || unit == "dogs" ? "" : " (" + unit + ")");
 }
 
-std::string open_ends(const Interval& in) {
-  if (in.lower_at_bound && in.upper_at_bound) return "both ends are bounds";
-  if (in.lower_at_bound) return "lower end is the bound";
-  if (in.upper_at_bound) return "upper end is the bound";
-  return "";
-}
 
 std::string corrections_text(const ZoneResult& r) {
   return "known corrections: mark retention " + fmt("%g", r.mark_retention) +
@@ -94,7 +89,7 @@ std::string format_table(const std::vector<ZoneResult>& zones) {
       if (pr.interval) line += "  " + pad(interval_text(*pr.interval, decimals), 22);
       std::string flags = pr.bound == Bound::kLower   ? "on lower bound"
                           : pr.bound == Bound::kUpper ? "on upper bound"
-                          : pr.interval               ? open_ends(*pr.interval)
+                          : pr.interval               ? interval_end_words(*pr.interval)
                                                       : "";
       if (!flags.empty()) line += "  " + flags;
       out += line + "\n";
@@ -111,7 +106,7 @@ std::string format_table(const std::vector<ZoneResult>& zones) {
       line += pad(fixed(*dr.value, q.decimals), 10);
       if (dr.interval) {
         line += "  " + pad(interval_text(*dr.interval, q.decimals), 22);
-        const std::string ends = open_ends(*dr.interval);
+        const std::string ends = interval_end_words(*dr.interval);
         if (!ends.empty()) line += "  " + ends;
       }
       out += line + "\n";

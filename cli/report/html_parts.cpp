@@ -33,12 +33,6 @@ std::string interval_spans(const Interval& in, int decimals, const std::string& 
          number_span(in.upper, decimals, json_path + ".upper", mc_title(in.upper_mc_se, decimals));
 }
 
-std::string open_ends(const Interval& in) {
-  if (in.lower_at_bound && in.upper_at_bound) return "both ends are bounds";
-  if (in.lower_at_bound) return "lower end is the bound";
-  if (in.upper_at_bound) return "upper end is the bound";
-  return "";
-}
 
 
 }  // namespace dogpop_cli::report

@@ -22,8 +22,6 @@ std::string number_span(double value, int decimals, const std::string& json_path
 // a calibrated end's tooltip gives its Monte Carlo standard error.
 std::string interval_spans(const Interval& in, int decimals, const std::string& json_path);
 
-// Why an interval is open, in words; "" when it is not.
-std::string open_ends(const Interval& in);
 
 // What a parameter is, in words: "dogs kept by compounds".
 inline const char* parameter_meaning(int p) { return dogpop_parameter_quantity(p)->label; }

@@ -5,6 +5,7 @@
 
 #include "cli/report/charts.h"
 #include "cli/report/html_parts.h"
+#include "cli/report/interval_ends.h"
 #include "cli/report/html_text.h"
 #include "cli/report/interval_level.h"
 #include "cli/report/target_verdict_text.h"
@@ -40,7 +41,7 @@ std::string parameter_row(const ParameterResult& pr, int p) {
   row += "<td class=\"num\">" + (pr.interval ? interval_spans(*pr.interval, dec, path + ".interval") : "") + "</td>";
   std::string flags = pr.bound == Bound::kLower   ? "on lower bound"
                       : pr.bound == Bound::kUpper ? "on upper bound"
-                      : pr.interval               ? open_ends(*pr.interval)
+                      : pr.interval               ? interval_end_words(*pr.interval)
                                                   : "";
   if (!pr.note.empty()) flags += (flags.empty() ? "" : "; ") + escape_html(pr.note);
   return row + "<td>" + flags + "</td></tr>\n";
@@ -54,7 +55,7 @@ std::string derived_row(const DerivedResult& dr, int d) {
   if (!dr.value) return row + "<td class=\"num\">\u2013</td><td></td><td>" + escape_html(dr.note) + "</td></tr>\n";
   row += "<td class=\"num\">" + number_span(*dr.value, dec, path + ".estimate") + "</td>";
   row += "<td class=\"num\">" + (dr.interval ? interval_spans(*dr.interval, dec, path + ".interval") : "") + "</td>";
-  return row + "<td>" + (dr.interval ? open_ends(*dr.interval) : "") + "</td></tr>\n";
+  return row + "<td>" + (dr.interval ? interval_end_words(*dr.interval) : "") + "</td></tr>\n";
 }
 
 std::string estimates_tables(const ZoneResult& z) {
@@ -93,7 +94,7 @@ std::string light_table(const ZoneResult& z) {
                              : pr.role == Role::kFixed        ? std::string("fixed")
                              : pr.bound == Bound::kLower      ? std::string("on lower bound")
                              : pr.bound == Bound::kUpper      ? std::string("on upper bound")
-                             : pr.interval                    ? open_ends(*pr.interval)
+                             : pr.interval                    ? interval_end_words(*pr.interval)
                                                               : std::string();
     out += light_row(name, pr.role == Role::kNotIdentified ? std::nullopt : std::optional<double>(pr.value),
                      pr.interval, parameter_decimals(p), note);
@@ -103,7 +104,7 @@ std::string light_table(const ZoneResult& z) {
     const std::string unit = derived_unit(d);
     out += light_row(std::string(derived_quantity(d).label) + (unit.empty() ? "" : " (" + unit + ")"),
                      dr.value, dr.interval, derived_decimals(d),
-                     dr.value ? (dr.interval ? open_ends(*dr.interval) : "") : escape_html(dr.note));
+                     dr.value ? (dr.interval ? interval_end_words(*dr.interval) : "") : escape_html(dr.note));
   }
   return out + "</tbody></table></div>\n";
 }
@@ -192,7 +193,7 @@ std::string curve_figure(const ZoneResult& z, int c) {
            (calibrated ? " where the curve's drop meets this zone's bootstrap cut-off (not "
                          "always 1.92)"
                        : " where the curve falls " + drop + " below its maximum");
-    const std::string ends = open_ends(*s.interval);
+    const std::string ends = interval_end_words(*s.interval);
     if (!ends.empty()) out += " (" + ends + ")";
   }
   return out + ".</figcaption>\n</figure>\n";

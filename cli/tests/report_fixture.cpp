@@ -25,8 +25,8 @@ Interval interval(double lo, double hi, bool lower_at_bound = false) {
   Interval in;
   in.lower = lo;
   in.upper = hi;
-  in.found = true;
-  in.lower_at_bound = lower_at_bound;
+  in.lower_end = lower_at_bound ? EndState::kAtBound : EndState::kFound;
+  in.upper_end = EndState::kFound;
   return in;
 }
 

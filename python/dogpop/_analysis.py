@@ -27,6 +27,8 @@ SUBJECT_ZONE, SUBJECT_SETTINGS = 0, 1
 ESTIMATED, FIXED, NOT_IDENTIFIED = 0, 1, 2
 INSIDE, ON_LOWER, ON_UPPER = 0, 1, 2
 BELOW_TARGET, ABOVE_TARGET, CANNOT_TELL = 0, 1, 2
+# enum dogpop_end_state
+END_NOT_SEARCHED, END_FOUND, END_AT_BOUND, END_NOT_FOUND = 0, 1, 2, 3
 # enum dogpop_interval_kind
 NO_INTERVALS, PROFILE_INTERVALS, CALIBRATED_INTERVALS = 0, 1, 2
 INTERVAL_KINDS = {NO_INTERVALS: None, PROFILE_INTERVALS: "profile",
@@ -85,7 +87,8 @@ class Plan(ctypes.Structure):
 class Interval(ctypes.Structure):
     _fields_ = [("found", _int), ("lower", _double), ("upper", _double),
                 ("lower_at_bound", _int), ("upper_at_bound", _int),
-                ("lower_mc_se", _double), ("upper_mc_se", _double)]
+                ("lower_mc_se", _double), ("upper_mc_se", _double),
+                ("lower_end", _int), ("upper_end", _int)]
 
 
 class ParameterResult(ctypes.Structure):
@@ -242,6 +245,7 @@ _SIGNATURES = {
     "dogpop_derived_quantity": (_P(Quantity), [_int]),
     "dogpop_verdict_text": (ctypes.c_char_p, [_int]),
     "dogpop_warning_kind_name": (ctypes.c_char_p, [_int]),
+    "dogpop_end_state_name": (ctypes.c_char_p, [_int]),
     "dogpop_parameter_name": (ctypes.c_char_p, [_int]),
     "dogpop_parameter_unit": (ctypes.c_char_p, [_int]),
     "dogpop_derived_name": (ctypes.c_char_p, [_int]),

@@ -20,13 +20,17 @@ class Interval(tuple):
     end is the bound (the interval is open there), and its kind: "profile"
     or "calibrated". A calibrated end's lower_mc_se / upper_mc_se is its
     Monte Carlo standard error, how far other random draws would move it
-    (None for profile ends)."""
+    (None for profile ends). lower_end / upper_end say what each end is:
+    "found", "at bound", "not found" (the search gave up: the true end lies
+    beyond) or "not searched"."""
 
     def __new__(cls, lower, upper, lower_at_bound=False, upper_at_bound=False, kind="profile",
-                lower_mc_se=None, upper_mc_se=None):
+                lower_mc_se=None, upper_mc_se=None, lower_end=None, upper_end=None):
         interval = super().__new__(cls, (lower, upper))
-        interval.lower_at_bound = lower_at_bound
-        interval.upper_at_bound = upper_at_bound
+        interval.lower_end = lower_end or ("at bound" if lower_at_bound else "found")
+        interval.upper_end = upper_end or ("at bound" if upper_at_bound else "found")
+        interval.lower_at_bound = interval.lower_end == "at bound"
+        interval.upper_at_bound = interval.upper_end == "at bound"
         interval.kind = kind
         interval.lower_mc_se = lower_mc_se
         interval.upper_mc_se = upper_mc_se
@@ -43,12 +47,13 @@ class Interval(tuple):
     def __getnewargs__(self):
         # Pickled whole (to a process or a cluster's worker and back).
         return (self[0], self[1], self.lower_at_bound, self.upper_at_bound, self.kind,
-                self.lower_mc_se, self.upper_mc_se)
+                self.lower_mc_se, self.upper_mc_se, self.lower_end, self.upper_end)
 
     def as_dict(self):
         return {"kind": self.kind, "lower": self[0], "upper": self[1],
                 "lower_at_bound": self.lower_at_bound,
                 "upper_at_bound": self.upper_at_bound,
+                "lower_end": self.lower_end, "upper_end": self.upper_end,
                 "lower_mc_se": self.lower_mc_se, "upper_mc_se": self.upper_mc_se}
 
     def __repr__(self):
@@ -61,7 +66,13 @@ def _interval(c, kind):
     def mc_se(se):
         return None if math.isnan(se) else se
     return Interval(c.lower, c.upper, bool(c.lower_at_bound), bool(c.upper_at_bound), kind,
-                    mc_se(c.lower_mc_se), mc_se(c.upper_mc_se))
+                    mc_se(c.lower_mc_se), mc_se(c.upper_mc_se),
+                    end_state_name(c.lower_end), end_state_name(c.upper_end))
+
+
+def end_state_name(state):
+    """enum dogpop_end_state as the reports name it: "found", "at bound", ..."""
+    return _analysis.text(_analysis.library().dogpop_end_state_name(state))
 
 
 @dataclass(frozen=True)

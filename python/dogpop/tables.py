@@ -57,13 +57,14 @@ def _label_with_unit(description):
 
 
 def _open_ends(interval):
-    if interval.lower_at_bound and interval.upper_at_bound:
+    """What an interval's ends are, in the command's words; "" when both were found."""
+    if interval.lower_end == interval.upper_end == "at bound":
         return "both ends are bounds"
-    if interval.lower_at_bound:
-        return "lower end is the bound"
-    if interval.upper_at_bound:
-        return "upper end is the bound"
-    return ""
+    words = {"at bound": "end is the bound", "not found": "end not found",
+             "not searched": "end not searched"}
+    return "; ".join(f"{side} {words[state]}"
+                     for side, state in (("lower", interval.lower_end), ("upper", interval.upper_end))
+                     if state in words)
 
 
 def level_percent(level):
@@ -229,6 +230,12 @@ def _mc_errors(name, interval):
             f"{name}_upper_mc_se": None if interval is None else finite(interval.upper_mc_se)}
 
 
+def _end_states(name, interval):
+    """What each end of an interval is; "not searched" without an interval."""
+    return {f"{name}_lower_end": "not searched" if interval is None else interval.lower_end,
+            f"{name}_upper_end": "not searched" if interval is None else interval.upper_end}
+
+
 def wide_record(result):
     """One dict for a zone: the results table's columns, named and ordered as
     the analysis layer lists them for the command's CSV report (numbers as
@@ -255,10 +262,12 @@ def wide_record(result):
         values.update({name: p.estimate, f"{name}_se": p.se, f"{name}_lower": _lower(p.interval),
                        f"{name}_upper": _upper(p.interval), f"{name}_flag": parameter_flag(p)})
         values.update(_mc_errors(name, p.interval))
+        values.update(_end_states(name, p.interval))
     for name, d in result.derived.items():
         values.update({name: d.estimate, f"{name}_lower": _lower(d.interval),
                        f"{name}_upper": _upper(d.interval), f"{name}_flag": derived_flag(d)})
         values.update(_mc_errors(name, d.interval))
+        values.update(_end_states(name, d.interval))
     missing = [c for c in result_columns() if c not in values]
     if missing:
         raise RuntimeError("this package gives no value for the results table's column(s) "

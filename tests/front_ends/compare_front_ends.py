@@ -3,7 +3,8 @@
 Fits each survey file with the dogpop command (its JSON report), the Python
 package and the R package, and compares every zone's estimates, standard errors, profile
 intervals, derived quantities and their intervals to 1e-9 (relative, or
-absolute below 1), and its status, roles and bound flags exactly.
+absolute below 1), and its status, roles, bound flags and what each interval
+end is exactly.
 
     compare_front_ends.py --command DOGPOP --rscript RSCRIPT --r-library LIB
                           --python-package DIR --library LIBDOGPOP --analysis-library LIB FILE...
@@ -63,12 +64,20 @@ def report_results(report):
             out[(name, parameter, "upper")] = interval.get("upper")
             out[(name, parameter, "role")] = p["role"]
             out[(name, parameter, "on_bound")] = p["on_bound"]
+            ends(out, name, parameter, p["interval"])
         for derived, d in zone["derived"].items():
             interval = d["interval"] or {}
             out[(name, derived, "estimate")] = d["estimate"]
             out[(name, derived, "lower")] = interval.get("lower")
             out[(name, derived, "upper")] = interval.get("upper")
+            ends(out, name, derived, d["interval"])
     return out
+
+
+def ends(out, zone, quantity, interval):
+    """What each end is, as every front end says it; no interval, no end searched."""
+    for end in ("lower_end", "upper_end"):
+        out[(zone, quantity, end)] = interval[end] if interval else "not searched"
 
 
 def r_results(rscript, library, path):
@@ -82,7 +91,7 @@ def r_results(rscript, library, path):
         zone, quantity, field, value = line.split("\t")
         if value == "NA":
             value = None
-        elif field not in ("status", "role", "on_bound"):
+        elif field not in ("status", "role", "on_bound", "lower_end", "upper_end"):
             value = float(value)
         out[(zone, quantity, field)] = value
     return out

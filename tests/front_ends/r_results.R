@@ -16,6 +16,10 @@ for (path in commandArgs(trailingOnly = TRUE)) {
     lines <- c(lines, sprintf("%s\t%s\trole\t%s", name, rownames(p), p$role),
                sprintf("%s\t%s\ton_bound\t%s", name, rownames(p), ifelse(is.na(p$on_bound), "NA", p$on_bound)))
     d <- fit$derived
+    for (field in c("lower_end", "upper_end")) {
+      lines <- c(lines, sprintf("%s\t%s\t%s\t%s", name, c(rownames(p), rownames(d)), field,
+                                c(p[[field]], d[[field]])))
+    }
     for (field in c("estimate", "lower", "upper")) {
       lines <- c(lines, sprintf("%s\t%s\t%s\t%s", name, rownames(d), field, number(d[[field]])))
     }

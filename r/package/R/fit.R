@@ -49,7 +49,8 @@ dogpop_default_scale <- function(start) {
 .interval_frame <- function(i) {
   data.frame(lower = i$lower, upper = i$upper, lower_at_bound = i$lower_at_bound & i$found,
              upper_at_bound = i$upper_at_bound & i$found,
-             lower_mc_se = i$lower_mc_se, upper_mc_se = i$upper_mc_se)
+             lower_mc_se = i$lower_mc_se, upper_mc_se = i$upper_mc_se,
+             lower_end = i$lower_end, upper_end = i$upper_end, stringsAsFactors = FALSE)
 }
 
 # `free`, when given, names exactly the parameters not fixed: the analysis
@@ -312,15 +313,21 @@ AIC.dogpop_fit <- function(object, ..., k = 2) {
              row.names = vapply(as.list(call)[-1][seq_along(fits)], deparse, ""))
 }
 
-.interval_flag <- function(lower_at, upper_at) {
-  ifelse(lower_at & upper_at, "both ends are bounds",
-         ifelse(lower_at, "lower end is the bound", ifelse(upper_at, "upper end is the bound", "")))
+# What an interval's ends are, in the command's words, from each end's state.
+.interval_flag <- function(lower_end, upper_end) {
+  words <- c("at bound" = "end is the bound", "not found" = "end not found",
+             "not searched" = "end not searched")
+  side <- function(name, state) ifelse(state %in% names(words), paste(name, words[state]), "")
+  lower <- side("lower", lower_end)
+  upper <- side("upper", upper_end)
+  ifelse(lower_end == "at bound" & upper_end == "at bound", "both ends are bounds",
+         ifelse(lower != "" & upper != "", paste(lower, upper, sep = "; "), paste0(lower, upper)))
 }
 
 .parameter_flag <- function(parameters) {
   flag <- ifelse(parameters$role != "estimated", parameters$role,
                  ifelse(is.na(parameters$on_bound), "", paste("on", parameters$on_bound, "bound")))
-  ifelse(flag == "", .interval_flag(parameters$lower_at_bound, parameters$upper_at_bound), flag)
+  ifelse(flag == "", .interval_flag(parameters$lower_end, parameters$upper_end), flag)
 }
 
 # `row`'s columns in the order of the results table (the analysis layer's
@@ -338,7 +345,7 @@ AIC.dogpop_fit <- function(object, ..., k = 2) {
 
 .derived_flag <- function(derived) {
   ifelse(is.na(derived$estimate), derived$note,
-         .interval_flag(derived$lower_at_bound, derived$upper_at_bound))
+         .interval_flag(derived$lower_end, derived$upper_end))
 }
 
 summary.dogpop_fit <- function(object, ...) {
@@ -452,6 +459,12 @@ as.data.frame.dogpop_fit <- function(x, row.names = NULL, optional = FALSE, ...)
   for (i in seq_len(nrow(d))) {
     row[[paste0(rownames(d)[i], "_lower_mc_se")]] <- finite(d$lower_mc_se[i])
     row[[paste0(rownames(d)[i], "_upper_mc_se")]] <- finite(d$upper_mc_se[i])
+  }
+  for (q in list(p, d)) {
+    for (i in seq_len(nrow(q))) {
+      row[[paste0(rownames(q)[i], "_lower_end")]] <- q$lower_end[i]
+      row[[paste0(rownames(q)[i], "_upper_end")]] <- q$upper_end[i]
+    }
   }
   as.data.frame(.in_result_columns(row, c("zone", "line")), row.names = row.names,
                 optional = optional, stringsAsFactors = FALSE)

@@ -154,8 +154,9 @@ static SEXP problems_list(const dogpop_problems* p) {
 }
 
 /* Intervals of n quantities as columns found, lower, upper, lower_at_bound,
-   upper_at_bound, lower_mc_se, upper_mc_se (NA for profile ends); `at(i)`
-   gives quantity i's interval. */
+   upper_at_bound, lower_mc_se, upper_mc_se (NA for profile ends), lower_end
+   and upper_end (each end's state in words); `at(i)` gives quantity i's
+   interval. */
 static SEXP intervals_list(int n, const dogpop_interval* (*at)(const dogpop_result*, int),
                            const dogpop_result* r) {
   SEXP found = PROTECT(Rf_allocVector(LGLSXP, n));
@@ -165,6 +166,8 @@ static SEXP intervals_list(int n, const dogpop_interval* (*at)(const dogpop_resu
   SEXP upper_at = PROTECT(Rf_allocVector(LGLSXP, n));
   SEXP lower_se = PROTECT(Rf_allocVector(REALSXP, n));
   SEXP upper_se = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP lower_end = PROTECT(Rf_allocVector(STRSXP, n));
+  SEXP upper_end = PROTECT(Rf_allocVector(STRSXP, n));
   for (int i = 0; i < n; ++i) {
     const dogpop_interval* in = at(r, i);
     LOGICAL(found)[i] = in->found != 0;
@@ -174,8 +177,10 @@ static SEXP intervals_list(int n, const dogpop_interval* (*at)(const dogpop_resu
     LOGICAL(upper_at)[i] = in->upper_at_bound != 0;
     REAL(lower_se)[i] = in->found && !ISNAN(in->lower_mc_se) ? in->lower_mc_se : NA_REAL;
     REAL(upper_se)[i] = in->found && !ISNAN(in->upper_mc_se) ? in->upper_mc_se : NA_REAL;
+    SET_STRING_ELT(lower_end, i, Rf_mkChar(dogpop_end_state_name(in->lower_end)));
+    SET_STRING_ELT(upper_end, i, Rf_mkChar(dogpop_end_state_name(in->upper_end)));
   }
-  named_list l = list_new(7);
+  named_list l = list_new(9);
   list_add(&l, "found", found);
   list_add(&l, "lower", lower);
   list_add(&l, "upper", upper);
@@ -183,8 +188,10 @@ static SEXP intervals_list(int n, const dogpop_interval* (*at)(const dogpop_resu
   list_add(&l, "upper_at_bound", upper_at);
   list_add(&l, "lower_mc_se", lower_se);
   list_add(&l, "upper_mc_se", upper_se);
+  list_add(&l, "lower_end", lower_end);
+  list_add(&l, "upper_end", upper_end);
   SEXP out = list_done(&l);
-  UNPROTECT(7);
+  UNPROTECT(9);
   return out;
 }
 
