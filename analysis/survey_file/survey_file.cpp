@@ -230,7 +230,12 @@ class Parser {
     if (index < 0) return false;
     const CsvField f = field(row, index);
     const std::string& name = names_[index];
-    switch (parse_count(f.text, value)) {
+    const CountStatus status = parse_count(f.text, value);
+    if (status != CountStatus::kOk && out_.problems.size() >= kKeptProblems) {
+      problem(f.line, f.column, {});  // past the kept ones: counted, never worded
+      return false;
+    }
+    switch (status) {
       case CountStatus::kOk:
         return true;
       case CountStatus::kEmpty:
