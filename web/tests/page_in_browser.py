@@ -388,7 +388,7 @@ def check_drop_with_options(f, page, example, dogpop, downloads):
 # Every JSON type, for each argument and option of the script interface.
 JSON_VALUES = [None, True, False, 0, -1, 2.5, 1e300, "", "x", [], ["CUM=30"], {}, {"a": 1}]
 FIT_OPTIONS = ["coverage-target", "fix", "settings", "settings-name", "no-intervals", "intervals",
-               "seed", "level", "jobs", "mark-retention", "marked-sighting-ratio"]
+               "seed", "level", "jobs", "mark-retention", "marked-sighting-ratio", "sensitivity"]
 PLAN_OPTIONS = ["replicates", "seed", "jobs"]
 # One design of one replicate: a plan an option lets run is quick.
 TINY_DESIGN = ("[population]\nTDOG = 600\nSDOG = 100\nmarked_percent = 60\nCUM = 40\nCM = 30\n"
