@@ -77,10 +77,7 @@ std::vector<Problem> checked_plan(const dogpop_zone& zone, const dogpop_settings
   const std::vector<Problem> more = settings_problems(settings);
   problems.insert(problems.end(), more.begin(), more.end());
   if (problems.empty()) {
-    const FitSettings fit = fit_settings(settings);
-    if (const std::optional<Problem> p = set_up_zone(corrected_zone(zone, fit), fit, setup)) {
-      problems.push_back(*p);
-    }
+    if (const std::optional<Problem> p = zone_setup(zone, settings, setup)) problems.push_back(*p);
   }
   return problems;
 }
@@ -230,6 +227,12 @@ std::vector<Problem> settings_problems(const dogpop_settings& settings) {
   std::vector<Problem> found = check_settings(fit_settings(settings));
   if (const std::optional<Problem> kind = interval_kind_problem(settings)) found.push_back(*kind);
   return found;
+}
+
+std::optional<Problem> zone_setup(const dogpop_zone& zone, const dogpop_settings& settings,
+                                  ZoneSetup* setup) {
+  const FitSettings fit = fit_settings(settings);
+  return set_up_zone(corrected_zone(zone, fit), fit, setup);
 }
 
 void analyse_set_up_zone(const dogpop_zone& zone, const dogpop_settings& settings,

@@ -3,6 +3,7 @@
 // set up, then analysed. dogpop_analyse_zone takes them all at once.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "analysis/input_checks.h"
@@ -13,6 +14,11 @@ namespace dogpop_analysis {
 
 // What dogpop_check_settings finds.
 std::vector<Problem> settings_problems(const dogpop_settings& settings);
+
+// The zone set up for a fit with the settings (which passed
+// settings_problems): the problem when the settings do not fit the zone.
+std::optional<Problem> zone_setup(const dogpop_zone& zone, const dogpop_settings& settings,
+                                  ZoneSetup* setup);
 
 // The analysis of a zone set up with the settings (which passed
 // settings_problems), as dogpop_analyse_zone fills *result.

@@ -23,6 +23,12 @@ target_compile_definitions(dogpop_read_memory PRIVATE DOGPOP_COMMAND="$<TARGET_F
 target_link_libraries(dogpop_read_memory PRIVATE dogpop_build_flags)
 add_dependencies(dogpop_read_memory dogpop_command)
 
+# Peak memory of `dogpop fit` on 10,000 and 100,000 simulated zones, per report form.
+add_executable(dogpop_fit_memory ${CMAKE_CURRENT_LIST_DIR}/fit_memory.cpp)
+target_compile_definitions(dogpop_fit_memory PRIVATE DOGPOP_COMMAND="$<TARGET_FILE:dogpop_command>")
+target_link_libraries(dogpop_fit_memory PRIVATE dogpop_simulated_zones)
+add_dependencies(dogpop_fit_memory dogpop_command)
+
 # Profile against calibrated intervals: coverage per kind of zone and cost.
 add_executable(dogpop_calibrated_coverage ${CMAKE_CURRENT_LIST_DIR}/calibrated_coverage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zone_kinds.cpp

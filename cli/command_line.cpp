@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -71,10 +72,9 @@ bool read_whole_file(const std::string& path, std::string* text) {
   return problem.empty();
 }
 
-// Reads and checks everything before any fitting starts: settings, data and
-// the plan of every zone. Returns kExitOk or kExitBadInput.
-int prepare(const Options& o, const AnalysisOptions& analysis, std::vector<ZoneData>* zones,
-            dogpop_settings* checked) {
+// Reads and checks the settings, from the options and the settings file.
+// Returns kExitOk or kExitBadInput.
+int prepare_settings(const Options& o, const AnalysisOptions& analysis, dogpop_settings* checked) {
   FitSettings settings;
   if (!o.settings_file.empty()) {
     std::string text;
@@ -104,21 +104,39 @@ int prepare(const Options& o, const AnalysisOptions& analysis, std::vector<ZoneD
                problem);
     return kExitBadInput;
   }
-  SurveyInput file = read_survey_input(o.input);
+  *checked = analysis_settings(settings, chosen);
+  return kExitOk;
+}
+
+// The file's encoding note and problems on standard error; whether it can be fitted.
+bool file_readable(const SurveyFile& file) {
   if (!file.encoding_note.empty()) error_line("dogpop: " + file.encoding_note);
   for (const std::string& problem : file.problems) error_line(problem);
-  if (!file.problems.empty()) return kExitBadInput;
-  *checked = analysis_settings(settings, chosen);
+  return file.problems.empty();
+}
+
+void zone_refused(const Options& o, const ZoneData& z, const std::string& problem) {
+  error_line(o.input + ":" + std::to_string(z.line) + ":1: zone \"" + z.name + "\": " + problem);
+}
+
+// Reads and checks everything before any fitting starts: settings, data and
+// the plan of every zone. Returns kExitOk or kExitBadInput.
+int prepare(const Options& o, const AnalysisOptions& analysis, std::vector<ZoneData>* zones,
+            dogpop_settings* checked) {
+  if (const int status = prepare_settings(o, analysis, checked); status != kExitOk) return status;
+  SurveyFile file = open_survey_file(o.input);
+  if (!file_readable(file)) return kExitBadInput;
   bool ok = true;
-  for (const ZoneData& z : file.zones) {
+  for (size_t i = 0; i < file.zone_count(); ++i) {
+    ZoneData z = file.zone(i);
     const std::string problem = setup_problem(z, *checked);
     if (!problem.empty()) {
-      error_line(o.input + ":" + std::to_string(z.line) + ":1: zone \"" + z.name + "\": " + problem);
+      zone_refused(o, z, problem);
       ok = false;
     }
+    zones->push_back(std::move(z));
   }
   if (!ok) return kExitBadInput;
-  *zones = std::move(file.zones);
   return kExitOk;
 }
 
@@ -162,23 +180,34 @@ std::string report_date() {
   return buf;
 }
 
-// The report to -o FILE (atomically) or standard output.
-int deliver(const Options& o, const std::string& report) {
-  stop_catching_interrupts();
+// The report to -o FILE (atomically) or standard output, made piece by
+// piece as `pieces` puts them (a report given up on leaves -o FILE as it was).
+int deliver_pieces(const Options& o, const std::function<bool(const WritePiece&)>& pieces) {
   if (!o.output.empty()) {
-    if (const std::string problem = write_file_atomically(o.output, report); !problem.empty()) {
+    if (const std::string problem = write_file_atomically(o.output, pieces); !problem.empty()) {
       error_line("dogpop: " + problem);
       return kExitBadInput;
     }
-  } else {
-    std::fflush(stdout);  // the trace, if any, comes first
-    if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() ||
-        std::fflush(stdout) != 0) {
-      error_line(std::string("dogpop: cannot write the report: ") + std::strerror(errno));
-      return kExitBadInput;
-    }
+    return kExitOk;
+  }
+  std::fflush(stdout);  // the trace, if any, comes first
+  bool failed = false;
+  pieces([&failed](const std::string& text) {
+    failed = failed || std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+             std::fflush(stdout) != 0;
+    return !failed;
+  });
+  if (failed) {
+    error_line(std::string("dogpop: cannot write the report: ") + std::strerror(errno));
+    return kExitBadInput;
   }
   return kExitOk;
+}
+
+// The report, written whole once the work is done.
+int deliver(const Options& o, const std::string& report) {
+  stop_catching_interrupts();
+  return deliver_pieces(o, [&report](const WritePiece& put) { return put(report); });
 }
 
 // A report written over one of the inputs would destroy it: refused before
@@ -200,6 +229,81 @@ bool stopped_without_report() {
   return true;
 }
 
+// The table, JSON and CSV, each zone written as the run hands it over: the
+// command holds the zones in flight, not every result. Every zone is checked
+// before the first is fitted; after Ctrl-C the report to -o is not written
+// and the one to standard output stops where the run did.
+int run_streamed_fit(const Options& o, dogpop_settings settings) {
+  SurveyFile file = open_survey_file(o.input);
+  if (!file_readable(file)) return kExitBadInput;
+  const size_t count = file.zone_count();
+  struct Run {
+    const Options& o;
+    const SurveyFile& file;
+    const WritePiece* put = nullptr;
+    ProgressBar* progress = nullptr;
+    bool refused = false, all_converged = true;
+    size_t written = 0;
+  };
+  ProgressBar progress(count, "zones", standard_error_is_terminal() && !o.trace);
+  Run run{o, file};
+  run.progress = &progress;
+  dogpop_run_options options{};
+  options.jobs = o.jobs;
+  options.stop = stop_flag();
+  options.progress_context = &run;
+  options.progress = [](void* context, size_t, size_t) {
+    static_cast<Run*>(context)->progress->advance();
+  };
+  auto each = [](void* context, size_t index, const dogpop_result* result,
+                 const dogpop_problems* problems) -> int {
+    Run& r = *static_cast<Run*>(context);
+    const ZoneData zone = r.file.zone(index);
+    if (problems) {
+      zone_refused(r.o, zone, problems->problem[0].message);
+      r.refused = true;
+      return 0;
+    }
+    const ZoneResult z = reported_zone(zone, *result);
+    r.all_converged = r.all_converged && z.converged;
+    std::string text;
+    switch (r.o.format) {
+      case ReportFormat::kTable: text = table_zone_after(index) + table_zone(z); break;
+      case ReportFormat::kCsv: text = csv_row(z, r.o.coverage_target); break;
+      case ReportFormat::kJson:
+        text = (index == 0 ? json_head({z}, r.o.coverage_target) : "") + json_zone(z, index == 0);
+        break;
+      case ReportFormat::kHtml: break;  // written whole by run_fit
+    }
+    ++r.written;
+    return (*r.put)(text) ? 0 : 1;
+  };
+  auto pieces = [&](const WritePiece& put) {
+    run.put = &put;
+    catch_interrupts();
+    if (o.format == ReportFormat::kCsv && !put(csv_header())) return false;
+    const int status = dogpop_fit_survey_file(file.handle.get(), &settings, &options, each, &run,
+                                              nullptr);
+    // The work is done: from here Ctrl-C ends the command as it always does.
+    stop_catching_interrupts();
+    progress.finish();
+    if (status != DOGPOP_RUN_DONE) return false;
+    if (o.format == ReportFormat::kJson) {
+      return put((run.written == 0 ? json_head({}, o.coverage_target) : "") + json_tail(run.written > 0));
+    }
+    return true;
+  };
+  if (const int status = deliver_pieces(o, pieces); status != kExitOk) return status;
+  if (run.refused) return kExitBadInput;
+  if (stop_requested()) {
+    error_line(o.output.empty() && run.written > 0
+                   ? "dogpop: stopped (Ctrl-C): the report above ends where the run stopped"
+                   : "dogpop: stopped (Ctrl-C): no report written");
+    return kExitStopped;
+  }
+  return run.all_converged ? kExitOk : kExitNotConverged;
+}
+
 int run_fit(const Options& o) {
   if (!output_spares_inputs(o)) return kExitBadInput;
   AnalysisOptions analysis;
@@ -213,6 +317,11 @@ int run_fit(const Options& o) {
   analysis.curves = o.format == ReportFormat::kHtml;  // only the page draws them
   analysis.coverage_target = o.coverage_target;
   analysis.stop = stop_flag();
+  if (o.format != ReportFormat::kHtml) {
+    dogpop_settings settings;
+    if (const int status = prepare_settings(o, analysis, &settings); status != kExitOk) return status;
+    return run_streamed_fit(o, settings);
+  }
   std::vector<ZoneData> zones;
   dogpop_settings settings;
   if (const int status = prepare(o, analysis, &zones, &settings); status != kExitOk) {

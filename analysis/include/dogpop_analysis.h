@@ -804,6 +804,50 @@ DOGPOP_ANALYSIS_API void dogpop_plan_run_summary(const dogpop_plan_run* run,
 DOGPOP_ANALYSIS_API int dogpop_plan_run_design(const dogpop_plan_run* run, size_t index,
                                                dogpop_design_summary* out);
 
+
+/* ---- Fit runs: every zone of a survey file, or of an array, on several threads ----
+ *
+ * The settings are checked once and every zone against them before any is
+ * fitted (a survey file's zones had their counts checked as it was read);
+ * then `options.jobs` zones are fitted at once and each result handed to
+ * `each`, on the caller's thread, as soon as it and every zone before it are
+ * done: in input order, whatever the jobs. At most a few results per job
+ * wait to be handed over, so a run holds the same memory for a hundred zones
+ * as for a hundred thousand. The results are dogpop_analyse_zone's. */
+
+/* Called once per zone, in input order, `index` from 0: with `result` (and
+   `problems` NULL) for a zone fitted, or with `problems` (and `result` NULL)
+   for a zone the settings do not fit, found before anything is fitted. Both
+   live until the call returns. Returning nonzero ends the run. */
+typedef int (*dogpop_zone_function)(void* context, size_t index, const dogpop_result* result,
+                                    const dogpop_problems* problems);
+
+enum dogpop_run_status {
+  DOGPOP_RUN_DONE = 0,  /* every zone fitted and handed over */
+  /* Nothing fitted: the settings are refused (their problems in *problems)
+     or some zones are (each handed over with its problems). */
+  DOGPOP_RUN_REFUSED = 1,
+  /* *options.stop became nonzero or `each` returned nonzero: the run ended
+     early, and the zones handed over are all it gives. */
+  DOGPOP_RUN_STOPPED = 2
+};
+
+/* Fits every zone of a survey file read without problems. Returns enum
+   dogpop_run_status; `options` and `problems` may be NULL. The settings'
+   own stop flag, when set, also ends calibrated intervals in flight. */
+DOGPOP_ANALYSIS_API int dogpop_fit_survey_file(const dogpop_survey_file* file,
+                                               const dogpop_settings* settings,
+                                               const dogpop_run_options* options,
+                                               dogpop_zone_function each, void* context,
+                                               dogpop_problems* problems);
+
+/* The same for `count` zones of an array, whose counts are checked too. */
+DOGPOP_ANALYSIS_API int dogpop_fit_zones(const dogpop_zone* zones, size_t count,
+                                         const dogpop_settings* settings,
+                                         const dogpop_run_options* options,
+                                         dogpop_zone_function each, void* context,
+                                         dogpop_problems* problems);
+
 #ifdef __cplusplus
 }
 #endif

@@ -6,6 +6,27 @@
 
 namespace dogpop_cli {
 
+namespace {
+
+// The zone's name and line, and the command's own advice on a parameter the
+// data cannot tell.
+ZoneResult named(const ZoneData& zone, ZoneResult out) {
+  out.zone = zone.name;
+  out.line = zone.line;
+  // How to fix a parameter the data cannot tell, in the command's terms.
+  std::vector<std::string> advice;
+  for (int p = 0; p < kParameterCount; ++p) {
+    if (out.parameter[p].role != Role::kNotIdentified) continue;
+    advice.push_back(std::string(parameter_name(p)) + " cannot be estimated (" +
+                     out.parameter[p].note + "): fix it with --fix " + parameter_name(p) +
+                     "=VALUE or in a settings file");
+  }
+  out.warning_texts.insert(out.warning_texts.begin(), advice.begin(), advice.end());
+  return out;
+}
+
+}  // namespace
+
 std::string setup_problem(const ZoneData& zone, const dogpop_settings& settings) {
   dogpop_problems problems;
   if (dogpop_check(&zone.counts, &settings, &problems) == 0) return "";
@@ -32,21 +53,13 @@ ZoneResult reported_zone(const ZoneData& zone, const dogpop_settings& settings,
     out.coverage_target = settings.coverage_target;
     out.level = settings.level;
     out.profile_drop = dogpop_profile_drop(settings.level);
-  } else {
-    out = dogpop_analysis::zone_result_from_c(analysis.result);
+    return named(zone, std::move(out));
   }
-  out.zone = zone.name;
-  out.line = zone.line;
-  // How to fix a parameter the data cannot tell, in the command's terms.
-  std::vector<std::string> advice;
-  for (int p = 0; p < kParameterCount; ++p) {
-    if (out.parameter[p].role != Role::kNotIdentified) continue;
-    advice.push_back(std::string(parameter_name(p)) + " cannot be estimated (" +
-                     out.parameter[p].note + "): fix it with --fix " + parameter_name(p) +
-                     "=VALUE or in a settings file");
-  }
-  out.warning_texts.insert(out.warning_texts.begin(), advice.begin(), advice.end());
-  return out;
+  return reported_zone(zone, analysis.result);
+}
+
+ZoneResult reported_zone(const ZoneData& zone, const dogpop_result& result) {
+  return named(zone, dogpop_analysis::zone_result_from_c(result));
 }
 
 std::vector<ZoneResult> analyse_zones(const std::vector<ZoneData>& zones,

@@ -35,6 +35,8 @@ struct ZoneAnalysis {
 void run_zone_analysis(const ZoneData& zone, const dogpop_settings& settings, ZoneAnalysis* out);
 ZoneResult reported_zone(const ZoneData& zone, const dogpop_settings& settings,
                          const ZoneAnalysis& analysis);
+// The result of a zone the analysis layer analysed.
+ZoneResult reported_zone(const ZoneData& zone, const dogpop_result& result);
 
 // jobs <= 0 means one job per hardware thread. `progress`, when given,
 // advances once per zone. Once *settings.stop is nonzero no further zone

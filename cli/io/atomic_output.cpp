@@ -41,7 +41,8 @@ std::string last_error_text() {
 // earlier process of the same id collides.
 constexpr int kTemporaryNameAttempts = 100;
 
-std::string write_file_atomically_windows(const std::string& path, const std::string& text) {
+std::string write_file_atomically_windows(const std::string& path,
+                                          const std::function<bool(const WritePiece&)>& pieces) {
   std::string tmp;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
@@ -58,14 +59,24 @@ std::string write_file_atomically_windows(const std::string& path, const std::st
     DeleteFileW(wide(tmp).c_str());
     return why;
   };
-  size_t written = 0;
-  while (written < text.size()) {
-    // WriteFile takes at most a DWORD at a time.
-    const size_t left = text.size() - written;
-    const DWORD chunk = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
-    DWORD n = 0;
-    if (!WriteFile(file, text.data() + written, chunk, &n, nullptr)) return fail("cannot write");
-    written += n;
+  bool write_failed = false;
+  const bool whole = pieces([&](const std::string& text) {
+    size_t written = 0;
+    while (!write_failed && written < text.size()) {
+      // WriteFile takes at most a DWORD at a time.
+      const size_t left = text.size() - written;
+      const DWORD chunk = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
+      DWORD n = 0;
+      write_failed = !WriteFile(file, text.data() + written, chunk, &n, nullptr);
+      written += n;
+    }
+    return !write_failed;
+  });
+  if (write_failed) return fail("cannot write");
+  if (!whole) {
+    CloseHandle(file);
+    DeleteFileW(wide(tmp).c_str());
+    return "";
   }
   if (!FlushFileBuffers(file)) return fail("cannot flush");
   if (!CloseHandle(file)) {
@@ -84,8 +95,9 @@ std::string write_file_atomically_windows(const std::string& path, const std::st
 
 }  // namespace
 
-std::string write_file_atomically(const std::string& path, const std::string& text) {
-  return write_file_atomically_windows(path, text);
+std::string write_file_atomically(const std::string& path,
+                                  const std::function<bool(const WritePiece&)>& pieces) {
+  return write_file_atomically_windows(path, pieces);
 }
 
 }  // namespace dogpop_cli
@@ -147,8 +159,10 @@ class PendingFile {
       remove.sa_flags = SA_RESETHAND;
       sigemptyset(&remove.sa_mask);
       sigaction(kEndingSignals[i], &remove, &old_[i]);
-      // A signal the caller ignores (nohup's SIGHUP) stays ignored.
-      if (old_[i].sa_handler == SIG_IGN) sigaction(kEndingSignals[i], &old_[i], nullptr);
+      // A signal the caller ignores (nohup's SIGHUP) stays ignored, and one
+      // it handles (the command's Ctrl-C, which stops a run whose report is
+      // being written) stays handled: the file goes as the write gives up.
+      if (old_[i].sa_handler != SIG_DFL) sigaction(kEndingSignals[i], &old_[i], nullptr);
     }
     fd_ = mkstemp(name_->data());
     errno_ = errno;
@@ -200,7 +214,8 @@ class PendingFile {
 // Writes `text` to a temporary file beside `target.path`, flushes it and
 // renames it over the target. An existing file keeps its permissions (and,
 // where the caller may set them, its owner); a new one gets the usual ones.
-std::string replace_file_atomically(const OutputTarget& target, const std::string& text) {
+std::string replace_file_atomically(const OutputTarget& target,
+                                    const std::function<bool(const WritePiece&)>& pieces) {
   const std::string& path = target.path;
   std::vector<char> tmp(path.begin(), path.end());
   const char suffix[] = ".tmp-XXXXXX";
@@ -222,7 +237,23 @@ std::string replace_file_atomically(const OutputTarget& target, const std::strin
     // Only root may give a file away; anyone else keeps the file as theirs.
   }
   if (fchmod(fd, mode) != 0) return fail("cannot set permissions of");
-  if (!write_all(fd, text)) return fail("cannot write");
+  bool write_failed = false;
+  int write_errno = 0;
+  const bool whole = pieces([&](const std::string& text) {
+    if (!write_failed && !write_all(fd, text)) {
+      write_failed = true;
+      write_errno = errno;
+    }
+    return !write_failed;
+  });
+  if (write_failed) {
+    errno = write_errno;
+    return fail("cannot write");
+  }
+  if (!whole) {
+    close(fd);
+    return "";  // the pending file is removed on leaving
+  }
   if (fsync(fd) != 0) return fail("cannot flush");
   if (close(fd) != 0) return std::string("cannot close ") + tmp.data() + ": " + std::strerror(errno);
   if (!pending.rename_to(path)) {
@@ -231,21 +262,39 @@ std::string replace_file_atomically(const OutputTarget& target, const std::strin
   return "";
 }
 
-std::string write_report_posix(const std::string& path, const std::string& text) {
+std::string write_report_posix(const std::string& path,
+                               const std::function<bool(const WritePiece&)>& pieces) {
   OutputTarget target;
   if (const std::string problem = find_output_target(path, &target); !problem.empty()) {
     return problem;
   }
-  if (target.kind == OutputKind::kSpecialFile) return write_to_special_file(target.path, text);
-  return replace_file_atomically(target, text);
+  if (target.kind == OutputKind::kSpecialFile) {
+    // Opening a FIFO waits for its reader: only once the report is whole.
+    std::string text;
+    const bool whole = pieces([&](const std::string& piece) {
+      text += piece;
+      return true;
+    });
+    return whole ? write_to_special_file(target.path, text) : "";
+  }
+  return replace_file_atomically(target, pieces);
 }
 
 }  // namespace
 
-std::string write_file_atomically(const std::string& path, const std::string& text) {
-  return write_report_posix(path, text);
+std::string write_file_atomically(const std::string& path,
+                                  const std::function<bool(const WritePiece&)>& pieces) {
+  return write_report_posix(path, pieces);
 }
 
 }  // namespace dogpop_cli
 
 #endif  // _WIN32
+
+namespace dogpop_cli {
+
+std::string write_file_atomically(const std::string& path, const std::string& text) {
+  return write_file_atomically(path, [&text](const WritePiece& put) { return put(text); });
+}
+
+}  // namespace dogpop_cli

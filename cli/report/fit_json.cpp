@@ -127,7 +127,10 @@ json zone_json(const ZoneResult& r) {
 
 }  // namespace
 
-std::string format_json(const std::vector<ZoneResult>& zones, double coverage_target) {
+namespace {
+
+// The document without its zones: what the run says of all of them.
+json run_json(const std::vector<ZoneResult>& zones, double coverage_target) {
   json doc;
   doc["format"] = "dogpop fit";
   doc["version"] = kJsonFormatVersion;
@@ -141,11 +144,39 @@ std::string format_json(const std::vector<ZoneResult>& zones, double coverage_ta
   doc["confidence_level"] = run_level(zones);
   doc["profile_drop"] = run_profile_drop(zones);
   doc["coverage_target_percent"] = coverage_target;
-  doc["zones"] = json::array();
-  for (const ZoneResult& r : zones) doc["zones"].push_back(zone_json(r));
-  // Names are UTF-8 once read; should a byte that is not reach here, it is
-  // shown as U+FFFD rather than ending the program.
-  return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  return doc;
+}
+
+// As the whole document dumps: two spaces a level, invalid UTF-8 shown as
+// U+FFFD (names are UTF-8 once read; should a byte that is not reach here,
+// it is not the end of the program).
+std::string dumped(const json& j) { return j.dump(2, ' ', false, json::error_handler_t::replace); }
+
+}  // namespace
+
+std::string json_head(const std::vector<ZoneResult>& first, double coverage_target) {
+  // "zones" sorts after every other key: the document's last member.
+  std::string head = dumped(run_json(first, coverage_target));
+  head.resize(head.size() - 2);  // "\n}"
+  return head + ",\n  \"zones\": [";
+}
+
+std::string json_zone(const ZoneResult& r, bool first) {
+  // A zone inside the array sits two levels in.
+  std::string out = first ? "\n    " : ",\n    ";
+  for (char c : dumped(zone_json(r))) {
+    out += c;
+    if (c == '\n') out += "    ";
+  }
+  return out;
+}
+
+std::string json_tail(bool any_zone) { return any_zone ? "\n  ]\n}\n" : "]\n}\n"; }
+
+std::string format_json(const std::vector<ZoneResult>& zones, double coverage_target) {
+  std::string out = json_head(zones, coverage_target);
+  for (size_t i = 0; i < zones.size(); ++i) out += json_zone(zones[i], i == 0);
+  return out + json_tail(!zones.empty());
 }
 
 }  // namespace dogpop_cli

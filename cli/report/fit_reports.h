@@ -19,4 +19,20 @@ std::string format_table(const std::vector<ZoneResult>& zones);
 std::string format_json(const std::vector<ZoneResult>& zones, double coverage_target);
 std::string format_csv(const std::vector<ZoneResult>& zones, double coverage_target);
 
+// The same reports zone by zone, as a run hands its zones over, for memory
+// that does not grow with the zones: the pieces in order give the bytes of
+// the whole-run forms above.
+// The table: each zone's block, after a blank line from the one before.
+std::string table_zone(const ZoneResult& zone);
+inline std::string table_zone_after(size_t index) { return index == 0 ? "" : "\n"; }
+// CSV: the header row, then a row per zone.
+std::string csv_header();
+std::string csv_row(const ZoneResult& zone, double coverage_target);
+// JSON: what the run says of every zone (taken from the first, as every zone
+// of a run shares its settings; none for a run without zones), each zone,
+// and the document's close.
+std::string json_head(const std::vector<ZoneResult>& first, double coverage_target);
+std::string json_zone(const ZoneResult& zone, bool first);
+std::string json_tail(bool any_zone);
+
 }  // namespace dogpop_cli
