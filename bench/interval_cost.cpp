@@ -84,7 +84,7 @@ class FloorOfEnds {
     for (const bool upper : {false, true}) {
       const double end = upper ? q.interval->upper : q.interval->lower;
       if (std::fabs(end - q.estimate) <= kSameValue * (std::fabs(q.estimate) + 1.0)) continue;
-      const bool at_bound = upper ? q.interval->upper_at_bound : q.interval->lower_at_bound;
+      const bool at_bound = (upper ? q.interval->upper_end : q.interval->lower_end) == EndState::kAtBound;
       const Cost polish = polish_at(q, end);
       const int fits = at_bound ? 1 : kFloorFits;
       c.evaluations += fits * polish.evaluations;
@@ -151,8 +151,8 @@ void write_ends(const Case& c, int method, const ZoneResult& r, std::string* out
   auto line = [&](int q, const std::optional<Interval>& in) {
     if (!in) return;
     s << c.kind << '\t' << c.index << '\t' << method << '\t' << q << '\t' << in->lower << '\t'
-      << in->upper << '\t' << in->lower_at_bound << in->upper_at_bound << in->lower_found
-      << in->upper_found << '\n';
+      << in->upper << '\t' << static_cast<int>(in->lower_end) << static_cast<int>(in->upper_end)
+      << '\n';
   };
   for (int p = 0; p < kParameterCount; ++p) line(p, r.parameter[p].interval);
   for (int d = 0; d < kDerivedCount; ++d) line(kParameterCount + d, r.derived[d].interval);
