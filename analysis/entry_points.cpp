@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/c_text.h"
+#include "dogpop_text/hidden_characters.h"
 #include "analysis/coverage_target.h"
 #include "dogpop_analysis.h"
 #include "analysis/input_checks.h"
@@ -291,6 +292,8 @@ const char* dogpop_warning_kind_name(int kind) {
   if (kind < DOGPOP_WARNING_SEVERAL_MAXIMA || kind > DOGPOP_WARNING_VERDICT_ON_DRAWS) return nullptr;
   return warning_kind_name(static_cast<WarningKind>(kind));
 }
+
+int dogpop_is_hidden_character(uint32_t code_point) { return is_hidden_character(code_point); }
 
 const char* dogpop_end_state_name(int state) {
   switch (state) {

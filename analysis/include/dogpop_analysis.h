@@ -299,6 +299,13 @@ enum dogpop_end_state {
   DOGPOP_END_NOT_FOUND = 3
 };
 
+/* 1 for a character no report shows raw and no reader takes in a text
+   field: C0 and C1 controls, DEL, and the invisible format characters that
+   reorder, break or hide text (U+061C, U+180E, U+200B..U+200F,
+   U+2028..U+202E, U+2060..U+2064, U+2066..U+206F, U+FEFF, U+FFF9..U+FFFB);
+   0 for any other code point. */
+DOGPOP_ANALYSIS_API int dogpop_is_hidden_character(uint32_t code_point);
+
 /* "not searched", "found", "at bound", "not found"; NULL for anything else. */
 DOGPOP_ANALYSIS_API const char* dogpop_end_state_name(int state);
 

@@ -10,6 +10,7 @@
 
 #include "cli/io/toml_decimal.h"
 #include "dogpop_text/bounded_file_read.h"
+#include "dogpop_text/hidden_characters.h"
 
 namespace dogpop_cli {
 namespace {
@@ -18,25 +19,6 @@ std::string number(double v) {
   std::ostringstream s;
   s << v;
   return s.str();
-}
-
-// C1 controls and the invisible format characters that reorder or hide text
-// (bidi embeddings, overrides and isolates, zero-width characters, the byte
-// order mark), as their UTF-8 bytes.
-bool has_hidden_character(const std::string& text) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (byte(i) == 0xC2 && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F) return true;  // U+0080..9F
-    if (byte(i) == 0xD8 && byte(i + 1) == 0x9C) return true;                          // U+061C
-    if (i + 2 >= text.size()) continue;
-    const unsigned char b1 = byte(i + 1), b2 = byte(i + 2);
-    if (byte(i) == 0xE2 && b1 == 0x80 && ((b2 >= 0x8B && b2 <= 0x8F) || (b2 >= 0xAA && b2 <= 0xAE))) {
-      return true;  // U+200B..200F, U+202A..202E
-    }
-    if (byte(i) == 0xE2 && b1 == 0x81 && b2 >= 0xA0 && b2 <= 0xAF) return true;  // U+2060..206F
-    if (byte(i) == 0xEF && b1 == 0xBB && b2 == 0xBF) return true;                // U+FEFF
-  }
-  return false;
 }
 
 // The first problem found ends the reading: thrown from deep inside, caught once.
@@ -280,10 +262,7 @@ class DesignReader {
     const std::string kind = "currency must be a short name such as \"USD\" or \"days\" (1 to " +
                              std::to_string(kMaxCurrencyBytes) + " bytes, no control or invisible characters)";
     if (!v || v->empty() || v->size() > kMaxCurrencyBytes) fail(n.source(), kind);
-    for (unsigned char c : *v) {
-      if (c < 0x20 || c == 0x7f) fail(n.source(), kind);
-    }
-    if (has_hidden_character(*v)) fail(n.source(), kind);
+    if (dogpop_analysis::has_hidden_character(*v)) fail(n.source(), kind);
     // A spreadsheet would run the plan's CSV cell as a formula.
     if (std::string("=+-@").find((*v)[0]) != std::string::npos) {
       fail(n.source(), "currency must not start with =, +, - or @");

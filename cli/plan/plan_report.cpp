@@ -10,6 +10,7 @@
 
 #include "analysis/zone_result_from_c.h"
 #include "cli/io/printable_text.h"
+#include "dogpop_text/hidden_characters.h"
 
 namespace dogpop_cli {
 namespace {
@@ -26,8 +27,13 @@ std::string fmt(const char* format, const std::optional<double>& v) {
   return v ? fmt(format, *v) : "-";
 }
 
-std::string pad(const std::string& s, size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+// Padded by the columns a terminal shows, not by bytes: a currency such as
+// "€" takes one column and three bytes.
+std::string pad(const std::string& s, size_t width, bool left_aligned = false) {
+  const size_t shown = dogpop_analysis::display_width(s);
+  if (shown >= width) return s;
+  const std::string fill(width - shown, ' ');
+  return left_aligned ? s + fill : fill + s;
 }
 
 // A table for a terminal: each column headed by up to three lines and as
@@ -44,8 +50,8 @@ std::string text_table(const std::vector<TextColumn>& columns) {
   size_t title_lines = 0, rows = 0;
   for (const TextColumn& c : columns) {
     size_t w = 0;
-    for (const std::string& t : c.title) w = std::max(w, t.size());
-    for (const std::string& t : c.cells) w = std::max(w, t.size());
+    for (const std::string& t : c.title) w = std::max(w, dogpop_analysis::display_width(t));
+    for (const std::string& t : c.cells) w = std::max(w, dogpop_analysis::display_width(t));
     width.push_back(w);
     title_lines = std::max(title_lines, c.title.size());
     rows = std::max(rows, c.cells.size());
@@ -55,7 +61,7 @@ std::string text_table(const std::vector<TextColumn>& columns) {
     for (size_t i = 0; i < columns.size(); ++i) {
       const std::string t = text(columns[i]);
       out += (i ? "  " : "") +
-             (columns[i].words ? t + std::string(width[i] - t.size(), ' ') : pad(t, width[i]));
+             pad(t, width[i], columns[i].words);
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out + "\n";

@@ -309,6 +309,37 @@ TEST(PlanCommand, TheTextReportGivesTheAnswerFirst) {
   EXPECT_EQ(doc["dogs_per_compound"], 4);
 }
 
+// The columns a line takes on a terminal: every character here is one, the
+// UTF-8 continuation bytes none.
+size_t columns_of(const std::string& line) {
+  size_t n = 0;
+  for (unsigned char c : line) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// A currency of several bytes and one column ("€", "₹") keeps the table's
+// columns in line: the right-aligned cost column ends in the same column on
+// its heading ("cost") and on every row, as with "KSh".
+TEST(PlanCommand, ATableLinesUpWhateverTheCurrencysBytes) {
+  for (const std::string currency : {"KSh", "\u20ac", "\u20b9", "\u20b9\u20ac\u00a3"}) {
+    const std::string path = temp_file("currency.toml", kSmallDesign + "currency = \"" + currency + "\"\n");
+    const CommandResult r = run_dogpop({"plan", path, "--replicates", "12"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t at = r.out.find("Designs, by total dogs");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    std::vector<size_t> ends;  // where the cost column ends, in columns
+    for (size_t next; (next = r.out.find('\n', at)) != std::string::npos; at = next + 1) {
+      const std::string line = r.out.substr(at, next - at);
+      if (line.empty()) break;
+      const size_t title = line.find("cost"), cost = line.find(" " + currency + "  ");
+      if (title != std::string::npos) ends.push_back(columns_of(line.substr(0, title + 4)));
+      if (cost != std::string::npos) ends.push_back(columns_of(line.substr(0, cost + 1 + currency.size())));
+    }
+    ASSERT_GE(ends.size(), 3u) << r.out;
+    for (size_t e : ends) EXPECT_EQ(e, ends.front()) << currency << "\n" << r.out;
+  }
+}
+
 size_t count_of(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;

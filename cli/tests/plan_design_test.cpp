@@ -164,6 +164,12 @@ TEST(PlanDesign, EveryDefectGetsItsLineAndAPlainMessage) {
       {"a currency that turns the text around", good + "[cost]\ncurrency = \"\u202eDSU\"\n",
        "13: currency must be a short name such as \"USD\" or \"days\" (1 to 16 bytes, no control "
        "or invisible characters)"},
+      {"a currency with a line separator", good + "[cost]\ncurrency = \"US\u2028D\"\n",
+       "13: currency must be a short name such as \"USD\" or \"days\" (1 to 16 bytes, no control "
+       "or invisible characters)"},
+      {"a currency with a paragraph separator", good + "[cost]\ncurrency = \"\\u2029USD\"\n",
+       "13: currency must be a short name such as \"USD\" or \"days\" (1 to 16 bytes, no control "
+       "or invisible characters)"},
       {"a currency with a line break", good + "[cost]\ncurrency = \"US\\nD\"\n",
        "13: currency must be a short name such as \"USD\" or \"days\" (1 to 16 bytes, no control "
        "or invisible characters)"},

@@ -246,6 +246,7 @@ _SIGNATURES = {
     "dogpop_verdict_text": (ctypes.c_char_p, [_int]),
     "dogpop_warning_kind_name": (ctypes.c_char_p, [_int]),
     "dogpop_end_state_name": (ctypes.c_char_p, [_int]),
+    "dogpop_is_hidden_character": (_int, [ctypes.c_uint32]),
     "dogpop_parameter_name": (ctypes.c_char_p, [_int]),
     "dogpop_parameter_unit": (ctypes.c_char_p, [_int]),
     "dogpop_derived_name": (ctypes.c_char_p, [_int]),

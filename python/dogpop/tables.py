@@ -12,10 +12,13 @@ _UNIT_AFTER_VALUE = {"dogs": "dogs", "percent": "%", "": ""}
 _POINT_DECIMALS = 1
 
 
-def _invisible(code):
-    """The characters that draw nothing yet change what is shown around them
-    (bidirectional controls, separators, zero-width ones)."""
-    return (code in (0x061C, 0x180E, 0xFEFF) or 0x200B <= code <= 0x200F
+def hidden(code):
+    """Controls, and the characters that draw nothing yet change what is
+    shown around them (bidirectional controls, separators, zero-width ones):
+    the analysis layer's dogpop_is_hidden_character, which a test holds
+    this copy to."""
+    return (code < 0x20 or code == 0x7F or 0x80 <= code < 0xA0
+            or code in (0x061C, 0x180E, 0xFEFF) or 0x200B <= code <= 0x200F
             or 0x2028 <= code <= 0x202E or 0x2060 <= code <= 0x2064
             or 0x2066 <= code <= 0x206F or 0xFFF9 <= code <= 0xFFFB)
 
@@ -26,10 +29,8 @@ def shown(text):
     out = []
     for c in text:
         code = ord(c)
-        if code < 0x20 or code == 0x7F:
-            out.append(f"\\x{code:02x}")
-        elif 0x80 <= code < 0xA0 or _invisible(code):
-            out.append(f"\\u{code:04x}")
+        if hidden(code):
+            out.append(f"\\x{code:02x}" if code < 0x80 else f"\\u{code:04x}")
         else:
             out.append(c)
     return "".join(out)

@@ -76,3 +76,13 @@ def test_without_pandas_data_frames_say_what_to_install(tmp_path):
 def test_version_and_example():
     assert re.fullmatch(r"[0-9]+\.[0-9]+\.[0-9]+", dogpop.__version__)
     assert dogpop.example_path().read_bytes() == SURVEY_FILE.read_bytes()
+
+
+def test_hidden_characters_are_the_analysis_layers():
+    """The package's copy of which characters a name may not show raw is the
+    analysis layer's, code point for code point."""
+    from dogpop import _analysis, tables
+    library = _analysis.library()
+    differ = [code for code in range(0x110000)
+              if bool(library.dogpop_is_hidden_character(code)) != tables.hidden(code)]
+    assert differ == []
