@@ -83,6 +83,19 @@ std::string one_decimal(double v) {
   return s.str();
 }
 
+// A share below a floor, to a tenth, or to as many more digits as it takes
+// to read as below it: 92.96% is "92.96%", never "93.0%" below 93.0%.
+std::string below_words(double v, double floor) {
+  constexpr int kMostDecimals = 6;
+  for (int decimals = 1;; ++decimals) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(decimals);
+    s << v;
+    if (decimals == kMostDecimals || std::stod(s.str()) < floor) return s.str();
+  }
+}
+
 // Judged on the usable intervals alone: a design whose replicates often give
 // nothing is flagged for that, not for narrow intervals.
 std::string coverage_flag(const DesignSummary& d) {
@@ -90,7 +103,8 @@ std::string coverage_flag(const DesignSummary& d) {
   for (int q = 0; q < kPlanQuantityCount; ++q) {
     const std::optional<double>& c = d.quantity[q].held_of_usable_percent;
     if (!c || *c >= kCoverageFloorPercent) continue;
-    low += std::string(low.empty() ? "" : ", ") + plan_quantity_name(q) + " " + one_decimal(*c) + "%";
+    low += std::string(low.empty() ? "" : ", ") + plan_quantity_name(q) + " " +
+           below_words(*c, kCoverageFloorPercent) + "%";
   }
   if (low.empty()) return "";
   return "intervals too narrow: " + low + " of them held the truth, below " +

@@ -228,6 +228,38 @@ TEST_F(Analysed, TheEstimatesGiveTheLikelihoodReported) {
   EXPECT_DOUBLE_EQ(r.aic, 2.0 * 6 - 2.0 * r.log_likelihood);
 }
 
+// AIC counts the parameters estimated, not the six: one held, five count,
+// and one the data cannot tell counts no more than one held.
+TEST(Aic, CountsTheEstimatedParametersOnly) {
+  struct Case {
+    const char* what;
+    std::function<void(dogpop_zone*, dogpop_settings*)> change;
+    int estimated;
+  } cases[] = {
+      {"all six", [](dogpop_zone*, dogpop_settings*) {}, 6},
+      {"CUM held", [](dogpop_zone*, dogpop_settings* s) {
+         s->parameter[DOGPOP_CUM].has_fixed = 1, s->parameter[DOGPOP_CUM].fixed = 30;
+       }, 5},
+      {"CUM and PSEEN held", [](dogpop_zone*, dogpop_settings* s) {
+         s->parameter[DOGPOP_CUM].has_fixed = 1, s->parameter[DOGPOP_CUM].fixed = 30;
+         s->parameter[DOGPOP_PSEEN].has_fixed = 1, s->parameter[DOGPOP_PSEEN].fixed = 40;
+       }, 4},
+      {"no street survey: SDOG and PSEEN not identified", [](dogpop_zone* z, dogpop_settings*) {
+         z->surveys = 0;
+       }, 4},
+  };
+  for (const Case& c : cases) {
+    dogpop_zone z = kibera_north();
+    dogpop_settings s = defaults();
+    s.intervals = DOGPOP_NO_INTERVALS;
+    c.change(&z, &s);
+    dogpop_result r;
+    ASSERT_EQ(dogpop_analyse_zone(&z, &s, &r, nullptr), 0) << c.what;
+    EXPECT_EQ(r.estimated, c.estimated) << c.what;
+    EXPECT_DOUBLE_EQ(r.aic, 2.0 * c.estimated - 2.0 * r.log_likelihood) << c.what;
+  }
+}
+
 TEST_F(Analysed, CovarianceIsSymmetricWithTheSquaredErrorsOnItsDiagonal) {
   const dogpop_result& r = result_;
   ASSERT_TRUE(r.has_covariance);

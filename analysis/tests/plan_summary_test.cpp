@@ -284,6 +284,34 @@ TEST(PlanRecommendation, TooFewUsableReplicatesMeetNothing) {
   }
 }
 
+// The rows either side of the coverage floor (93 % of usable intervals
+// holding the truth): at the floor a design may meet the target; just below
+// it does not, and its flag never rounds the share up to the floor.
+TEST(PlanRecommendation, TheCoverageFloorsBoundaryRows) {
+  const struct {
+    double coverage;
+    bool meets;
+    const char* shown;  // in the flag; "" for none
+  } cases[] = {{93.04, true, ""},  {93.0, true, ""},      {92.99, false, "92.99%"},
+               {92.96, false, "92.96%"}, {92.94, false, "92.9%"}, {92.9, false, "92.9%"}};
+  for (const auto& c : cases) {
+    std::vector<DesignSummary> designs = {design(1, 10, 20, c.coverage)};
+    PlanDesign plan;
+    plan.target_width_percent = 30;
+    judge_designs(plan, &designs);
+    EXPECT_EQ(designs[0].meets_target, c.meets) << c.coverage;
+    EXPECT_EQ(recommend(designs).recommended.has_value(), c.meets) << c.coverage;
+    const std::string& flag = designs[0].coverage_flag;
+    if (*c.shown == 0) {
+      EXPECT_EQ(flag, "") << c.coverage;
+    } else {
+      EXPECT_NE(flag.find(std::string("total_dogs ") + c.shown + " of them held the truth, below 93.0%"),
+                std::string::npos)
+          << c.coverage << ": " << flag;
+    }
+  }
+}
+
 // A target inside the Monte Carlo range of the median width leaves the
 // verdict open: marked, with the replicates that would settle it, and the
 // cheapest design clear of it named beside the recommendation.

@@ -21,6 +21,8 @@ TEST(FixOption, ExplainsWhatIsWrong) {
       {"CM=lots", "--fix CM=lots: \"lots\" is not a decimal number (such as 12, 0.9 or 1.5e3)"},
       {"CUM=0x1e", "--fix CUM=0x1e: \"0x1e\" is not a decimal number (such as 12, 0.9 or 1.5e3)"},
       {"CUM=inf", "--fix CUM=inf: \"inf\" is not a decimal number (such as 12, 0.9 or 1.5e3)"},
+      {"CUM=30x", "--fix CUM=30x: \"30x\" is not a decimal number (such as 12, 0.9 or 1.5e3)"},
+      {"CUM=30 ", "--fix CUM=30 : \"30 \" is not a decimal number (such as 12, 0.9 or 1.5e3)"},
       {"TDOG=1e999", "--fix TDOG=1e999: \"1e999\" is too large"},
   };
   for (const auto& [option, message] : cases) {
