@@ -4,11 +4,15 @@
 
 #include <array>
 
+#include "dogpop.h"
 #include "dogpop_analysis.h"
 
 namespace dogpop_analysis {
 
 constexpr int kMaxSurveys = DOGPOP_MAX_SURVEYS;
+// The library's limit, which the likelihood's is tied to: one number of
+// street surveys from the likelihood up to every front end.
+static_assert(kMaxSurveys == DOGPOP_MAX_STREET_SURVEYS, "one limit on street surveys");
 
 struct ZoneData {
   int marked_confined = 0;

@@ -14,7 +14,7 @@ namespace {
 constexpr int kBlockSize = 100;
 constexpr int kMaxFreeVariables = 6;
 constexpr int kMaxScaledVariables = 12;
-constexpr int kMaxStreetSurveys = 5;
+constexpr int kMaxStreetSurveys = DOGPOP_MAX_STREET_SURVEYS;
 // Each count at most 2^24 in size: no sum of them overflows an int, an
 // overflow the library reports as a fatal error by design.
 constexpr int kCountMagnitude = 1 << 24;
