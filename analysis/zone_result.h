@@ -125,6 +125,8 @@ struct ZoneResult {
   std::optional<StreetBound> street_bound;
   // The known corrections the zone was fitted with (percent; ratio).
   double mark_retention = 100, marked_sighting_ratio = 1;
+  // The settings the survey file gave this zone alone, in words; "" for none.
+  std::string own_settings;
   std::vector<SensitivityRow> sensitivity;  // when the settings ask for it
   double coverage_target = DOGPOP_DEFAULT_COVERAGE_TARGET;  // percent
   TargetVerdict verdict = TargetVerdict::kCannotTell;  // coverage of all dogs against it

@@ -18,7 +18,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/io/atomic_output.h"
-#include "cli/io/decimal_text.h"
+#include "dogpop_text/decimal_text.h"
 #include "dogpop_text/bounded_file_read.h"
 #include "cli/io/settings_file.h"
 #include "cli/fit/parallel_fits.h"
@@ -38,6 +38,9 @@
 
 namespace dogpop_cli {
 namespace {
+
+using dogpop_analysis::real_decimal_problem;
+using dogpop_analysis::whole_decimal_problem;
 
 struct Options {
   std::string input;

@@ -35,7 +35,7 @@ extern "C" {
 #endif
 
 /* Raised whenever a struct below changes its layout. */
-#define DOGPOP_ANALYSIS_ABI_VERSION 12
+#define DOGPOP_ANALYSIS_ABI_VERSION 13
 
 enum dogpop_parameter {
   DOGPOP_TDOG,   /* dogs kept by compounds, dogs */
@@ -558,6 +558,10 @@ DOGPOP_ANALYSIS_API void dogpop_usage(dogpop_minimiser_usage* usage);
  * A header row names the columns (any case, blanks around names ignored):
  * zone, marked_confined, marked_unconfined, smc, smucv, smucuv, sumc,
  * sumucv, sumucuv, and k1,m1 .. k5,m5 for the street surveys filled in.
+ * Optional columns give a zone settings of its own: fix_TDOG .. fix_PSEEN
+ * hold that parameter at the cell's value, mark_retention (percent) and
+ * marked_sighting_ratio are its known corrections; an empty cell leaves the
+ * run's setting. Each value is checked as the run's own would be.
  * ',' or ';' between fields (whichever the header row holds more of),
  * fields quoted with '"', LF, CRLF or CR line ends, an optional UTF-8
  * byte-order mark; a text that is not UTF-8 is read as Windows-1252. Rows
@@ -578,12 +582,34 @@ typedef struct dogpop_survey_file dogpop_survey_file;
 #define DOGPOP_SURVEY_FILE_MAX_BYTES (((uint64_t)256) << 20)
 #define DOGPOP_SURVEY_FILE_MAX_LINE_BYTES (((uint64_t)1) << 20)
 
+/* The settings a survey file gives one zone: each counts only with its flag. */
+typedef struct dogpop_zone_settings {
+  int has_fixed[DOGPOP_PARAMETER_COUNT];
+  double fixed[DOGPOP_PARAMETER_COUNT];
+  int has_mark_retention, has_marked_sighting_ratio;
+  double mark_retention;  /* percent */
+  double marked_sighting_ratio;
+} dogpop_zone_settings;
+
 typedef struct dogpop_survey_zone {
   const char* name;  /* UTF-8, NUL-terminated; name_size bytes, which may include a NUL */
   size_t name_size;
   int64_t line;      /* the line the zone's row starts on, from 1 */
   dogpop_zone counts;
+  dogpop_zone_settings own;  /* from the optional columns; all flags 0 without them */
 } dogpop_survey_zone;
+
+/* The run's settings for one zone: the zone's own values replace the run's
+   (a zone's fixed CUM wins over the run's fixed or free CUM; its mark
+   retention over the run's). Returns 1 when the zone has any of its own,
+   else 0 with *settings unchanged. */
+DOGPOP_ANALYSIS_API int dogpop_apply_zone_settings(const dogpop_zone_settings* own,
+                                                   dogpop_settings* settings);
+
+/* The zone's own settings in words, as every report shows them ("CUM fixed
+   at 30, mark retention 90%"); "" when it has none. */
+DOGPOP_ANALYSIS_API void dogpop_zone_settings_text(const dogpop_zone_settings* own,
+                                                  char text[DOGPOP_TEXT_SIZE]);
 
 typedef struct dogpop_file_problem {
   /* From 1; column in characters. Both 0 when the file could not be read
@@ -839,8 +865,9 @@ enum dogpop_run_status {
   DOGPOP_RUN_STOPPED = 2
 };
 
-/* Fits every zone of a survey file read without problems. Returns enum
-   dogpop_run_status; `options` and `problems` may be NULL. The settings'
+/* Fits every zone of a survey file read without problems, each with its own
+   settings from the file in place of the run's (dogpop_apply_zone_settings).
+   Returns enum dogpop_run_status; `options` and `problems` may be NULL. The settings'
    own stop flag, when set, also ends calibrated intervals in flight. */
 DOGPOP_ANALYSIS_API int dogpop_fit_survey_file(const dogpop_survey_file* file,
                                                const dogpop_settings* settings,

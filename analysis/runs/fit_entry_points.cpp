@@ -20,7 +20,12 @@ DOGPOP_ANALYSIS_API int dogpop_fit_survey_file(const dogpop_survey_file* file,
         dogpop_survey_zone_at(file, i, &zone);
         return zone.counts;
       },
-      true, *settings, options ? *options : none, each, context, problems);
+      true, *settings, options ? *options : none, each, context, problems,
+      [file](size_t i) {
+        dogpop_survey_zone zone;
+        dogpop_survey_zone_at(file, i, &zone);
+        return zone.own;
+      });
 }
 
 DOGPOP_ANALYSIS_API int dogpop_fit_zones(const dogpop_zone* zones, size_t count,

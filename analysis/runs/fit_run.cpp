@@ -20,11 +20,21 @@ using dogpop_analysis::Problem;
 // (some 30 KB a result) stays small.
 constexpr size_t kResultsPerJob = 4;
 
+dogpop_settings zone_settings(const dogpop_settings& run, const OwnSettingsAt& own_at, size_t i) {
+  dogpop_settings out = run;
+  if (own_at) {
+    const dogpop_zone_settings own = own_at(i);
+    dogpop_apply_zone_settings(&own, &out);
+  }
+  return out;
+}
+
 }  // namespace
 
 int fit_run(size_t count, const ZoneAt& zone_at, bool counts_checked,
             const dogpop_settings& settings, const dogpop_run_options& options,
-            dogpop_zone_function each, void* context, dogpop_problems* problems) {
+            dogpop_zone_function each, void* context, dogpop_problems* problems,
+            const OwnSettingsAt& own_at) {
   const std::vector<Problem> refused = dogpop_analysis::settings_problems(settings);
   dogpop_analysis::report_problems(refused, problems);
   if (!refused.empty()) return DOGPOP_RUN_REFUSED;
@@ -39,7 +49,7 @@ int fit_run(size_t count, const ZoneAt& zone_at, bool counts_checked,
     if (!counts_checked) found = dogpop_analysis::check_zone(zone);
     dogpop_analysis::ZoneSetup setup;
     if (found.empty()) {
-      if (auto p = dogpop_analysis::zone_setup(zone, settings, &setup)) {
+      if (auto p = dogpop_analysis::zone_setup(zone, zone_settings(settings, own_at, i), &setup)) {
         found.push_back(*p);
       }
     }
@@ -60,9 +70,10 @@ int fit_run(size_t count, const ZoneAt& zone_at, bool counts_checked,
       count, jobs, slots.size(),
       [&](size_t i, size_t slot) {
         const dogpop_zone zone = zone_at(i);
+        const dogpop_settings own = zone_settings(settings, own_at, i);
         dogpop_analysis::ZoneSetup setup;  // the check above passed: no problem this time
-        dogpop_analysis::zone_setup(zone, settings, &setup);
-        dogpop_analysis::analyse_set_up_zone(zone, settings, setup, &slots[slot]);
+        dogpop_analysis::zone_setup(zone, own, &setup);
+        dogpop_analysis::analyse_set_up_zone(zone, own, setup, &slots[slot]);
       },
       [&](size_t i, size_t slot) {
         ended_by_caller = each(context, i, &slots[slot], nullptr) != 0;

@@ -10,6 +10,7 @@
 #include "dogpop_text/bounded_file_read.h"
 #include "dogpop_text/csv_reader.h"
 #include "dogpop_text/text_encoding.h"
+#include "analysis/survey_file/zone_settings_columns.h"
 #include "analysis/input_checks.h"
 #include "analysis/zone_data.h"
 
@@ -49,6 +50,7 @@ std::optional<std::pair<char, int>> survey_column(const std::string& name) {
 struct Header {
   int required[kRequiredCount];              // field index, -1 when absent
   int k[kMaxSurveys + 1], m[kMaxSurveys + 1];  // by survey number 1..5, -1 absent
+  int own[kZoneSettingColumns];              // the zone's own settings, -1 absent
   std::vector<bool> ignored;                 // nameless columns
 };
 
@@ -146,6 +148,7 @@ class Parser {
     std::fill(std::begin(h_.required), std::end(h_.required), -1);
     std::fill(std::begin(h_.k), std::end(h_.k), -1);
     std::fill(std::begin(h_.m), std::end(h_.m), -1);
+    std::fill(std::begin(h_.own), std::end(h_.own), -1);
     h_.ignored.assign(row.fields.size(), false);
     // What each column means ("k1" for k01 and K1 alike), and where it first was.
     std::map<std::string, size_t> seen;
@@ -176,6 +179,8 @@ class Parser {
       const auto* req = std::find(std::begin(kRequired), std::end(kRequired), name);
       if (req != std::end(kRequired)) {
         h_.required[req - std::begin(kRequired)] = static_cast<int>(i);
+      } else if (const int own = zone_setting_column(name); own >= 0) {
+        h_.own[own] = static_cast<int>(i);
       } else if (s && s->second >= 1) {
         if (s->second > kMaxSurveys) {
           problem(f.line, f.column, "column \"" + name +
@@ -330,6 +335,12 @@ class Parser {
         ok = count(row, h_.m[s], &read.m[s - 1]) && ok;
       }
       read.surveys = s;
+    }
+    for (int c = 0; c < kZoneSettingColumns; ++c) {
+      if (!filled(row, h_.own[c])) continue;  // empty: the run's setting
+      const CsvField f = field(row, h_.own[c]);
+      const std::string why = read_zone_setting(c, trimmed(f.text), &z.own);
+      if (!why.empty()) problem(f.line, f.column, names_[h_.own[c]] + ": " + why);
     }
     if (ok && problems_found() == before) check_relations(row, z);
     // A file with a problem gives no zones: none is kept past the first.

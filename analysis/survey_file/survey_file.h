@@ -16,6 +16,7 @@ struct SurveyZone {
   std::string name;
   std::int64_t line = 0;
   dogpop_zone counts{};  // street surveys beyond counts.surveys stay 0
+  dogpop_zone_settings own{};  // from the optional columns, if any
 };
 
 struct FileProblem {

@@ -1,10 +1,15 @@
 // The survey-file reader behind the C interface: one handle owns the zones
 // or problems and every text handed out from them.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "dogpop_analysis.h"
 #include "analysis/survey_file/survey_file.h"
+#include "analysis/input_checks.h"
+#include "analysis/parameters.h"
 
 using namespace dogpop_analysis;
 
@@ -53,7 +58,28 @@ int dogpop_survey_zone_at(const dogpop_survey_file* file, size_t index, dogpop_s
   out->name_size = z.name.size();
   out->line = z.line;
   out->counts = z.counts;
+  out->own = z.own;
   return 0;
+}
+
+int dogpop_apply_zone_settings(const dogpop_zone_settings* own, dogpop_settings* settings) {
+  if (!own || !settings) return 0;
+  int any = 0;
+  for (int p = 0; p < DOGPOP_PARAMETER_COUNT; ++p) {
+    if (!own->has_fixed[p]) continue;
+    settings->parameter[p].has_fixed = 1;
+    settings->parameter[p].fixed = own->fixed[p];
+    any = 1;
+  }
+  if (own->has_mark_retention) {
+    settings->mark_retention = own->mark_retention;
+    any = 1;
+  }
+  if (own->has_marked_sighting_ratio) {
+    settings->marked_sighting_ratio = own->marked_sighting_ratio;
+    any = 1;
+  }
+  return any;
 }
 
 int dogpop_survey_problem_at(const dogpop_survey_file* file, size_t index,
@@ -77,6 +103,24 @@ int64_t dogpop_survey_windows1252_line(const dogpop_survey_file* file) {
 
 const char* dogpop_survey_encoding_note(const dogpop_survey_file* file) {
   return file ? file->read.encoding_note.c_str() : "";
+}
+
+void dogpop_zone_settings_text(const dogpop_zone_settings* own, char text[DOGPOP_TEXT_SIZE]) {
+  std::string words;
+  const auto add = [&](const std::string& part) { words += (words.empty() ? "" : ", ") + part; };
+  if (own) {
+    for (int p = 0; p < DOGPOP_PARAMETER_COUNT; ++p) {
+      if (own->has_fixed[p]) add(std::string(parameter_name(p)) + " fixed at " + number_text(own->fixed[p]));
+    }
+    if (own->has_mark_retention) add("mark retention " + number_text(own->mark_retention) + "%");
+    if (own->has_marked_sighting_ratio) {
+      add("marked sighting ratio " + number_text(own->marked_sighting_ratio));
+    }
+  }
+  // Six parameters and two corrections stay far inside the buffer.
+  const size_t n = std::min(words.size(), static_cast<size_t>(DOGPOP_TEXT_SIZE - 1));
+  std::memcpy(text, words.data(), n);
+  text[n] = '\0';
 }
 
 }  // extern "C"

@@ -86,3 +86,64 @@ TEST(SurveyFileReader, WholeFileRefusalsAndTheHandlesEdges) {
 }
 
 }  // namespace
+
+// The optional columns that give one zone settings of its own: each cell read
+// or refused as the run's own --fix, --mark-retention and
+// --marked-sighting-ratio are, an empty one leaving the run's setting.
+TEST(SurveyFileReader, AZonesOwnSettingsColumns) {
+  const std::string head = "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,";
+  const std::string counts = "A,20,30,8,6,4,10,7,5,";
+  struct Case {
+    std::string column, cell;
+    int parameter;  // the fixed parameter read, -1 for none; -2 mark retention, -3 the ratio
+    double value;
+    std::string problem;  // "" when the cell is read
+  };
+  const Case cases[] = {
+      {"fix_CUM", "30", DOGPOP_CUM, 30, ""},
+      {"FIX_pseen", " 12.5 ", DOGPOP_PSEEN, 12.5, ""},
+      {"fix_TDOG", "1.5e2", DOGPOP_TDOG, 150, ""},
+      {"mark_retention", "85", -2, 85, ""},
+      {"Marked_Sighting_Ratio", "1.2", -3, 1.2, ""},
+      {"fix_CUM", "", -1, 0, ""},
+      {"mark_retention", "  ", -1, 0, ""},
+      {"fix_CUM", "150", -1, 0, "fix_cum: CUM fixed value 150 is outside the meaningful range (strictly between 0 and 100 percent)"},
+      {"fix_UOV", "thirty", -1, 0, "fix_uov: \"thirty\" is not a decimal number (such as 12, 0.9 or 1.5e3)"},
+      {"fix_SDOG", "0x10", -1, 0, "fix_sdog: \"0x10\" is not a decimal number (such as 12, 0.9 or 1.5e3)"},
+      {"fix_CM", "1e999", -1, 0, "fix_cm: \"1e999\" is too large"},
+      {"mark_retention", "120", -1, 0, "mark_retention: mark retention 120 is outside 50 to 100 percent of marks still recognised"},
+      {"marked_sighting_ratio", "0", -1, 0, "marked_sighting_ratio: the marked sighting ratio 0 is outside 0.1 to 10"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = head + c.column + "\n" + counts + c.cell + "\n";
+    dogpop_survey_file* file = dogpop_read_survey_text(text.data(), text.size(), "zones.csv");
+    ASSERT_NE(file, nullptr);
+    if (!c.problem.empty()) {
+      ASSERT_EQ(dogpop_survey_problem_count(file), 1u) << c.column << "=" << c.cell;
+      dogpop_file_problem p;
+      dogpop_survey_problem_at(file, 0, &p);
+      EXPECT_EQ(p.line, 2);
+      EXPECT_EQ(p.column, static_cast<std::int64_t>(counts.size()) + 1) << c.column;
+      EXPECT_EQ(std::string(p.message, p.message_size), c.problem);
+    } else {
+      ASSERT_EQ(dogpop_survey_problem_count(file), 0u) << c.column << "=" << c.cell;
+      dogpop_survey_zone z;
+      ASSERT_EQ(dogpop_survey_zone_at(file, 0, &z), 0);
+      dogpop_settings run;
+      dogpop_default_settings(&run);
+      run.parameter[DOGPOP_CUM].has_fixed = 1;  // the run's --fix CUM=40
+      run.parameter[DOGPOP_CUM].fixed = 40;
+      const dogpop_settings before = run;
+      EXPECT_EQ(dogpop_apply_zone_settings(&z.own, &run), c.parameter == -1 ? 0 : 1) << c.column;
+      for (int p = 0; p < DOGPOP_PARAMETER_COUNT; ++p) {
+        const bool own = p == c.parameter;
+        EXPECT_EQ(z.own.has_fixed[p], own ? 1 : 0) << c.column;
+        EXPECT_EQ(run.parameter[p].has_fixed, own ? 1 : before.parameter[p].has_fixed);
+        EXPECT_EQ(run.parameter[p].fixed, own ? c.value : before.parameter[p].fixed);
+      }
+      EXPECT_EQ(run.mark_retention, c.parameter == -2 ? c.value : before.mark_retention);
+      EXPECT_EQ(run.marked_sighting_ratio, c.parameter == -3 ? c.value : before.marked_sighting_ratio);
+    }
+    dogpop_survey_file_free(file);
+  }
+}

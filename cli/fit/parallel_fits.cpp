@@ -13,6 +13,9 @@ namespace {
 ZoneResult named(const ZoneData& zone, ZoneResult out) {
   out.zone = zone.name;
   out.line = zone.line;
+  char own[DOGPOP_TEXT_SIZE];
+  dogpop_zone_settings_text(&zone.own, own);
+  out.own_settings = own;
   // How to fix a parameter the data cannot tell, in the command's terms.
   std::vector<std::string> advice;
   for (int p = 0; p < kParameterCount; ++p) {
@@ -25,11 +28,19 @@ ZoneResult named(const ZoneData& zone, ZoneResult out) {
   return out;
 }
 
+// The run's settings with the zone's own from the survey file in their place.
+dogpop_settings settings_for(const ZoneData& zone, const dogpop_settings& run) {
+  dogpop_settings out = run;
+  dogpop_apply_zone_settings(&zone.own, &out);
+  return out;
+}
+
 }  // namespace
 
 std::string setup_problem(const ZoneData& zone, const dogpop_settings& settings) {
   dogpop_problems problems;
-  if (dogpop_check(&zone.counts, &settings, &problems) == 0) return "";
+  const dogpop_settings own = settings_for(zone, settings);
+  if (dogpop_check(&zone.counts, &own, &problems) == 0) return "";
   return problems.problem[0].message;
 }
 
@@ -41,7 +52,8 @@ ZoneResult analyse_zone(const ZoneData& zone, const dogpop_settings& settings) {
 }
 
 void run_zone_analysis(const ZoneData& zone, const dogpop_settings& settings, ZoneAnalysis* out) {
-  out->problem_count = dogpop_analyse_zone(&zone.counts, &settings, &out->result, &out->problems);
+  const dogpop_settings own = settings_for(zone, settings);
+  out->problem_count = dogpop_analyse_zone(&zone.counts, &own, &out->result, &out->problems);
 }
 
 ZoneResult reported_zone(const ZoneData& zone, const dogpop_settings& settings,

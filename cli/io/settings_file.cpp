@@ -9,7 +9,7 @@
 #include <toml++/toml.h>
 
 #include "dogpop_analysis.h"
-#include "cli/io/decimal_text.h"
+#include "dogpop_text/decimal_text.h"
 #include "dogpop_text/bounded_file_read.h"
 #include "cli/io/toml_decimal.h"
 
@@ -19,12 +19,10 @@ namespace {
 
 const char* const kParameterList = "TDOG, SDOG, CUM, CM, UOV, PSEEN";
 
+using dogpop_analysis::real_decimal_problem;
+
 std::optional<double> parse_number(const std::string& text) {
-  if (!real_decimal_problem(text).empty()) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  return dogpop_analysis::decimal_number(text);
 }
 
 void set(const std::optional<double>& v, int* has, double* slot) {

@@ -37,7 +37,7 @@ size_t SurveyFile::zone_count() const { return dogpop_survey_zone_count(handle.g
 ZoneData SurveyFile::zone(size_t index) const {
   dogpop_survey_zone z;
   dogpop_survey_zone_at(handle.get(), index, &z);
-  return {std::string(z.name, z.name_size), z.line, z.counts};
+  return {std::string(z.name, z.name_size), z.line, z.counts, z.own};
 }
 
 SurveyFile open_survey_file(const std::string& path) {

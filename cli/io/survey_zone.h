@@ -15,6 +15,7 @@ struct ZoneData {
   std::string name;
   std::int64_t line = 0;  // the file line the zone was read from
   dogpop_zone counts{};   // street surveys beyond counts.surveys stay 0
+  dogpop_zone_settings own{};  // the survey file's settings for this zone alone
 };
 
 }  // namespace dogpop_cli

@@ -117,6 +117,7 @@ json zone_json(const ZoneResult& r) {
           {"goodness_of_fit", goodness_of_fit_json(r.goodness_of_fit)},
           {"mark_retention_percent", r.mark_retention},
           {"marked_sighting_ratio", r.marked_sighting_ratio},
+          {"own_settings", r.own_settings.empty() ? json(nullptr) : json(r.own_settings)},
           {"sensitivity", sensitivity_json(r)},
           {"total_dogs_at_least", r.street_bound ? json(r.street_bound->total_dogs_at_least) : json(nullptr)},
           {"coverage_all_dogs_at_most", r.street_bound ? json(r.street_bound->coverage_at_most) : json(nullptr)},

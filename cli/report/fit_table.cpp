@@ -112,6 +112,7 @@ std::string table_zone(const ZoneResult& r) {
   out += "\n  coverage: " + report::target_verdict_text(r) + "\n";
   out += "  fit of the street counts: " + street_fit_text(r) + "\n";
   if (r.mark_retention != 100 || r.marked_sighting_ratio != 1) out += "  " + corrections_text(r) + "\n";
+  if (!r.own_settings.empty()) out += "  own settings from the survey file: " + r.own_settings + "\n";
   if (!r.sensitivity.empty()) out += "  sensitivity to known corrections:\n";
   for (const SensitivityRow& s : r.sensitivity) out += "    " + s.text + "\n";
   for (const std::string& w : r.warning_texts) out += "  warning: " + w + "\n";

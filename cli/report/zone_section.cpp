@@ -279,6 +279,10 @@ std::string zone_section(const ZoneResult& z, size_t index, bool light) {
                   z.marked_sighting_ratio);
     out += "<p class=\"corrections\"><b>Corrections:</b> " + escape_html(corrections) + ".</p>\n";
   }
+  if (!z.own_settings.empty()) {
+    out += "<p class=\"own-settings\"><b>This zone's own settings</b> (from the survey file): " +
+           escape_html(z.own_settings) + ".</p>\n";
+  }
   if (!z.sensitivity.empty()) {
     out += "<details class=\"sensitivity\"><summary>Sensitivity to known corrections</summary>\n<ul>\n";
     for (const SensitivityRow& s : z.sensitivity) out += "<li>" + escape_html(s.text) + "</li>\n";

@@ -187,6 +187,34 @@ TEST(GoodFile, WithoutStreetSurveysStreetDogsMustBeFixed) {
   EXPECT_NE(check.out.find("SDOG cannot be estimated"), std::string::npos);
 }
 
+// A zone's own fix_CUM in the survey file holds CUM for that zone alone, over
+// the run's --fix; the zone beside it keeps the run's setting.
+TEST(GoodFile, AZonesOwnFixedValueHoldsThatZoneAlone) {
+  const std::string path = temp_file(
+      "own.csv",
+      "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,k1,m1,k2,m2,fix_CUM,mark_retention\n"
+      "Kibera North,88,143,27,23,26,14,27,22,64,28,50,29,30,90\n"
+      "Market Ward,74,186,17,25,19,5,22,14,100,30,94,44,,\n");
+  const CommandResult free = run_dogpop({"fit", path, "--json", "--no-intervals"});
+  ASSERT_EQ(free.status, 0) << free.err;
+  const json zones = json::parse(free.out)["zones"];
+  EXPECT_EQ(zones[0]["parameters"]["CUM"]["role"], "fixed");
+  EXPECT_EQ(zones[0]["parameters"]["CUM"]["estimate"], 30.0);
+  EXPECT_EQ(zones[0]["own_settings"], "CUM fixed at 30, mark retention 90%");
+  EXPECT_EQ(zones[1]["parameters"]["CUM"]["role"], "estimated");
+  EXPECT_EQ(zones[1]["own_settings"], nullptr);
+  // The run's --fix holds the other zone; the zone's own cell still wins for it.
+  const CommandResult held = run_dogpop({"fit", path, "--json", "--no-intervals", "--fix", "CUM=45"});
+  ASSERT_EQ(held.status, 0) << held.err;
+  const json both = json::parse(held.out)["zones"];
+  EXPECT_EQ(both[0]["parameters"]["CUM"]["estimate"], 30.0);
+  EXPECT_EQ(both[1]["parameters"]["CUM"]["role"], "fixed");
+  EXPECT_EQ(both[1]["parameters"]["CUM"]["estimate"], 45.0);
+  const std::string text = run_dogpop({"fit", path, "--no-intervals"}).out;
+  EXPECT_NE(text.find("own settings from the survey file: CUM fixed at 30, mark retention 90%"),
+            std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace dogpop_cli_test
 

@@ -9,7 +9,7 @@ import ctypes
 
 from dogpop import _library
 
-ABI_VERSION = 12  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
+ABI_VERSION = 13  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
 
 PARAMETER_COUNT = 6
 DERIVED_COUNT = 5
@@ -227,9 +227,15 @@ class BlockLayout(ctypes.Structure):
         "real_workspace")]
 
 
+class ZoneSettings(ctypes.Structure):
+    _fields_ = [("has_fixed", _int * PARAMETER_COUNT), ("fixed", _double * PARAMETER_COUNT),
+                ("has_mark_retention", _int), ("has_marked_sighting_ratio", _int),
+                ("mark_retention", _double), ("marked_sighting_ratio", _double)]
+
+
 class SurveyZone(ctypes.Structure):
     _fields_ = [("name", ctypes.POINTER(_char)), ("name_size", ctypes.c_size_t),
-                ("line", ctypes.c_int64), ("counts", Zone)]
+                ("line", ctypes.c_int64), ("counts", Zone), ("own", ZoneSettings)]
 
 
 class FileProblem(ctypes.Structure):
@@ -272,6 +278,7 @@ _SIGNATURES = {
     "dogpop_survey_zone_count": (ctypes.c_size_t, [_SURVEY_FILE]),
     "dogpop_survey_problem_count": (ctypes.c_size_t, [_SURVEY_FILE]),
     "dogpop_survey_zone_at": (_int, [_SURVEY_FILE, ctypes.c_size_t, _P(SurveyZone)]),
+    "dogpop_zone_settings_text": (None, [_P(ZoneSettings), ctypes.c_char_p]),
     "dogpop_survey_problem_at": (_int, [_SURVEY_FILE, ctypes.c_size_t, _P(FileProblem)]),
     "dogpop_survey_encoding_note": (ctypes.c_char_p, [_SURVEY_FILE]),
     "dogpop_get_block_layout": (None, [_P(BlockLayout)]),

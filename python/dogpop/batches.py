@@ -20,12 +20,18 @@ _WAKE_SECONDS = 0.2
 
 
 def fit_batch(batch, settings):
-    """[FitResult] of [(line, ZoneData)], each with fit()'s `settings`: what
-    a worker runs."""
+    """[FitResult] of [(line, ZoneData, the zone's own settings)], each with
+    fit()'s `settings` and its own in their place: what a worker runs."""
     from dogpop.model import _analyse
     from dogpop.settings import c_settings
+    from dogpop.survey_file import _with_own
     c = c_settings(**settings)
-    return [_analyse(zone, c, line=line, refit=(zone, settings)) for line, zone in batch]
+    out = []
+    for line, zone, own in batch:
+        mine = _with_own(settings, own)
+        out.append(_analyse(zone, c if not own else c_settings(**mine), line=line,
+                            refit=(zone, mine)))
+    return out
 
 
 def _batch_size(batch_size):
@@ -46,7 +52,7 @@ def _refused(error):
 
 
 def fit_on(executor, zones, settings, batch_size, bar):
-    """The FitResults of `zones` ([(line, ZoneData)]) in their order, fitted
+    """The FitResults of `zones` ([(line, ZoneData, own settings)]) in their order, fitted
     on `executor` in batches; a batch that fails for another reason than its
     zones is sent again."""
     size = _batch_size(batch_size)

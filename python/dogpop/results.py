@@ -158,6 +158,9 @@ class FitResult:
     # What each warning of the analysis is about, as data: dicts of kind,
     # parameter, derived, end and value, as the command's JSON gives them.
     warning_details: tuple = ()
+    # The settings the survey file gave this zone alone, in words ("CUM fixed
+    # at 30, mark retention 90%"); None for none.
+    own_settings: str = None
     # (zone, fit()'s keywords) it was fitted with, for conf_int at another level
     refit: tuple = field(default=None, compare=False)
 
@@ -296,6 +299,7 @@ class FitResult:
                                 else self.goodness_of_fit.as_dict()),
             "mark_retention_percent": self.mark_retention,
             "marked_sighting_ratio": self.marked_sighting_ratio,
+            "own_settings": self.own_settings,
             "sensitivity": ([{k: v for k, v in row.items() if k != "text"} for row in self.sensitivity]
                             if self.sensitivity else None),
             "total_dogs_at_least": self.total_dogs_at_least,

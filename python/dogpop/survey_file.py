@@ -6,7 +6,9 @@ A header row names `zone`, the eight counts and optionally k1,m1 .. k5,m5
 byte-order mark, LF, CRLF or CR line ends; a file that is not UTF-8 is read
 as Windows-1252 (with a warning); rows with every field empty are skipped.
 Every count is a plain decimal whole number and every zone is checked as
-the analysis layer checks a zone. A file gives its zones or every problem
+the analysis layer checks a zone. Optional columns fix_TDOG .. fix_PSEEN,
+mark_retention and marked_sighting_ratio give one zone settings of its own,
+which fit_file() puts in place of its keywords' for that zone. A file gives its zones or every problem
 found in it, each with its line and column.
 """
 
@@ -14,11 +16,13 @@ import ctypes
 import os
 import warnings
 from concurrent.futures import ThreadPoolExecutor, as_completed
+from dataclasses import replace
 
 from dogpop import _analysis
 from dogpop.batches import fit_on, progress_bar
 from dogpop.model import _analyse, _check, stopped_by_interrupt
 from dogpop.results import FitResults
+from dogpop.parameters import index
 from dogpop.settings import InputError, c_settings
 from dogpop.zone import COUNT_FIELDS, ZoneData, c_zone
 
@@ -44,9 +48,47 @@ def _zone(z):
                     name=_analysis.sized_text(z.name, z.name_size))
 
 
+def _own_settings(own):
+    """fit()'s keywords for a zone's own settings from the file: {} for none."""
+    out = {}
+    fixed = {_analysis.library().dogpop_parameter_name(p).decode(): own.fixed[p]
+             for p in range(_analysis.PARAMETER_COUNT) if own.has_fixed[p]}
+    if fixed:
+        out["fixed"] = fixed
+    if own.has_mark_retention:
+        out["mark_retention"] = own.mark_retention
+    if own.has_marked_sighting_ratio:
+        out["marked_sighting_ratio"] = own.marked_sighting_ratio
+    return out
+
+
+def _with_own(settings, own):
+    """fit()'s keywords for one zone: the zone's own values win over the run's
+    (its fixed CUM over the run's fixed or free CUM), as the command takes them."""
+    if not own:
+        return settings
+    out = dict(settings)
+    held = {index(p, "fixed") for p in own.get("fixed", {})}
+    if held:
+        out["fixed"] = {**{p: v for p, v in (settings.get("fixed") or {}).items()
+                           if index(p, "fixed") not in held}, **own["fixed"]}
+        if settings.get("free") is not None:
+            out["free"] = [p for p in settings["free"] if index(p, "free") not in held]
+    for key in ("mark_retention", "marked_sighting_ratio"):
+        if key in own:
+            out[key] = own[key]
+    return out
+
+
 def read_survey_file(path):
     """[(line, ZoneData)] of the file's zones, in its order. `path` is a file
     name (str, bytes or os.PathLike). SurveyFileError lists every problem."""
+    return [(line, zone) for line, zone, _, _ in _read_zones(path)]
+
+
+def _read_zones(path):
+    """[(line, ZoneData, fit()'s keywords of the zone's own settings, those in
+    words or None)]."""
     path = os.fspath(path)  # TypeError for a descriptor or anything else
     name = os.fsencode(path)
     # The C string would end at a NUL and name another file, as open() knows.
@@ -72,7 +114,10 @@ def read_survey_file(path):
         for i in range(lib.dogpop_survey_zone_count(handle)):
             z = _analysis.SurveyZone()
             lib.dogpop_survey_zone_at(handle, i, ctypes.byref(z))
-            zones.append((z.line, _zone(z)))
+            words = ctypes.create_string_buffer(_analysis.TEXT_SIZE)
+            lib.dogpop_zone_settings_text(ctypes.byref(z.own), words)
+            zones.append((z.line, _zone(z), _own_settings(z.own),
+                          _analysis.text(words.value) or None))
         return zones
     finally:
         lib.dogpop_survey_file_free(handle)
@@ -108,12 +153,12 @@ def fit_file(path, *, jobs=None, progress=None, executor=None, batch_size=None, 
     Returns FitResults: {zone name: FitResult}, in the file's order, with
     summary(), to_records() and to_dataframe() of all zones."""
     jobs = _jobs(jobs)
-    zones = read_survey_file(path)
-    c = c_settings(**settings)
+    read = _read_zones(path)
+    zones = [(line, zone, own) for line, zone, own, _ in read]
     problems = []
-    for line, zone in zones:
+    for line, zone, own in zones:
         try:
-            _check(c_zone(zone), c)
+            _check(c_zone(zone), c_settings(**_with_own(settings, own)))
         except InputError as error:
             problems += [(line, 1, f"{argument}: {message}")
                          for argument, _, message in error.problems]
@@ -124,14 +169,21 @@ def fit_file(path, *, jobs=None, progress=None, executor=None, batch_size=None, 
         if executor is not None:
             results = fit_on(executor, zones, settings, batch_size, bar)
         else:
-            results = _fit_on_threads(zones, c, settings, jobs, bar)
+            results = _fit_on_threads(zones, settings, jobs, bar)
+    results = [replace(result, own_settings=words) if words else result
+               for result, (_, _, _, words) in zip(results, read)]
     return FitResults((result.zone, result) for result in results)
 
 
-def _fit_on_threads(zones, c, settings, jobs, bar):
+def _fit_on_threads(zones, settings, jobs, bar):
+    c = c_settings(**settings)
+
     def analyse(item):
-        line, zone = item
-        return _analyse(zone, c, line=line, refit=(zone, settings))
+        line, zone, own = item
+        if not own:
+            return _analyse(zone, c, line=line, refit=(zone, settings))
+        mine = _with_own(settings, own)
+        return _analyse(zone, c_settings(**mine), line=line, refit=(zone, mine))
 
     with ThreadPoolExecutor(max_workers=max(1, min(jobs, len(zones)))) as pool, \
             stopped_by_interrupt(c):

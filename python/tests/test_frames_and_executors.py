@@ -137,7 +137,7 @@ def test_a_batch_whose_worker_is_lost_is_sent_again_and_no_zone_goes_missing(tmp
     refusing = LosingExecutor()
     refusing.tried = None
     with pytest.raises(dogpop.InputError, match="level"):
-        dogpop.batches.fit_on(ThreadPoolExecutor(1), [(2, dogpop.read_survey_file(path)[0][1])],
+        dogpop.batches.fit_on(ThreadPoolExecutor(1), [(2, dogpop.read_survey_file(path)[0][1], {})],
                               {"level": 2}, None, dogpop.batches._NoBar())
 
 

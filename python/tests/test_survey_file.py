@@ -2,6 +2,7 @@
 zones refuse, what is no file name, and inputs that never end."""
 import os
 import warnings
+from concurrent.futures import ThreadPoolExecutor
 
 import pytest
 from conftest import SURVEY_FILE
@@ -51,3 +52,24 @@ def test_jobs_default_to_every_core_and_must_be_positive():
         dogpop.fit_file(SURVEY_FILE, jobs=0)
     with pytest.raises(TypeError):
         dogpop.fit_file(SURVEY_FILE, jobs=2.0)
+
+
+def test_a_zones_own_columns_win_over_the_keywords_for_that_zone_alone(tmp_path):
+    path = tmp_path / "own.csv"
+    path.write_text(
+        "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,k1,m1,k2,m2,"
+        "Fix_CUM,mark_retention\n"
+        "Kibera North,88,143,27,23,26,14,27,22,64,28,50,29,30,90\n"
+        "Market Ward,74,186,17,25,19,5,22,14,100,30,94,44,,\n")
+    for executor in (None, ThreadPoolExecutor(2)):
+        results = dogpop.fit_file(path, fixed={"cum": 45}, intervals=False, executor=executor,
+                                  batch_size=1)
+        own, other = results["Kibera North"], results["Market Ward"]
+        assert own.estimates["cum"] == 30 and own.mark_retention == 90
+        assert own.own_settings == "CUM fixed at 30, mark retention 90%"
+        assert other.own_settings is None
+        assert other.estimates["cum"] == 45 and other.mark_retention == 100
+    # A bad cell is a problem at its line and column, as the command shows it.
+    path.write_text(path.read_text().replace(",30,90", ",130,90"))
+    with pytest.raises(dogpop.SurveyFileError, match=r"own.csv:2:\d+: fix_cum: CUM fixed value 130"):
+        dogpop.fit_file(path)

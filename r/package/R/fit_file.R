@@ -27,7 +27,8 @@ dogpop_read_file <- function(path) {
   zones <- lapply(seq_along(z$name), function(i) {
     s <- seq_len(z$surveys[i])
     counts <- as.list(setNames(z$counts[i, ], .zone_fields))
-    do.call(dogpop_zone, c(counts, list(k = z$k[i, s], m = z$m[i, s])))
+    zone <- do.call(dogpop_zone, c(counts, list(k = z$k[i, s], m = z$m[i, s])))
+    .own_settings(zone, z, i)
   })
   names(zones) <- z$name
   attr(zones, "line") <- setNames(z$line, z$name)
@@ -70,11 +71,47 @@ dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, sca
   as.integer(jobs)
 }
 
+# The settings the file's optional columns (fix_CUM, mark_retention, ...) give
+# zone i, as dogpop_fit's arguments in the attribute "own_settings" with
+# their words in "own_settings_text"; a zone without any is left as it is.
+.own_settings <- function(zone, z, i) {
+  fixed <- z$own_fixed[i, ]
+  names(fixed) <- .names()$parameters
+  own <- list()
+  if (any(!is.na(fixed))) own$fixed <- as.list(fixed[!is.na(fixed)])
+  if (!is.na(z$own_mark_retention[i])) own$mark_retention <- z$own_mark_retention[i]
+  if (!is.na(z$own_marked_sighting_ratio[i])) {
+    own$marked_sighting_ratio <- z$own_marked_sighting_ratio[i]
+  }
+  if (!length(own)) return(zone)
+  attr(zone, "own_settings") <- own
+  attr(zone, "own_settings_text") <- z$own_settings[i]
+  zone
+}
+
+# The run's settings for one zone: its own values win over the run's (its
+# fixed CUM over the run's fixed or free CUM), as the command takes them.
+.with_own <- function(settings, own) {
+  if (is.null(own)) return(settings)
+  if (length(own$fixed)) {
+    run <- settings$fixed
+    if (length(run)) run <- run[!toupper(names(run)) %in% toupper(names(own$fixed))]
+    settings$fixed <- c(as.list(run), own$fixed)
+  }
+  for (key in c("mark_retention", "marked_sighting_ratio")) {
+    if (!is.null(own[[key]])) settings[[key]] <- own[[key]]
+  }
+  settings
+}
+
 # A fit of each zone of a batch, or the refusal of the zone (raised by the
 # caller, which knows the file and line). Run where the batch is sent.
 .fit_batch <- function(zones, settings) {
   lapply(zones, function(zone) {
-    tryCatch(do.call(dogpop_fit, c(list(zone), settings)), dogpop_refused = function(e) e)
+    fit <- tryCatch(do.call(dogpop_fit, c(list(zone), .with_own(settings, attr(zone, "own_settings")))),
+                    dogpop_refused = function(e) e)
+    if (!inherits(fit, "dogpop_refused")) fit$own_settings <- attr(zone, "own_settings_text")
+    fit
   })
 }
 

@@ -15,7 +15,10 @@
   Reads a survey file with the reader the \code{dogpop} command and the
   Python package use, and fits each zone. A file with problems is refused
   with every problem at once, each as \code{FILE:LINE:COLUMN: message}; a
-  file that is not UTF-8 is read as Windows-1252, with a warning.
+  file that is not UTF-8 is read as Windows-1252, with a warning. A zone's
+  own columns (\code{fix_CUM} .. \code{fix_PSEEN}, \code{mark_retention},
+  \code{marked_sighting_ratio}) win over the arguments for that zone alone;
+  its fit's \code{own_settings} says so in words.
 }
 \usage{
 dogpop_read_file(path)

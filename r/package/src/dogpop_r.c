@@ -710,9 +710,23 @@ static SEXP survey_zones_list(const dogpop_survey_file* file) {
   SEXP surveys = PROTECT(Rf_allocVector(INTSXP, n));
   SEXP k = PROTECT(Rf_allocMatrix(REALSXP, n, DOGPOP_MAX_SURVEYS));
   SEXP m = PROTECT(Rf_allocMatrix(REALSXP, n, DOGPOP_MAX_SURVEYS));
+  /* The zone's own settings from the optional columns: NA where none. */
+  SEXP own_fixed = PROTECT(Rf_allocMatrix(REALSXP, n, DOGPOP_PARAMETER_COUNT));
+  SEXP own_retention = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP own_ratio = PROTECT(Rf_allocVector(REALSXP, n));
+  SEXP own_text = PROTECT(Rf_allocVector(STRSXP, n));
   for (R_xlen_t i = 0; i < n; ++i) {
     dogpop_survey_zone z;
     dogpop_survey_zone_at(file, (size_t)i, &z);
+    const dogpop_zone_settings* own = &z.own;
+    for (int p = 0; p < DOGPOP_PARAMETER_COUNT; ++p) {
+      REAL(own_fixed)[p * n + i] = own->has_fixed[p] ? own->fixed[p] : NA_REAL;
+    }
+    REAL(own_retention)[i] = own->has_mark_retention ? own->mark_retention : NA_REAL;
+    REAL(own_ratio)[i] = own->has_marked_sighting_ratio ? own->marked_sighting_ratio : NA_REAL;
+    char words[DOGPOP_TEXT_SIZE];
+    dogpop_zone_settings_text(own, words);
+    SET_STRING_ELT(own_text, i, Rf_mkCharCE(words, CE_UTF8));
     SET_STRING_ELT(name, i, sized_string(z.name, z.name_size));
     REAL(line)[i] = (double)z.line;
     const dogpop_zone* c = &z.counts;
@@ -725,15 +739,19 @@ static SEXP survey_zones_list(const dogpop_survey_file* file) {
       REAL(m)[s * n + i] = c->m[s];
     }
   }
-  named_list l = list_new(6);
+  named_list l = list_new(10);
   list_add(&l, "name", name);
   list_add(&l, "line", line);
   list_add(&l, "counts", counts);
   list_add(&l, "surveys", surveys);
   list_add(&l, "k", k);
   list_add(&l, "m", m);
+  list_add(&l, "own_fixed", own_fixed);
+  list_add(&l, "own_mark_retention", own_retention);
+  list_add(&l, "own_marked_sighting_ratio", own_ratio);
+  list_add(&l, "own_settings", own_text);
   SEXP out = list_done(&l);
-  UNPROTECT(6);
+  UNPROTECT(10);
   return out;
 }
 

@@ -40,3 +40,17 @@ for (path in cases) {
                                           paste(capture.output(print(got)), collapse = "\n")))
 }
 })
+
+test_that("a zone's own columns win over the arguments for that zone alone", {
+  path <- tempfile(fileext = ".csv")
+  writeLines(c(
+    paste0("zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,",
+           "k1,m1,k2,m2,fix_cum,mark_retention"),
+    "Kibera North,88,143,27,23,26,14,27,22,64,28,50,29,30,90",
+    "Market Ward,74,186,17,25,19,5,22,14,100,30,94,44,,"), path)
+  fits <- dogpop_fit_file(path, fixed = c(CUM = 45), intervals = FALSE)
+  expect_equal(fits[["Kibera North"]]$estimates[["CUM"]], 30)
+  expect_equal(fits[["Kibera North"]]$own_settings, "CUM fixed at 30, mark retention 90%")
+  expect_equal(fits[["Market Ward"]]$estimates[["CUM"]], 45)
+  expect_null(fits[["Market Ward"]]$own_settings)
+})

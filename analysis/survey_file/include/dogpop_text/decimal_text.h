@@ -3,9 +3,10 @@
 // behind the user's back, and every front end reads the same text alike.
 #pragma once
 
+#include <optional>
 #include <string>
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 
 // "" when `text` is a whole number in decimal digits with an optional sign
 // ("12", "-3"), else why not, naming the text; 1e3 is refused as not written
@@ -16,4 +17,8 @@ std::string whole_decimal_problem(const std::string& text);
 // not, naming the text: hexadecimal, inf and nan are not decimal numbers.
 std::string real_decimal_problem(const std::string& text);
 
-}  // namespace dogpop_cli
+// The value of a decimal number as real_decimal_problem takes it; nullopt
+// when it is not one or is too large for a double.
+std::optional<double> decimal_number(const std::string& text);
+
+}  // namespace dogpop_analysis

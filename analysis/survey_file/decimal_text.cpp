@@ -1,10 +1,10 @@
-#include "cli/io/decimal_text.h"
+#include "dogpop_text/decimal_text.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 
-namespace dogpop_cli {
+namespace dogpop_analysis {
 namespace {
 
 bool digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
@@ -61,4 +61,12 @@ std::string real_decimal_problem(const std::string& text) {
   return "\"" + text + "\" is not a decimal number (such as 12, 0.9 or 1.5e3)";
 }
 
-}  // namespace dogpop_cli
+std::optional<double> decimal_number(const std::string& text) {
+  if (!real_decimal_problem(text).empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+}  // namespace dogpop_analysis
