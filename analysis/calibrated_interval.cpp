@@ -9,6 +9,7 @@
 
 #include "analysis/interval_end_search.h"
 #include "analysis/interval_maps.h"
+#include "analysis/quantiles.h"
 #include "analysis/random_numbers.h"
 #include "analysis/replicate_zone.h"
 #include "analysis/zone_fit.h"
@@ -51,9 +52,6 @@ constexpr double kStatisticTolerance = 2e-3;
 // A profile end this close to the estimate (relative to it, or to 1 near 0)
 // is the estimate itself: the side is closed by the quantity's bound.
 constexpr double kSameAsEstimate = 1e-10;
-// level * (B + 1) that is a whole number may round to just above it, which
-// would take the next rank.
-constexpr double kRankRounding = 1e-9;
 // A second candidate end is skipped when the first cut-off moves the end by
 // less than this share of its distance from the estimate: that cut-off's own
 // Monte Carlo error moves the end by about a tenth of it (59 draws), so a
@@ -264,7 +262,7 @@ class Calibration {
     std::vector<double>& use = enough ? like : all;
     std::sort(use.begin(), use.end());
     const size_t n = use.size();
-    const size_t rank = static_cast<size_t>(std::ceil(level * (n + 1) - kRankRounding));
+    const size_t rank = monte_carlo_rank(level, n);
     if (rank > n) return {INFINITY, 0};
     const double cut = use[rank - 1];
     const size_t spread =

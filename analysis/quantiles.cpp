@@ -99,6 +99,13 @@ double chi_square_upper_tail(double x, int df) {
 // the last bit. At any other level it is rounded to a grid of 2^-32: each
 // platform's erfc and exp may differ in the last bit, and the intervals must
 // not (the search's tolerance, 1e-4, is far coarser than the grid).
+size_t monte_carlo_rank(double level, size_t draws) {
+  // level * (draws + 1) that is a whole number may round to just above it,
+  // which would take the next rank.
+  constexpr double kRankRounding = 1e-9;
+  return static_cast<size_t>(std::ceil(level * static_cast<double>(draws + 1) - kRankRounding));
+}
+
 double profile_drop(double level) {
   if (level == DOGPOP_DEFAULT_LEVEL) return DOGPOP_PROFILE_DROP_95;
   const double drop = 0.5 * chi_square_1_quantile(level);

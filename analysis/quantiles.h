@@ -3,7 +3,15 @@
 // at a given level. And chi-square's upper tail, for tests of fit.
 #pragma once
 
+#include <cstddef>
+
 namespace dogpop_analysis {
+
+// The rank (from 1) of the order statistic that makes a Monte Carlo test of
+// exactly `level` from `draws` drawn statistics: ceil(level * (draws + 1)),
+// the third largest of 59 at 95 %. Above `draws` when no draw can reject at
+// that level (fewer than 19 at 95 %).
+size_t monte_carlo_rank(double level, size_t draws);
 
 // x with P(Z > x) = tail for a standard normal Z, 0 < tail < 1; NaN outside
 // (0, 1), +infinity at 0 and -infinity at 1.

@@ -71,3 +71,27 @@ TEST(Quantiles, OutsideTheirDomain) {
 
 }  // namespace
 }  // namespace dogpop_analysis
+
+namespace dogpop_analysis {
+namespace {
+
+// The order statistic that cuts a Monte Carlo test of exactly its level:
+// where level * (draws + 1) is whole (59 draws at 95 %: 57, the third
+// largest) the rounding of the product must not take the next rank.
+TEST(MonteCarloRank, TheRankOfAnExactTest) {
+  const struct {
+    double level;
+    size_t draws, rank;
+  } cases[] = {
+      {0.95, 59, 57},   {0.95, 19, 19},  {0.95, 18, 19},  {0.95, 79, 76},  {0.975, 79, 78},
+      {0.975, 39, 39},  {0.95, 60, 58},  {0.95, 200, 191}, {0.9, 9, 9},    {0.99, 99, 99},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(monte_carlo_rank(c.level, c.draws), c.rank) << c.level << " of " << c.draws;
+  }
+  // Fewer draws than 1 / (1 - level) - 1 reject nothing: the rank lies past them.
+  EXPECT_GT(monte_carlo_rank(0.95, 18), 18u);
+}
+
+}  // namespace
+}  // namespace dogpop_analysis
