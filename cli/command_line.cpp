@@ -47,6 +47,7 @@ struct Options {
   std::string output;
   std::string settings_file;
   std::vector<std::string> fixes;
+  bool keep_total_rows = false;
   ReportFormat format = ReportFormat::kTable;
   double coverage_target = kDefaultCoverageTarget;
   bool no_intervals = false;
@@ -111,15 +112,15 @@ int prepare_settings(const Options& o, const AnalysisOptions& analysis, dogpop_s
   return kExitOk;
 }
 
-// The file's encoding note and problems on standard error; whether it can be fitted.
+// The file's notes and problems on standard error; whether it can be fitted.
 bool file_readable(const SurveyFile& file) {
-  if (!file.encoding_note.empty()) error_line("dogpop: " + file.encoding_note);
+  for (const std::string& note : file.notes) error_line("dogpop: " + note);
   for (const std::string& problem : file.problems) error_line(problem);
   return file.problems.empty();
 }
 
 void zone_refused(const Options& o, const ZoneData& z, const std::string& problem) {
-  error_line(o.input + ":" + std::to_string(z.line) + ":1: zone \"" + z.name + "\": " + problem);
+  error_line(zone_problem_line(o.input, z, problem));
 }
 
 // Reads and checks everything before any fitting starts: settings, data and
@@ -127,7 +128,7 @@ void zone_refused(const Options& o, const ZoneData& z, const std::string& proble
 int prepare(const Options& o, const AnalysisOptions& analysis, std::vector<ZoneData>* zones,
             dogpop_settings* checked) {
   if (const int status = prepare_settings(o, analysis, checked); status != kExitOk) return status;
-  SurveyFile file = open_survey_file(o.input);
+  SurveyFile file = open_survey_file(o.input, o.keep_total_rows);
   if (!file_readable(file)) return kExitBadInput;
   bool ok = true;
   for (size_t i = 0; i < file.zone_count(); ++i) {
@@ -237,7 +238,7 @@ bool stopped_without_report() {
 // before the first is fitted; after Ctrl-C the report to -o is not written
 // and the one to standard output stops where the run did.
 int run_streamed_fit(const Options& o, dogpop_settings settings) {
-  SurveyFile file = open_survey_file(o.input);
+  SurveyFile file = open_survey_file(o.input, o.keep_total_rows);
   if (!file_readable(file)) return kExitBadInput;
   const size_t count = file.zone_count();
   struct Run {
@@ -396,6 +397,9 @@ void add_settings_options(CLI::App* cmd, Options* o) {
                   "TOML file with fixed, start, lower and upper values per parameter, e.g.\n"
                   "[CUM]\nfixed = 30")
       ->type_name("FILE");
+  cmd->add_flag("--keep-total-rows", o->keep_total_rows,
+                "Fit a row of totals (its zone named TOTAL, Sum, All..., or its counts the "
+                "other rows' sums) as a zone; it is left out otherwise");
 }
 
 // Numbers in decimal only, checked before any range: CLI11 alone would

@@ -141,8 +141,8 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_read_survey(const char* bytes, int s
 
     // The analysis layer's reader, from the bytes as they are: the file's
     // limits, encoding and every problem, in the command's words.
-    SurveyInput file = read_survey_text(text, fit_run.input_name);
-    if (!file.encoding_note.empty()) messages.push_back("dogpop: " + file.encoding_note);
+    SurveyInput file = read_survey_text(text, fit_run.input_name, options.keep_total_rows);
+    for (const std::string& note : file.notes) messages.push_back("dogpop: " + note);
     messages.insert(messages.end(), file.problems.begin(), file.problems.end());
     if (!file.problems.empty()) return give(reply(false, messages));
     if (file.zones.size() > kMaxPageZones) {
@@ -157,8 +157,7 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_read_survey(const char* bytes, int s
     for (const ZoneData& z : file.zones) {
       const std::string why = setup_problem(z, fit_run.settings);
       if (!why.empty()) {
-        messages.push_back(fit_run.input_name + ":" + std::to_string(z.line) + ":1: zone \"" +
-                           z.name + "\": " + why);
+        messages.push_back(zone_problem_line(fit_run.input_name, z, why));
         ok = false;
       }
     }

@@ -57,7 +57,8 @@ std::string fit_options(const json& o, PageFitOptions* out) {
   if (!o.is_object()) return "dogpop: the options are not a JSON object";
   if (std::string p = unknown_key(o, {"coverage-target", "fix", "settings", "settings-name",
                                       "no-intervals", "intervals", "seed", "level", "jobs",
-                                      "mark-retention", "marked-sighting-ratio", "sensitivity"});
+                                      "mark-retention", "marked-sighting-ratio", "sensitivity",
+                                      "keep-total-rows"});
       !p.empty()) {
     return p;
   }
@@ -125,6 +126,10 @@ std::string fit_options(const json& o, PageFitOptions* out) {
     if (std::string p = read_seed(o.at("seed"), &seed.emplace()); !p.empty()) return p;
   }
   if (std::string p = read_jobs(o, &out->jobs); !p.empty()) return p;
+  if (o.contains("keep-total-rows")) {
+    if (!o.at("keep-total-rows").is_boolean()) return "dogpop: --keep-total-rows is true or false";
+    out->keep_total_rows = o.at("keep-total-rows").get<bool>();
+  }
   if (const std::string p = choose_intervals(out->settings, kind, seed, &out->analysis); !p.empty()) {
     return "dogpop: " + p;
   }

@@ -20,12 +20,14 @@ struct PageFitOptions {
   FitSettings settings;
   AnalysisOptions analysis;
   int jobs = 0;  // 0: as many as the browser has cores
+  bool keep_total_rows = false;  // fit a row of totals as a zone
 };
 
 // "coverage-target", "fix" (one "NAME=VALUE" or a list of them), "settings"
 // (a settings file's text, named by "settings-name"), "no-intervals",
 // "intervals" ("profile" or "calibrated"), "seed" (a number or its decimal
-// text), "level" and "jobs". Returns "" and fills *out, or the line.
+// text), "level", "jobs" and "keep-total-rows" (true or false). Returns ""
+// and fills *out, or the line.
 std::string read_page_fit_options(const std::string& json_text, PageFitOptions* out);
 
 // "replicates", "seed" and "jobs", applied to the design already read

@@ -612,14 +612,15 @@ DOGPOP_ANALYSIS_API void dogpop_zone_settings_text(const dogpop_zone_settings* o
                                                   char text[DOGPOP_TEXT_SIZE]);
 
 typedef struct dogpop_file_problem {
-  /* From 1; column in characters. Both 0 when the file could not be read
-     at all (missing, a directory, over a limit). */
+  /* From 1; column as the spreadsheet counts them (1 is A), 0 when the
+     problem is the whole line's. Both 0 when the file could not be read at
+     all (missing, a directory, over a limit, a workbook in place of CSV). */
   int64_t line, column;
   /* UTF-8, NUL-terminated; a value quoted from the file may hold a NUL, so
      each comes with its size in bytes. */
   const char* message;  /* "smc is empty" */
   size_t message_size;
-  const char* text;     /* "NAME:LINE:COLUMN: message"; the message alone when line is 0 */
+  const char* text;     /* "NAME: line 7, column F `m2`: message"; the message alone when line is 0 */
   size_t text_size;
 } dogpop_file_problem;
 
@@ -631,6 +632,17 @@ DOGPOP_ANALYSIS_API dogpop_survey_file* dogpop_read_survey_file(const char* path
    in the problems (NULL: "input"). NULL only when memory ran out. */
 DOGPOP_ANALYSIS_API dogpop_survey_file* dogpop_read_survey_text(const char* text, size_t size,
                                                                const char* name);
+
+/* Ways of reading, or'ed together into `flags`. A row whose zone name says
+   it totals the zones ("TOTAL", "Sum", "All", or the same in French,
+   Spanish or Portuguese) or whose counts are the other rows' sums is left
+   out, with a note, unless DOGPOP_SURVEY_KEEP_TOTAL_ROWS is given. */
+#define DOGPOP_SURVEY_KEEP_TOTAL_ROWS 1u
+DOGPOP_ANALYSIS_API dogpop_survey_file* dogpop_read_survey_file_with(const char* path,
+                                                                    unsigned flags);
+DOGPOP_ANALYSIS_API dogpop_survey_file* dogpop_read_survey_text_with(const char* text, size_t size,
+                                                                    const char* name,
+                                                                    unsigned flags);
 
 /* Releases the handle and every text it handed out; NULL is ignored. */
 DOGPOP_ANALYSIS_API void dogpop_survey_file_free(dogpop_survey_file* file);
@@ -657,6 +669,13 @@ DOGPOP_ANALYSIS_API int dogpop_survey_problem_at(const dogpop_survey_file* file,
    is read as Windows-1252"), else "". */
 DOGPOP_ANALYSIS_API int64_t dogpop_survey_windows1252_line(const dogpop_survey_file* file);
 DOGPOP_ANALYSIS_API const char* dogpop_survey_encoding_note(const dogpop_survey_file* file);
+
+/* Every note a front end shows, one a line: the encoding's, then one per
+   row left out ("NAME: line 42: zone "TOTAL" is left out as a total of the
+   other zones: its name says so ..."); "" when there is none. And the
+   number of rows left out. */
+DOGPOP_ANALYSIS_API const char* dogpop_survey_notes(const dogpop_survey_file* file);
+DOGPOP_ANALYSIS_API size_t dogpop_survey_left_out_count(const dogpop_survey_file* file);
 
 /* ---- Simulation: a zone's field data drawn from the model ----
  *

@@ -27,6 +27,8 @@ char detect_separator(std::string_view text) {
   return semicolons > commas ? ';' : ',';
 }
 
+TextCount field_index(const CsvRow& row) { return static_cast<TextCount>(row.fields.size()); }
+
 bool all_empty(const CsvRow& row) {
   for (const CsvField& f : row.fields) {
     if (!f.text.empty()) return false;
@@ -97,11 +99,11 @@ CsvReader::Step CsvReader::read_row(CsvRow* row, CsvError* error) {
         field.text += c;
       }
       if (!closed) {
-        *error = {field.line, field.column, "quoted field is never closed"};
+        *error = {field.line, field.column, field_index(*row), "quoted field is never closed"};
         return Step::kError;
       }
       if (!done() && peek() != sep && !at_line_end()) {
-        *error = {line_, column_,
+        *error = {line_, column_, field_index(*row),
                   std::string("unexpected character after a closing quote (expected '") + sep +
                       "' or the end of the line)"};
         return Step::kError;
@@ -109,7 +111,7 @@ CsvReader::Step CsvReader::read_row(CsvRow* row, CsvError* error) {
     } else {
       while (!done() && peek() != sep && !at_line_end()) {
         if (peek() == '"') {
-          *error = {line_, column_,
+          *error = {line_, column_, field_index(*row),
                     "quote inside an unquoted field (quote the whole field and double the quote)"};
           return Step::kError;
         }

@@ -10,6 +10,9 @@
 #include "dogpop_text/bounded_file_read.h"
 #include "dogpop_text/csv_reader.h"
 #include "dogpop_text/text_encoding.h"
+#include "analysis/survey_file/column_names.h"
+#include "analysis/survey_file/total_rows.h"
+#include "analysis/survey_file/workbook_bytes.h"
 #include "analysis/survey_file/zone_settings_columns.h"
 #include "analysis/input_checks.h"
 #include "analysis/zone_data.h"
@@ -89,9 +92,38 @@ std::string with_thousands(std::uint64_t n) {
   return out;
 }
 
+// " (did you mean ...?)" for a name the header does not know: of the names
+// a column may have, those the header lacks (a name it has is not meant).
+std::string nearest_known_column(const std::string& name, const std::vector<std::string>& header) {
+  std::vector<std::string> known(std::begin(kRequired), std::end(kRequired));
+  for (int s = 1; s <= kMaxSurveys; ++s) {
+    known.push_back("k" + std::to_string(s));
+    known.push_back("m" + std::to_string(s));
+  }
+  known.erase(std::remove_if(known.begin(), known.end(),
+                             [&](const std::string& k) {
+                               return std::find(header.begin(), header.end(), k) != header.end();
+                             }),
+              known.end());
+  const std::vector<std::string> nearest = nearest_names(name, known);
+  std::string out;
+  for (size_t i = 0; i < nearest.size(); ++i) {
+    out += (i == 0 ? " (did you mean \"" : i + 1 == nearest.size() ? " or \"" : ", \"") +
+           nearest[i] + "\"";
+  }
+  return out.empty() ? "" : out + "?)";
+}
+
 class Parser {
  public:
+  explicit Parser(const SurveyReadOptions& options) : options_(options) {}
+
   SurveyFile run(std::string raw) {
+    if (const std::string kind = workbook_kind(raw); !kind.empty()) {
+      problem(1, -1, "the file is " + kind + ", not CSV: open it in its spreadsheet and save it " +
+                         "as CSV (\"CSV UTF-8\" where offered), then read that file");
+      return std::move(out_);
+    }
     const SurveyText text = survey_text_as_utf8(std::move(raw));
     out_.windows1252_from_line = text.converted_from_line;
     CsvReader reader(text.utf8);
@@ -99,7 +131,7 @@ class Parser {
     CsvError csv_error;
     CsvReader::Step step = reader.next(&row, &csv_error);
     if (step == CsvReader::Step::kEnd) {
-      problem(1, 1, "the file is empty: expected a header row naming the columns");
+      problem(1, -1, "the file is empty: expected a header row naming the columns");
       return std::move(out_);
     }
     if (step == CsvReader::Step::kRow) {
@@ -111,34 +143,42 @@ class Parser {
         any_zone = true;
       }
       if (step == CsvReader::Step::kEnd && !any_zone) {
-        problem(header_line + 1, 1, "no zones: the file has a header row but no data rows");
+        problem(header_line + 1, -1, "no zones: the file has a header row but no data rows");
       }
     }
     if (step == CsvReader::Step::kError) {
       // A broken quote shifts every field after it: nothing else is reported.
       out_.problems.clear();
       left_out_ = 0;
-      problem(csv_error.line, csv_error.column, csv_error.message);
+      problem(csv_error.line, csv_error.field, csv_error.message);
     }
     if (left_out_ > 0) {
-      out_.problems.push_back({first_left_out_.line, first_left_out_.column,
+      out_.problems.push_back({first_left_out_.line, first_left_out_.column, first_left_out_.header,
                                "and " + with_thousands(left_out_) + " more problems (the first " +
                                    std::to_string(kKeptProblems) + " are shown)"});
     }
-    if (!out_.problems.empty()) out_.zones.clear();
+    if (!out_.problems.empty()) {
+      out_.zones.clear();
+      out_.rows_left_out.clear();
+    } else if (!options_.keep_total_rows) {
+      leave_out_row_of_sums();
+    }
     return std::move(out_);
   }
 
  private:
   static constexpr size_t kKeptProblems = DOGPOP_SURVEY_FILE_KEPT_PROBLEMS;
 
-  // Past the kept ones a problem is only counted.
-  void problem(TextCount line, TextCount column, std::string message) {
+  // A problem in field `index` (from 0) of its row, or in the whole line when
+  // `index` is negative. Past the kept ones a problem is only counted.
+  void problem(TextCount line, TextCount index, std::string message) {
+    FileProblem p{line, index < 0 ? 0 : index + 1, "", std::move(message)};
+    if (index >= 0 && index < static_cast<TextCount>(spelled_.size())) p.header = spelled_[index];
     if (out_.problems.size() < kKeptProblems) {
-      out_.problems.push_back({line, column, std::move(message)});
+      out_.problems.push_back(std::move(p));
       return;
     }
-    if (left_out_++ == 0) first_left_out_ = {line, column, {}};
+    if (left_out_++ == 0) first_left_out_ = {p.line, p.column, p.header, {}};
   }
 
   bool any_problem() const { return !out_.problems.empty(); }
@@ -154,7 +194,8 @@ class Parser {
     std::map<std::string, size_t> seen;
     for (size_t i = 0; i < row.fields.size(); ++i) {
       const CsvField& f = row.fields[i];
-      names_.push_back(lower(trimmed(f.text)));
+      spelled_.push_back(trimmed(f.text));
+      names_.push_back(lower(spelled_.back()));
       const std::string& name = names_.back();
       if (name.empty()) {
         h_.ignored[i] = true;  // a stray separator; its values must stay empty
@@ -167,12 +208,12 @@ class Parser {
       if (auto first = seen.find(meaning); first != seen.end()) {
         const CsvField& earlier = row.fields[first->second];
         const std::string spelled = trimmed(f.text), spelled_before = trimmed(earlier.text);
-        problem(f.line, f.column,
+        const std::string where = column_letters(static_cast<TextCount>(first->second) + 1);
+        problem(f.line, i,
                 spelled == spelled_before
-                    ? "column \"" + name + "\" appears twice (first in column " +
-                          std::to_string(earlier.column) + ")"
+                    ? "column \"" + name + "\" appears twice (first in column " + where + ")"
                     : "column \"" + spelled + "\" means the same as column \"" + spelled_before +
-                          "\" (column " + std::to_string(earlier.column) + "): keep one of them");
+                          "\" (column " + where + "): keep one of them");
         continue;
       }
       seen[meaning] = i;
@@ -183,19 +224,21 @@ class Parser {
         h_.own[own] = static_cast<int>(i);
       } else if (s && s->second >= 1) {
         if (s->second > kMaxSurveys) {
-          problem(f.line, f.column, "column \"" + name +
-                                        "\": at most five street surveys (k1..k5, m1..m5)");
+          problem(f.line, i, "column \"" + name +
+                                 "\": at most five street surveys (k1..k5, m1..m5)");
         } else {
           (s->first == 'k' ? h_.k : h_.m)[s->second] = static_cast<int>(i);
         }
       } else {
-        problem(f.line, f.column, "unknown column \"" + name + "\"");
+        std::vector<std::string> header;
+        for (const CsvField& each : row.fields) header.push_back(lower(trimmed(each.text)));
+        problem(f.line, i, "unknown column \"" + name + "\"" + nearest_known_column(name, header));
       }
     }
     const TextCount line = row.line;
     for (int c = 0; c < kRequiredCount; ++c) {
       if (h_.required[c] < 0) {
-        problem(line, 1, std::string("missing column \"") + kRequired[c] + "\"");
+        problem(line, -1, std::string("missing column \"") + kRequired[c] + "\"");
       }
     }
     for (int s = 1; s <= kMaxSurveys; ++s) {
@@ -207,11 +250,11 @@ class Parser {
         const CsvField& f = row.fields[have[s]];
         const std::string n = std::to_string(s);
         if (other[s] < 0) {
-          problem(f.line, f.column, std::string("column \"") + a + n + "\" has no matching \"" +
+          problem(f.line, have[s], std::string("column \"") + a + n + "\" has no matching \"" +
                                         b + n + "\"");
         }
         if (s > 1 && have[s - 1] < 0) {
-          problem(f.line, f.column, std::string("column \"") + a + n + "\" without \"" + a +
+          problem(f.line, have[s], std::string("column \"") + a + n + "\" without \"" + a +
                                         std::to_string(s - 1) +
                                         "\": street surveys are numbered from 1 without gaps");
         }
@@ -245,20 +288,20 @@ class Parser {
         return true;
       case CountStatus::kEmpty:
         if (index >= static_cast<int>(row.fields.size())) {
-          problem(f.line, f.column, name + " is missing (the row ends after " +
+          problem(f.line, index, name + " is missing (the row ends after " +
                                         std::to_string(row.fields.size()) + " fields)");
         } else {
-          problem(f.line, f.column, name + " is empty");
+          problem(f.line, index, name + " is empty");
         }
         break;
       case CountStatus::kNotWhole:
-        problem(f.line, f.column, name + " is \"" + trimmed(f.text) + "\", not a whole number");
+        problem(f.line, index, name + " is \"" + trimmed(f.text) + "\", not a whole number");
         break;
       case CountStatus::kNegative:
-        problem(f.line, f.column, name + " is negative (" + trimmed(f.text) + ")");
+        problem(f.line, index, name + " is negative (" + trimmed(f.text) + ")");
         break;
       case CountStatus::kTooLarge:
-        problem(f.line, f.column,
+        problem(f.line, index,
                 name + " is " + trimmed(f.text) + ", too large for a count (at most 2147483647)");
         break;
     }
@@ -270,11 +313,19 @@ class Parser {
   }
 
   void read_zone(const CsvRow& row) {
+    if (!options_.keep_total_rows && h_.required[kZone] >= 0) {
+      // Whatever its cells hold (sums, blanks, formulas' errors), it is no zone.
+      const std::string name = trimmed(field(row, h_.required[kZone]).text);
+      if (names_a_total(name)) {
+        out_.rows_left_out.push_back({row.line, name, true});
+        return;
+      }
+    }
     const std::uint64_t before = problems_found();
     if (row.fields.size() > names_.size()) {
       for (size_t i = names_.size(); i < row.fields.size(); ++i) {
         if (trimmed(row.fields[i].text).empty()) continue;
-        problem(row.fields[i].line, row.fields[i].column,
+        problem(row.fields[i].line, static_cast<TextCount>(i),
                 "value beyond the last column (the header names " +
                     std::to_string(names_.size()) + " columns)");
         break;
@@ -283,7 +334,7 @@ class Parser {
     for (size_t i = 0; i < h_.ignored.size(); ++i) {
       if (h_.ignored[i] && filled(row, static_cast<int>(i))) {
         const CsvField f = field(row, static_cast<int>(i));
-        problem(f.line, f.column, "value in a column without a name in the header row");
+        problem(f.line, static_cast<TextCount>(i), "value in a column without a name in the header row");
       }
     }
     SurveyZone z;
@@ -293,11 +344,12 @@ class Parser {
       const CsvField f = field(row, h_.required[kZone]);
       z.name = trimmed(f.text);
       if (z.name.empty()) {
-        problem(f.line, f.column, "zone name is empty");
+        problem(f.line, h_.required[kZone], "zone name is empty");
         ok = false;
       } else if (auto first = zone_lines_.find(z.name); first != zone_lines_.end()) {
-        problem(f.line, f.column, "duplicate zone \"" + z.name + "\" (first on line " +
-                                      std::to_string(first->second) + ")");
+        problem(f.line, h_.required[kZone],
+                "duplicate zone \"" + z.name + "\" (first on line " +
+                    std::to_string(first->second) + "): give each zone its own name");
         ok = false;
       } else {
         zone_lines_[z.name] = row.line;
@@ -317,14 +369,15 @@ class Parser {
         if (last_empty == 0) last_empty = s;
         continue;
       }
-      const CsvField f = field(row, has_k ? h_.k[s] : h_.m[s]);
+      const int index = has_k ? h_.k[s] : h_.m[s];
+      const CsvField f = field(row, index);
       if (has_k != has_m) {
-        problem(f.line, f.column, has_k ? "k" + n + " without m" + n : "m" + n + " without k" + n);
+        problem(f.line, index, has_k ? "k" + n + " without m" + n : "m" + n + " without k" + n);
         ok = false;
       }
       // (A gap in the header's own numbering is reported there, once.)
       if (last_empty != 0 && h_.k[last_empty] >= 0 && h_.m[last_empty] >= 0) {
-        problem(f.line, f.column, "survey " + n + " is filled in but survey " +
+        problem(f.line, index, "survey " + n + " is filled in but survey " +
                                       std::to_string(last_empty) +
                                       " is empty: number the surveys from 1 without gaps");
         ok = false;
@@ -340,7 +393,7 @@ class Parser {
       if (!filled(row, h_.own[c])) continue;  // empty: the run's setting
       const CsvField f = field(row, h_.own[c]);
       const std::string why = read_zone_setting(c, trimmed(f.text), &z.own);
-      if (!why.empty()) problem(f.line, f.column, names_[h_.own[c]] + ": " + why);
+      if (!why.empty()) problem(f.line, h_.own[c], names_[h_.own[c]] + ": " + why);
     }
     if (ok && problems_found() == before) check_relations(row, z);
     // A file with a problem gives no zones: none is kept past the first.
@@ -359,14 +412,28 @@ class Parser {
                                        [&](const char* name) { return p.field == name; });
         if (req != std::end(kRequired)) index = h_.required[req - std::begin(kRequired)];
       }
-      const CsvField f = index >= 0 ? field(row, index) : row.fields.front();
-      problem(f.line, f.column, p.message);
+      problem(index >= 0 ? field(row, index).line : row.line, index, p.message);
     }
   }
 
+  void leave_out_row_of_sums() {
+    std::vector<const dogpop_zone*> counts;
+    for (const SurveyZone& z : out_.zones) counts.push_back(&z.counts);
+    const long r = row_of_sums(counts);
+    if (r < 0) return;
+    const SurveyZone& total = out_.zones[r];
+    const LeftOutRow row{total.line, total.name, false};
+    auto at = std::find_if(out_.rows_left_out.begin(), out_.rows_left_out.end(),
+                           [&](const LeftOutRow& l) { return l.line > row.line; });
+    out_.rows_left_out.insert(at, row);
+    out_.zones.erase(out_.zones.begin() + r);
+  }
+
+  SurveyReadOptions options_;
   SurveyFile out_;
   Header h_{};
-  std::vector<std::string> names_;
+  std::vector<std::string> names_;    // the header's names, as matched
+  std::vector<std::string> spelled_;  // and as written
   std::map<std::string, TextCount> zone_lines_;
   std::uint64_t left_out_ = 0;     // problems past the kept ones
   FileProblem first_left_out_;
@@ -374,7 +441,9 @@ class Parser {
 
 }  // namespace
 
-SurveyFile parse_survey_file(std::string text) { return Parser().run(std::move(text)); }
+SurveyFile parse_survey_file(std::string text, const SurveyReadOptions& options) {
+  return Parser(options).run(std::move(text));
+}
 
 std::string encoding_note(const std::string& file, const SurveyFile& survey) {
   if (survey.windows1252_from_line == 0) return "";
@@ -383,7 +452,17 @@ std::string encoding_note(const std::string& file, const SurveyFile& survey) {
 }
 
 std::string format_problem(const std::string& file, const FileProblem& p) {
-  return file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " + p.message;
+  std::string where = file + ": line " + std::to_string(p.line);
+  if (p.column > 0) where += ", column " + column_letters(p.column);
+  if (!p.header.empty()) where += " `" + p.header + "`";
+  return where + ": " + p.message;
+}
+
+std::string left_out_note(const std::string& file, const LeftOutRow& row) {
+  return file + ": line " + std::to_string(row.line) + ": zone \"" + row.name +
+         "\" is left out as a total of the other zones: " +
+         (row.by_name ? "its name says so" : "its counts are their sums") +
+         " (keep total rows to fit it as a zone)";
 }
 
 SurveyRead::~SurveyRead() = default;
@@ -392,37 +471,44 @@ namespace {
 
 // A problem with the whole file: it could not be read, so it has no line.
 void refuse_whole(std::string message, SurveyRead* out) {
-  out->file.problems.push_back({0, 0, message});
+  out->file.problems.push_back({0, 0, "", message});
   out->problem_texts.push_back(std::move(message));
 }
 
-void parse_into(std::string text, SurveyRead* out) {
-  out->file = parse_survey_file(std::move(text));
+void parse_into(std::string text, SurveyRead* out, const SurveyReadOptions& options) {
+  out->file = parse_survey_file(std::move(text), options);
   out->problem_texts.reserve(out->file.problems.size());
   for (const FileProblem& p : out->file.problems) {
     out->problem_texts.push_back(format_problem(out->name, p));
   }
   out->encoding_note = encoding_note(out->name, out->file);
+  out->notes = out->encoding_note;
+  for (const LeftOutRow& row : out->file.rows_left_out) {
+    if (!out->notes.empty()) out->notes += '\n';
+    out->notes += left_out_note(out->name, row);
+  }
 }
 
 }  // namespace
 
-void read_survey_path(const std::string& path, SurveyRead* out) {
+void read_survey_path(const std::string& path, SurveyRead* out,
+                      const SurveyReadOptions& options) {
   out->name = path;
   std::string text;
   if (std::string problem = read_bounded_file(path, kInputFileLimits, &text); !problem.empty()) {
     refuse_whole(std::move(problem), out);
   } else {
-    parse_into(std::move(text), out);
+    parse_into(std::move(text), out, options);
   }
 }
 
-void read_survey_memory(std::string_view text, const std::string& name, SurveyRead* out) {
+void read_survey_memory(std::string_view text, const std::string& name, SurveyRead* out,
+                        const SurveyReadOptions& options) {
   out->name = name;
   if (std::string problem = check_text_limits(text, name, kInputFileLimits); !problem.empty()) {
     refuse_whole(std::move(problem), out);
   } else {
-    parse_into(std::string(text), out);
+    parse_into(std::string(text), out, options);
   }
 }
 

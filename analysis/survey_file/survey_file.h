@@ -21,13 +21,28 @@ struct SurveyZone {
 
 struct FileProblem {
   std::int64_t line = 0;
+  // The spreadsheet's column, from 1 (A); 0 when the problem is the whole
+  // line's (a column missing from the header) or the whole file's.
   std::int64_t column = 0;
+  std::string header;  // that column's name in the header row, "" if none
   std::string message;
+};
+
+// A row read and not fitted, because it totals the zones.
+struct LeftOutRow {
+  std::int64_t line = 0;
+  std::string name;
+  bool by_name = false;  // its name says it is a total; else its counts are the sums
+};
+
+struct SurveyReadOptions {
+  bool keep_total_rows = false;  // fit a row of totals as a zone
 };
 
 struct SurveyFile {
   std::vector<SurveyZone> zones;
   std::vector<FileProblem> problems;  // empty when every zone can be fitted
+  std::vector<LeftOutRow> rows_left_out;  // rows of totals, in the file's order
   // 0 when the file was UTF-8; else it was read as Windows-1252 and this is
   // the first line that was not UTF-8.
   std::int64_t windows1252_from_line = 0;
@@ -37,27 +52,34 @@ struct SurveyFile {
 // count and every relation the model needs, so that nothing that reaches the
 // library can make it fail. Zone names come back as UTF-8 whatever the
 // file's encoding.
-SurveyFile parse_survey_file(std::string text);
+SurveyFile parse_survey_file(std::string text, const SurveyReadOptions& options = {});
 
 // The note for standard error when the file was not UTF-8, "" when it was.
 std::string encoding_note(const std::string& file, const SurveyFile& survey);
 
-// "FILE:LINE:COLUMN: message", the form every bad-input line takes.
+// "FILE: line 7, column F `m2`: message", the form every bad-input line
+// takes: the line, the column by its letter and its header's name.
 std::string format_problem(const std::string& file, const FileProblem& problem);
+
+// "FILE: line 42: zone "TOTAL" is left out ...", one for each row left out.
+std::string left_out_note(const std::string& file, const LeftOutRow& row);
 
 // A file read and parsed, with every text shown of it ready.
 struct SurveyRead {
   std::string name;
   SurveyFile file;
-  std::vector<std::string> problem_texts;  // one per problem, "NAME:LINE:COLUMN: message"
+  std::vector<std::string> problem_texts;  // one per problem, as format_problem gives it
   std::string encoding_note;
+  std::string notes;  // every note to show, one a line: the encoding's, then each row left out
   ~SurveyRead();  // out of line: the C interface's file holds no code of its own
 };
 
 // The file at `path`, read within kInputFileLimits and named by its path.
-void read_survey_path(const std::string& path, SurveyRead* out);
+void read_survey_path(const std::string& path, SurveyRead* out,
+                      const SurveyReadOptions& options = {});
 
 // `text` in memory, within the same limits, named `name`.
-void read_survey_memory(std::string_view text, const std::string& name, SurveyRead* out);
+void read_survey_memory(std::string_view text, const std::string& name, SurveyRead* out,
+                        const SurveyReadOptions& options = {});
 
 }  // namespace dogpop_analysis

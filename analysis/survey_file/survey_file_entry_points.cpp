@@ -17,27 +17,46 @@ struct dogpop_survey_file {
   SurveyRead read;
 };
 
+namespace {
+
+SurveyReadOptions options_of(unsigned flags) {
+  SurveyReadOptions options;
+  options.keep_total_rows = (flags & DOGPOP_SURVEY_KEEP_TOTAL_ROWS) != 0;
+  return options;
+}
+
+}  // namespace
+
 extern "C" {
 
-dogpop_survey_file* dogpop_read_survey_file(const char* path) {
+dogpop_survey_file* dogpop_read_survey_file_with(const char* path, unsigned flags) {
   try {
     auto out = std::make_unique<dogpop_survey_file>();
-    read_survey_path(path ? path : "", &out->read);
+    read_survey_path(path ? path : "", &out->read, options_of(flags));
     return out.release();
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
 
-dogpop_survey_file* dogpop_read_survey_text(const char* text, size_t size, const char* name) {
+dogpop_survey_file* dogpop_read_survey_text_with(const char* text, size_t size, const char* name,
+                                                 unsigned flags) {
   try {
     auto out = std::make_unique<dogpop_survey_file>();
     read_survey_memory(std::string_view(text ? text : "", text ? size : 0), name ? name : "input",
-                       &out->read);
+                       &out->read, options_of(flags));
     return out.release();
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+}
+
+dogpop_survey_file* dogpop_read_survey_file(const char* path) {
+  return dogpop_read_survey_file_with(path, 0);
+}
+
+dogpop_survey_file* dogpop_read_survey_text(const char* text, size_t size, const char* name) {
+  return dogpop_read_survey_text_with(text, size, name, 0);
 }
 
 void dogpop_survey_file_free(dogpop_survey_file* file) { delete file; }
@@ -121,6 +140,14 @@ void dogpop_zone_settings_text(const dogpop_zone_settings* own, char text[DOGPOP
   const size_t n = std::min(words.size(), static_cast<size_t>(DOGPOP_TEXT_SIZE - 1));
   std::memcpy(text, words.data(), n);
   text[n] = '\0';
+}
+
+const char* dogpop_survey_notes(const dogpop_survey_file* file) {
+  return file ? file->read.notes.c_str() : "";
+}
+
+size_t dogpop_survey_left_out_count(const dogpop_survey_file* file) {
+  return file ? file->read.file.rows_left_out.size() : 0;
 }
 
 }  // extern "C"

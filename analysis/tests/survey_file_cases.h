@@ -21,6 +21,7 @@ struct ExpectedZone {
 
 struct ExpectedProblem {
   std::int64_t line = 0, column = 0;
+  std::string where;  // "line 7, column F `m2`"
   std::string message;
 };
 
@@ -30,6 +31,7 @@ struct SurveyCase {
   std::int64_t windows1252_line = 0;
   std::vector<ExpectedZone> zones;
   std::vector<ExpectedProblem> problems;
+  std::vector<std::string> notes;  // each as shown after "NAME: "
 };
 
 inline std::string unescaped(const std::string& s) {
@@ -77,11 +79,26 @@ inline std::vector<SurveyCase> survey_cases(const std::string& folder = DOGPOP_S
       const std::vector<std::string> f = split_tabs(line);
       if (f[0] == "windows1252") c.windows1252_line = std::stoll(f.at(1));
       if (f[0] == "zone") c.zones.push_back({std::stoll(f.at(1)), unescaped(f.at(2)), f.at(3), f.at(4)});
-      if (f[0] == "problem") c.problems.push_back({std::stoll(f.at(1)), std::stoll(f.at(2)), unescaped(f.at(3))});
+      if (f[0] == "problem") {
+        c.problems.push_back({std::stoll(f.at(1)), std::stoll(f.at(2)), f.at(3), unescaped(f.at(4))});
+      }
+      if (f[0] == "note") c.notes.push_back(unescaped(f.at(1)));
     }
     out.push_back(c);
   }
   std::sort(out.begin(), out.end(), [](const SurveyCase& a, const SurveyCase& b) { return a.name < b.name; });
+  return out;
+}
+
+// Every note the reader gives the file read as `name`, one a line: the
+// encoding's first, then the rows left out.
+inline std::string notes_text(const SurveyCase& c, const std::string& name) {
+  std::string out;
+  if (c.windows1252_line > 0) {
+    out = name + ": line " + std::to_string(c.windows1252_line) +
+          " is not UTF-8: the file is read as Windows-1252";
+  }
+  for (const std::string& note : c.notes) out += (out.empty() ? "" : "\n") + name + ": " + note;
   return out;
 }
 

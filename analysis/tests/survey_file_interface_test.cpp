@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "survey_file_cases.h"
@@ -20,6 +21,8 @@ void expect_case(const SurveyCase& c, const dogpop_survey_file* file, const std:
   EXPECT_EQ(note, c.windows1252_line == 0 ? std::string()
                                           : name + ": line " + std::to_string(c.windows1252_line) +
                                                 " is not UTF-8: the file is read as Windows-1252");
+  EXPECT_EQ(dogpop_survey_notes(file), notes_text(c, name)) << c.name;
+  EXPECT_EQ(dogpop_survey_left_out_count(file), c.notes.size()) << c.name;
   ASSERT_EQ(dogpop_survey_zone_count(file), c.zones.size()) << c.name;
   for (size_t i = 0; i < c.zones.size(); ++i) {
     dogpop_survey_zone z;
@@ -37,8 +40,7 @@ void expect_case(const SurveyCase& c, const dogpop_survey_file* file, const std:
     EXPECT_EQ(p.line, want.line) << c.name;
     EXPECT_EQ(p.column, want.column) << c.name;
     EXPECT_EQ(std::string(p.message, p.message_size), want.message) << c.name;
-    EXPECT_EQ(std::string(p.text, p.text_size), name + ":" + std::to_string(want.line) + ":" +
-                                                     std::to_string(want.column) + ": " + want.message);
+    EXPECT_EQ(std::string(p.text, p.text_size), name + ": " + want.where + ": " + want.message);
   }
 }
 
@@ -53,6 +55,19 @@ TEST(SurveyFileReader, EverySharedCaseFromItsPathAndFromMemory) {
     dogpop_survey_file* from_memory = dogpop_read_survey_text(bytes.data(), bytes.size(), "upload.csv");
     expect_case(c, from_memory, "upload.csv");
     dogpop_survey_file_free(from_memory);
+  }
+}
+
+TEST(SurveyFileReader, RowsOfTotalsAreFittedWhenAskedFor) {
+  for (const char* name : {"good_total_row", "good_row_of_sums"}) {
+    const std::string path = std::string(DOGPOP_SURVEY_FILES) + "/" + name + ".csv";
+    dogpop_survey_file* left_out = dogpop_read_survey_file(path.c_str());
+    dogpop_survey_file* kept = dogpop_read_survey_file_with(path.c_str(), DOGPOP_SURVEY_KEEP_TOTAL_ROWS);
+    EXPECT_EQ(dogpop_survey_zone_count(kept), dogpop_survey_zone_count(left_out) + 1) << name;
+    EXPECT_EQ(dogpop_survey_left_out_count(kept), 0u) << name;
+    EXPECT_STREQ(dogpop_survey_notes(kept), "") << name;
+    dogpop_survey_file_free(kept);
+    dogpop_survey_file_free(left_out);
   }
 }
 
@@ -77,7 +92,7 @@ TEST(SurveyFileReader, WholeFileRefusalsAndTheHandlesEdges) {
   dogpop_survey_file_free(too_long);
   dogpop_survey_file* empty = dogpop_read_survey_text(nullptr, 0, "e.csv");
   ASSERT_EQ(dogpop_survey_problem_at(empty, 0, &p), 0);
-  EXPECT_STREQ(p.text, "e.csv:1:1: the file is empty: expected a header row naming the columns");
+  EXPECT_STREQ(p.text, "e.csv: line 1: the file is empty: expected a header row naming the columns");
   dogpop_survey_file_free(empty);
 
   EXPECT_EQ(dogpop_survey_zone_count(nullptr), 0u);
@@ -123,7 +138,9 @@ TEST(SurveyFileReader, AZonesOwnSettingsColumns) {
       dogpop_file_problem p;
       dogpop_survey_problem_at(file, 0, &p);
       EXPECT_EQ(p.line, 2);
-      EXPECT_EQ(p.column, static_cast<std::int64_t>(counts.size()) + 1) << c.column;
+      // The zone's own column is the last of the header's: its spreadsheet column.
+      EXPECT_EQ(p.column, static_cast<std::int64_t>(std::count(head.begin(), head.end(), ',')) + 1)
+          << c.column;
       EXPECT_EQ(std::string(p.message, p.message_size), c.problem);
     } else {
       ASSERT_EQ(dogpop_survey_problem_count(file), 0u) << c.column << "=" << c.cell;

@@ -5,9 +5,11 @@
 #include <climits>
 #include <type_traits>
 
+#include "analysis/survey_file/column_names.h"
 #include "dogpop_text/csv_reader.h"
 #include "analysis/survey_file/survey_file.h"
 #include "dogpop_text/text_encoding.h"
+#include "analysis/survey_file/total_rows.h"
 
 namespace dogpop_analysis {
 namespace {
@@ -58,6 +60,38 @@ TEST(SurveyFile, ANameThatIsNotUtf8IsReadAsWindows1252) {
   EXPECT_EQ(encoding_note("f.csv", f), "f.csv: line 2 is not UTF-8: the file is read as Windows-1252");
 }
 
+TEST(SpreadsheetColumns, LettersAndTheNameMeant) {
+  const std::pair<std::int64_t, const char*> letters[] = {
+      {1, "A"}, {6, "F"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}};
+  for (const auto& [column, want] : letters) EXPECT_EQ(column_letters(column), want) << column;
+  const std::vector<std::string> known = {"smc", "smucv", "sumucv", "k1", "m1"};
+  const std::pair<const char*, std::vector<std::string>> slips[] = {
+      {"xyzcv", {}},                   // three slips in five letters
+      {"smuvc", {"smucv"}},            // two letters swapped
+      {"sumcv", {"smucv", "sumucv"}},  // as near to both
+      {"k2", {"k1"}}, {"x9", {}},      // short names allow one slip
+      {"smc", {"smc"}}};
+  for (const auto& [name, want] : slips) EXPECT_EQ(nearest_names(name, known), want) << name;
+}
+
+TEST(TotalRows, TheNamesAndTheSums) {
+  for (const char* name : {"TOTAL", "Total:", " totals ", "Grand Total", "SUM", "All", "all zones",
+                           "TOTAL GÉNÉRAL", "Somme", "Suma", "Total geral", "Todas as zonas"}) {
+    EXPECT_TRUE(names_a_total(name)) << name;
+  }
+  for (const char* name : {"All Saints", "Totalville", "Summit", "North", ""}) {
+    EXPECT_FALSE(names_a_total(name)) << name;
+  }
+  dogpop_zone a{}, b{}, sum{}, zero{};
+  a.marked_confined = 3, a.smc = 1, b.marked_confined = 2, b.sumc = 4;
+  sum.marked_confined = 5, sum.smc = 1, sum.sumc = 4;
+  EXPECT_EQ(row_of_sums({&a, &b, &sum}), 2);
+  EXPECT_EQ(row_of_sums({&sum, &a, &b}), 0);
+  EXPECT_EQ(row_of_sums({&a, &sum}), -1);         // two rows make no total
+  EXPECT_EQ(row_of_sums({&a, &b, &a}), -1);
+  EXPECT_EQ(row_of_sums({&zero, &zero, &zero}), -1);  // nothing counted is no total
+}
+
 TEST(TextCounts, LinesAndColumnsAre64Bit) {
   static_assert(std::is_same_v<decltype(CsvField::line), std::int64_t>);
   static_assert(std::is_same_v<decltype(CsvField::column), std::int64_t>);
@@ -79,8 +113,8 @@ TEST(TextCounts, LinesAndColumnsAre64Bit) {
   EXPECT_EQ(reader.next(&row, &error), CsvReader::Step::kEnd);
   EXPECT_EQ(reader.position().line, std::int64_t{INT_MAX} + 3);
 
-  EXPECT_EQ(format_problem("f.csv", {std::int64_t{1} << 40, std::int64_t{1} << 33, "m"}),
-            "f.csv:1099511627776:8589934592: m");
+  EXPECT_EQ(format_problem("f.csv", {std::int64_t{1} << 40, std::int64_t{1} << 33, "k9", "m"}),
+            "f.csv: line 1099511627776, column AATYHWUR `k9`: m");
 }
 
 }  // namespace

@@ -17,7 +17,13 @@ SurveyFile opened(dogpop_survey_file* handle) {
     const std::string text(p.text, p.text_size);
     out.problems.push_back(p.line == 0 ? "dogpop: " + text : text);
   }
-  out.encoding_note = dogpop_survey_encoding_note(handle);
+  const std::string notes = dogpop_survey_notes(handle);
+  for (size_t start = 0; start < notes.size();) {
+    size_t end = notes.find('\n', start);
+    if (end == std::string::npos) end = notes.size();
+    out.notes.push_back(notes.substr(start, end - start));
+    start = end + 1;
+  }
   return out;
 }
 
@@ -26,9 +32,11 @@ SurveyInput every_zone(SurveyFile file) {
   out.zones.reserve(file.zone_count());
   for (size_t i = 0; i < file.zone_count(); ++i) out.zones.push_back(file.zone(i));
   out.problems = std::move(file.problems);
-  out.encoding_note = std::move(file.encoding_note);
+  out.notes = std::move(file.notes);
   return out;
 }
+
+unsigned flags(bool keep_total_rows) { return keep_total_rows ? DOGPOP_SURVEY_KEEP_TOTAL_ROWS : 0u; }
 
 }  // namespace
 
@@ -40,14 +48,23 @@ ZoneData SurveyFile::zone(size_t index) const {
   return {std::string(z.name, z.name_size), z.line, z.counts, z.own};
 }
 
-SurveyFile open_survey_file(const std::string& path) {
-  return opened(dogpop_read_survey_file(path.c_str()));
+SurveyFile open_survey_file(const std::string& path, bool keep_total_rows) {
+  return opened(dogpop_read_survey_file_with(path.c_str(), flags(keep_total_rows)));
 }
 
-SurveyInput read_survey_input(const std::string& path) { return every_zone(open_survey_file(path)); }
+SurveyInput read_survey_input(const std::string& path, bool keep_total_rows) {
+  return every_zone(open_survey_file(path, keep_total_rows));
+}
 
-SurveyInput read_survey_text(const std::string& text, const std::string& name) {
-  return every_zone(opened(dogpop_read_survey_text(text.data(), text.size(), name.c_str())));
+SurveyInput read_survey_text(const std::string& text, const std::string& name,
+                             bool keep_total_rows) {
+  return every_zone(opened(dogpop_read_survey_text_with(text.data(), text.size(), name.c_str(),
+                                                        flags(keep_total_rows))));
+}
+
+std::string zone_problem_line(const std::string& file, const ZoneData& zone,
+                              const std::string& problem) {
+  return file + ": line " + std::to_string(zone.line) + ": zone \"" + zone.name + "\": " + problem;
 }
 
 }  // namespace dogpop_cli

@@ -9,10 +9,14 @@
 
 namespace dogpop_cli {
 
+// What to tell before the report: the file's encoding when it was not
+// UTF-8, each row of totals left out.
+using SurveyNotes = std::vector<std::string>;
+
 struct SurveyInput {
   std::vector<ZoneData> zones;         // empty when there are problems
   std::vector<std::string> problems;   // each as standard error shows it
-  std::string encoding_note;           // "" when the file was UTF-8
+  SurveyNotes notes;
 };
 
 // A survey file as the reader holds it, for a run that takes its zones one
@@ -21,16 +25,22 @@ struct SurveyFile {
   std::unique_ptr<dogpop_survey_file, decltype(&dogpop_survey_file_free)> handle{
       nullptr, &dogpop_survey_file_free};
   std::vector<std::string> problems;  // each as standard error shows it
-  std::string encoding_note;          // "" when the file was UTF-8
+  SurveyNotes notes;
   size_t zone_count() const;          // 0 when there are problems
   ZoneData zone(size_t index) const;
 };
 
-SurveyFile open_survey_file(const std::string& path);
+// keep_total_rows: fit a row of totals as a zone rather than leave it out.
+SurveyFile open_survey_file(const std::string& path, bool keep_total_rows = false);
 
-SurveyInput read_survey_input(const std::string& path);
+SurveyInput read_survey_input(const std::string& path, bool keep_total_rows = false);
 
 // The same from text in memory, named `name` in the problems.
-SurveyInput read_survey_text(const std::string& text, const std::string& name);
+SurveyInput read_survey_text(const std::string& text, const std::string& name,
+                             bool keep_total_rows = false);
+
+// "FILE: line 4: zone "North": PROBLEM", a zone the settings cannot fit.
+std::string zone_problem_line(const std::string& file, const ZoneData& zone,
+                              const std::string& problem);
 
 }  // namespace dogpop_cli

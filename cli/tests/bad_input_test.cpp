@@ -14,71 +14,71 @@ const std::string kGoodRow = "north,20,30,20,18,12,45,63,42,51,8,52,10\n";
 struct BrokenFile {
   const char* what;
   std::string text;
-  std::string error;  // the line after "FILE:"
+  std::string error;  // the line after "FILE: "
   std::string also = "";  // a second line, for defects in two columns
 };
 
 TEST(BadInput, EveryDefectGetsOneExactLine) {
   const BrokenFile cases[] = {
-      {"empty file", "", "1:1: the file is empty: expected a header row naming the columns"},
-      {"header only", kHeader, "2:1: no zones: the file has a header row but no data rows"},
+      {"empty file", "", "line 1: the file is empty: expected a header row naming the columns"},
+      {"header only", kHeader, "line 2: no zones: the file has a header row but no data rows"},
       {"missing column",
        "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv\nn,1,1,1,1,1,1,1\n",
-       "1:1: missing column \"sumucuv\""},
+       "line 1: missing column \"sumucuv\""},
       {"unknown column", "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,dogs\nn,1,1,1,0,0,1,1,1,3\n",
-       "1:77: unknown column \"dogs\""},
+       "line 1, column J `dogs`: unknown column \"dogs\""},
       {"duplicate column", "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,SMC\nn,1,1,1,0,0,1,1,1,3\n",
-       "1:77: column \"SMC\" means the same as column \"smc\" (column 40): keep one of them"},
+       "line 1, column J `SMC`: column \"SMC\" means the same as column \"smc\" (column D): keep one of them"},
       {"column given twice", "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,smc\nn,1,1,1,0,0,1,1,1,3\n",
-       "1:77: column \"smc\" appears twice (first in column 40)"},
+       "line 1, column J `smc`: column \"smc\" appears twice (first in column D)"},
       {"survey column spelled two ways", kHeader.substr(0, kHeader.size() - 1) + ",k01,M2\n" + kGoodRow,
-       "1:89: column \"k01\" means the same as column \"k1\" (column 77): keep one of them",
-       "1:93: column \"M2\" means the same as column \"m2\" (column 86): keep one of them"},
+       "line 1, column N `k01`: column \"k01\" means the same as column \"k1\" (column J): keep one of them",
+       "line 1, column O `M2`: column \"M2\" means the same as column \"m2\" (column M): keep one of them"},
       {"NUL byte in a count", kHeader + std::string("north,20,30,20,1\0" "8,12,45,63,42,51,8,52,10\n", 42),
-       "2:16: smucv is \"1\\x008\", not a whole number"},
+       "line 2, column E `smucv`: smucv is \"1\\x008\", not a whole number"},
       {"terminal escape in a zone name", kHeader + "\"\x1b[2J\nB\",20,30,20,18,12,45,63,42,51,8,52,10\n" +
        "\"\x1b[2J\nB\",20,30,20,18,12,45,63,42,51,8,52,10\n",
-       "4:1: duplicate zone \"\\x1b[2J\\x0aB\" (first on line 2)"},
-      {"empty count", kHeader + "north,20,30,,18,12,45,63,42,51,8,52,10\n", "2:13: smc is empty"},
+       "line 4, column A `zone`: duplicate zone \"\\x1b[2J\\x0aB\" (first on line 2): give each zone its own name"},
+      {"empty count", kHeader + "north,20,30,,18,12,45,63,42,51,8,52,10\n", "line 2, column D `smc`: smc is empty"},
       {"not a whole number", kHeader + "north,20,30,20,18.5,12,45,63,42,51,8,52,10\n",
-       "2:16: smucv is \"18.5\", not a whole number"},
-      {"negative", kHeader + "north,20,30,20,18,-12,45,63,42,51,8,52,10\n", "2:19: smucuv is negative (-12)"},
+       "line 2, column E `smucv`: smucv is \"18.5\", not a whole number"},
+      {"negative", kHeader + "north,20,30,20,18,-12,45,63,42,51,8,52,10\n", "line 2, column F `smucuv`: smucuv is negative (-12)"},
       {"too large", kHeader + "north,20,30,20,18,12,45,63,42,2147483648,8,52,10\n",
-       "2:31: k1 is 2147483648, too large for a count (at most 2147483647)"},
-      {"k without m", kHeader + "north,20,30,20,18,12,45,63,42,51,8,52,\n", "2:36: k2 without m2"},
+       "line 2, column J `k1`: k1 is 2147483648, too large for a count (at most 2147483647)"},
+      {"k without m", kHeader + "north,20,30,20,18,12,45,63,42,51,8,52,\n", "line 2, column L `k2`: k2 without m2"},
       {"gap in the surveys", kHeader + "north,20,30,20,18,12,45,63,42,,,52,10\n",
-       "2:33: survey 2 is filled in but survey 1 is empty: number the surveys from 1 without gaps"},
+       "line 2, column L `k2`: survey 2 is filled in but survey 1 is empty: number the surveys from 1 without gaps"},
       {"gap in the header",
        "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,k2,m2\nn,1,1,1,0,0,1,1,1,1,1\n",
-       "1:77: column \"k2\" without \"k1\": street surveys are numbered from 1 without gaps",
-       "1:80: column \"m2\" without \"m1\": street surveys are numbered from 1 without gaps"},
+       "line 1, column J `k2`: column \"k2\" without \"k1\": street surveys are numbered from 1 without gaps",
+       "line 1, column K `m2`: column \"m2\" without \"m1\": street surveys are numbered from 1 without gaps"},
       {"more than five surveys",
        "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,k1,m1,k2,m2,k3,m3,k4,m4,k5,m5,k6,m6\n"
        "n,1,1,1,0,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\n",
-       "1:107: column \"k6\": at most five street surveys (k1..k5, m1..m5)",
-       "1:110: column \"m6\": at most five street surveys (k1..k5, m1..m5)"},
-      {"duplicate zone", kHeader + kGoodRow + kGoodRow, "3:1: duplicate zone \"north\" (first on line 2)"},
+       "line 1, column T `k6`: column \"k6\": at most five street surveys (k1..k5, m1..m5)",
+       "line 1, column U `m6`: column \"m6\": at most five street surveys (k1..k5, m1..m5)"},
+      {"duplicate zone", kHeader + kGoodRow + kGoodRow, "line 3, column A `zone`: duplicate zone \"north\" (first on line 2): give each zone its own name"},
       {"marked count beyond the marked dogs", kHeader + "north,20,30,20,18,13,45,63,42,51,8,52,10\n",
-       "2:13: the compound survey found 51 marked dogs (smc + smucv + smucuv) but only 50 dogs "
+       "line 2, column D `smc`: the compound survey found 51 marked dogs (smc + smucv + smucuv) but only 50 dogs "
        "are marked (marked_confined + marked_unconfined)"},
       {"street marked count beyond the unconfined marked dogs",
        kHeader + "north,20,30,20,18,12,45,63,42,51,31,52,10\n",
-       "2:34: m1 = 31 marked dogs counted on the street but only 30 marked dogs are unconfined "
+       "line 2, column K `m1`: m1 = 31 marked dogs counted on the street but only 30 marked dogs are unconfined "
        "(marked_unconfined)"},
       {"marked dogs on the street without unconfined marked dogs",
        kHeader + "north,20,0,20,0,0,45,63,42,51,0,52,2\n",
-       "2:36: m2 = 2 marked dogs counted on the street but only 0 marked dogs are unconfined "
+       "line 2, column M `m2`: m2 = 2 marked dogs counted on the street but only 0 marked dogs are unconfined "
        "(marked_unconfined)"},
       {"unclosed quote", kHeader + "\"north,20,30,20,18,12,45,63,42,51,8,52,10\n",
-       "2:1: quoted field is never closed"},
+       "line 2, column A `zone`: quoted field is never closed"},
   };
   for (const BrokenFile& c : cases) {
     const std::string path = temp_file("broken.csv", c.text);
     for (const char* command : {"check", "fit"}) {
       const CommandResult r = run_dogpop({command, path});
       EXPECT_EQ(r.status, 2) << c.what;
-      std::string want = path + ":" + c.error + "\n";
-      if (!c.also.empty()) want += path + ":" + c.also + "\n";
+      std::string want = path + ": " + c.error + "\n";
+      if (!c.also.empty()) want += path + ": " + c.also + "\n";
       EXPECT_EQ(r.err, want) << c.what;
       EXPECT_EQ(r.out, "") << c.what;
     }
@@ -90,9 +90,13 @@ TEST(BadInput, SeveralDefectsGiveOneLineEach) {
       "several.csv", kHeader + "north,20,x,20,18,12,45,63,42,51,8,52,10\n" + "south,1,2,3\n");
   const CommandResult r = run_dogpop({"check", path});
   EXPECT_EQ(r.status, 2);
-  std::string want = path + ":2:10: marked_unconfined is \"x\", not a whole number\n";
-  for (const char* name : {"smucv", "smucuv", "sumc", "sumucv", "sumucuv"}) {
-    want += path + ":3:13: " + name + " is missing (the row ends after 4 fields)\n";
+  std::string want =
+      path + ": line 2, column C `marked_unconfined`: marked_unconfined is \"x\", not a whole number\n";
+  const std::pair<const char*, const char*> missing[] = {
+      {"E", "smucv"}, {"F", "smucuv"}, {"G", "sumc"}, {"H", "sumucv"}, {"I", "sumucuv"}};
+  for (const auto& [letter, name] : missing) {
+    want += path + ": line 3, column " + letter + " `" + name + "`: " + name +
+            " is missing (the row ends after 4 fields)\n";
   }
   EXPECT_EQ(r.err, want);
 }
@@ -111,7 +115,7 @@ TEST(BadInput, UsageErrorsExitWithTwo) {
     EXPECT_EQ(r.out, "");
   }
   const CommandResult fixed = run_dogpop({"fit", good, "--fix", "TDOG=10"});
-  EXPECT_EQ(fixed.err, good + ":2:1: zone \"north\": TDOG fixed at 10 is below the 200 compound "
+  EXPECT_EQ(fixed.err, good + ": line 2: zone \"north\": TDOG fixed at 10 is below the 200 compound "
                               "dogs the zone's marked dogs and compound survey already account for\n");
 }
 

@@ -1,7 +1,9 @@
 // The command on the shared survey-file cases: a broken file gives exactly
-// its problems as FILE:LINE:COLUMN lines and exit status 2; a good one its
-// zones, by name and line, in the report.
+// its problems as "FILE: line 7, column F `m2`: ..." lines and exit status
+// 2; a good one its zones, by name and line, in the report.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -16,9 +18,11 @@ using namespace dogpop_survey_cases;
 TEST(SurveyFiles, EverySharedCaseAsTheCommandShowsIt) {
   for (const SurveyCase& c : survey_cases()) {
     std::string note;
-    if (c.windows1252_line > 0) {
-      note = "dogpop: " + c.path + ": line " + std::to_string(c.windows1252_line) +
-             " is not UTF-8: the file is read as Windows-1252\n";
+    const std::string notes = notes_text(c, c.path);
+    for (size_t start = 0; start < notes.size();) {
+      const size_t end = std::min(notes.find('\n', start), notes.size());
+      note += "dogpop: " + notes.substr(start, end - start) + "\n";
+      start = end + 1;
     }
     if (!c.problems.empty()) {
       std::string want = note;
@@ -26,8 +30,7 @@ TEST(SurveyFiles, EverySharedCaseAsTheCommandShowsIt) {
         // Shown as a person reads it: a line break in a quoted value escaped.
         std::string message;
         for (char ch : p.message) message += ch == '\n' ? std::string("\\x0a") : std::string(1, ch);
-        want += c.path + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " +
-                message + "\n";
+        want += c.path + ": " + p.where + ": " + message + "\n";
       }
       const CommandResult r = run_dogpop({"check", c.path});
       EXPECT_EQ(r.status, 2) << c.name;

@@ -281,6 +281,8 @@ _SIGNATURES = {
     "dogpop_zone_settings_text": (None, [_P(ZoneSettings), ctypes.c_char_p]),
     "dogpop_survey_problem_at": (_int, [_SURVEY_FILE, ctypes.c_size_t, _P(FileProblem)]),
     "dogpop_survey_encoding_note": (ctypes.c_char_p, [_SURVEY_FILE]),
+    "dogpop_read_survey_file_with": (_SURVEY_FILE, [ctypes.c_char_p, ctypes.c_uint]),
+    "dogpop_survey_notes": (ctypes.c_char_p, [_SURVEY_FILE]),
     "dogpop_get_block_layout": (None, [_P(BlockLayout)]),
     "dogpop_default_plan_design": (None, [_P(PlanDesign)]),
     "dogpop_check_plan_design": (_int, [_P(PlanDesign), _P(Problems)]),

@@ -4,12 +4,14 @@ one the dogpop command, the R package and the browser page read them with.
 A header row names `zone`, the eight counts and optionally k1,m1 .. k5,m5
 (names in any case); `,` or `;` between fields, quoted fields, a UTF-8
 byte-order mark, LF, CRLF or CR line ends; a file that is not UTF-8 is read
-as Windows-1252 (with a warning); rows with every field empty are skipped.
+as Windows-1252 (with a warning); rows with every field empty are skipped;
+a row of totals (its zone named TOTAL, Sum, All... or its counts the other
+rows' sums) is left out with a warning unless keep_total_rows=True.
 Every count is a plain decimal whole number and every zone is checked as
 the analysis layer checks a zone. Optional columns fix_TDOG .. fix_PSEEN,
 mark_retention and marked_sighting_ratio give one zone settings of its own,
 which fit_file() puts in place of its keywords' for that zone. A file gives its zones or every problem
-found in it, each with its line and column.
+found in it, each with its line and its column as a spreadsheet letters it.
 """
 
 import ctypes
@@ -30,13 +32,14 @@ from dogpop.zone import COUNT_FIELDS, ZoneData, c_zone
 class SurveyFileError(ValueError):
     """A survey file that cannot be read or fitted: `problems` lists (line,
     column, message); line and column are 0 when the file could not be read
-    at all. str() gives one "PATH:LINE:COLUMN: message" line per problem."""
+    at all; column counts spreadsheet columns (1 is A), 0 for a whole line.
+    str() gives one "PATH: line 7, column F `m2`: message" line per problem."""
 
     def __init__(self, path, problems, texts=None):
         self.path = str(path)
         self.problems = list(problems)
         if texts is None:
-            texts = [f"{self.path}:{line}:{column}: {message}"
+            texts = [f"{self.path}: line {line}: {message}"
                      for line, column, message in self.problems]
         super().__init__("\n".join(texts))
 
@@ -80,13 +83,17 @@ def _with_own(settings, own):
     return out
 
 
-def read_survey_file(path):
+# Fit a row of totals as a zone (the C interface's DOGPOP_SURVEY_KEEP_TOTAL_ROWS).
+_KEEP_TOTAL_ROWS = 1
+
+
+def read_survey_file(path, *, keep_total_rows=False):
     """[(line, ZoneData)] of the file's zones, in its order. `path` is a file
     name (str, bytes or os.PathLike). SurveyFileError lists every problem."""
-    return [(line, zone) for line, zone, _, _ in _read_zones(path)]
+    return [(line, zone) for line, zone, _, _ in _read_zones(path, keep_total_rows)]
 
 
-def _read_zones(path):
+def _read_zones(path, keep_total_rows=False):
     """[(line, ZoneData, fit()'s keywords of the zone's own settings, those in
     words or None)]."""
     path = os.fspath(path)  # TypeError for a descriptor or anything else
@@ -95,12 +102,12 @@ def _read_zones(path):
     if b"\0" in name:
         raise ValueError("embedded null byte")
     lib = _analysis.library()
-    handle = lib.dogpop_read_survey_file(name)
+    handle = lib.dogpop_read_survey_file_with(name,
+                                              _KEEP_TOTAL_ROWS if keep_total_rows else 0)
     if not handle:
         raise MemoryError(f"no memory to read {path!r}")
     try:
-        note = _analysis.text(lib.dogpop_survey_encoding_note(handle))
-        if note:
+        for note in _analysis.text(lib.dogpop_survey_notes(handle)).splitlines():
             warnings.warn(note, stacklevel=3)
         problems, texts = [], []
         for i in range(lib.dogpop_survey_problem_count(handle)):
@@ -134,7 +141,8 @@ def _jobs(jobs):
     return jobs
 
 
-def fit_file(path, *, jobs=None, progress=None, executor=None, batch_size=None, **settings):
+def fit_file(path, *, jobs=None, progress=None, executor=None, batch_size=None,
+             keep_total_rows=False, **settings):
     """Analyses every zone of a survey file with fit()'s keywords (the same
     settings for every zone). Every zone is checked before any is fitted;
     a refused one raises SurveyFileError (a ValueError) naming the file, the
@@ -153,14 +161,14 @@ def fit_file(path, *, jobs=None, progress=None, executor=None, batch_size=None, 
     Returns FitResults: {zone name: FitResult}, in the file's order, with
     summary(), to_records() and to_dataframe() of all zones."""
     jobs = _jobs(jobs)
-    read = _read_zones(path)
+    read = _read_zones(path, keep_total_rows)
     zones = [(line, zone, own) for line, zone, own, _ in read]
     problems = []
     for line, zone, own in zones:
         try:
             _check(c_zone(zone), c_settings(**_with_own(settings, own)))
         except InputError as error:
-            problems += [(line, 1, f"{argument}: {message}")
+            problems += [(line, 0, f"{argument}: {message}")
                          for argument, _, message in error.problems]
     if problems:
         raise SurveyFileError(os.fsdecode(os.fspath(path)), problems)

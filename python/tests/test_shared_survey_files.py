@@ -15,7 +15,7 @@ def _unescaped(text):
 
 
 def _expected(path):
-    windows1252, zones, problems = 0, [], []
+    windows1252, zones, problems, notes = 0, [], [], []
     for line in path.with_suffix(".expected").read_text(encoding="utf-8").splitlines():
         if not line or line.startswith("#"):
             continue
@@ -24,9 +24,11 @@ def _expected(path):
             windows1252 = int(fields[0])
         elif kind == "zone":
             zones.append((int(fields[0]), _unescaped(fields[1]), fields[2], fields[3]))
+        elif kind == "note":
+            notes.append(_unescaped(fields[0]))
         else:
-            problems.append((int(fields[0]), int(fields[1]), _unescaped(fields[2])))
-    return windows1252, zones, problems
+            problems.append((int(fields[0]), int(fields[1]), fields[2], _unescaped(fields[3])))
+    return windows1252, zones, problems, notes
 
 
 def _as_expected(line, zone):
@@ -44,17 +46,18 @@ def test_the_folder_holds_the_cases():
 
 @pytest.mark.parametrize("path", CASES, ids=[p.stem for p in CASES])
 def test_every_shared_case(path):
-    windows1252, zones, problems = _expected(path)
+    windows1252, zones, problems, left_out = _expected(path)
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         if problems:
             with pytest.raises(dogpop.SurveyFileError) as raised:
                 dogpop.read_survey_file(path)
-            assert raised.value.problems == problems
+            assert raised.value.problems == [(line, column, message)
+                                             for line, column, _, message in problems]
             assert str(raised.value).splitlines()[0] == (
-                f"{path}:{problems[0][0]}:{problems[0][1]}: {problems[0][2]}".splitlines()[0])
+                f"{path}: {problems[0][2]}: {problems[0][3]}".splitlines()[0])
         else:
             assert [_as_expected(line, z) for line, z in dogpop.read_survey_file(path)] == zones
     notes = [str(w.message) for w in caught]
     assert notes == ([f"{path}: line {windows1252} is not UTF-8: the file is read as "
-                      "Windows-1252"] if windows1252 else [])
+                      "Windows-1252"] if windows1252 else []) + [f"{path}: {n}" for n in left_out]

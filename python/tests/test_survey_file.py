@@ -14,7 +14,7 @@ def test_settings_the_zones_refuse_are_named_with_each_zones_line():
     with pytest.raises(dogpop.SurveyFileError) as raised:
         dogpop.fit_file(SURVEY_FILE, fixed={"tdog": 200})
     assert [line for line, _, _ in raised.value.problems] == [2, 4]
-    assert f"{SURVEY_FILE}:2:1: fixed tdog: TDOG fixed at 200 is below" in str(raised.value)
+    assert f"{SURVEY_FILE}: line 2: fixed tdog: TDOG fixed at 200 is below" in str(raised.value)
 
 
 @pytest.mark.parametrize("path, error, text", [

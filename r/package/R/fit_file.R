@@ -17,11 +17,14 @@
 
 # The zones of a survey file, by name, each from dogpop_zone(); the line each
 # was read from is the attribute "line".
-dogpop_read_file <- function(path) {
+dogpop_read_file <- function(path, keep_total_rows = FALSE) {
   if (!is.character(path) || length(path) != 1 || is.na(path)) .refuse("path", "must be one file name")
   path <- path.expand(path)
-  read <- .Call(C_dogpop_r_read_survey_file, path)
-  if (nzchar(read$note)) warning(read$note, call. = FALSE)
+  if (!is.logical(keep_total_rows) || length(keep_total_rows) != 1 || is.na(keep_total_rows)) {
+    .refuse("keep_total_rows", "must be TRUE or FALSE")
+  }
+  read <- .Call(C_dogpop_r_read_survey_file, path, keep_total_rows)
+  for (note in strsplit(read$note, "\n", fixed = TRUE)[[1]]) warning(note, call. = FALSE)
   if (length(read$problems$line)) .refuse_file(path, read$problems)
   z <- read$zones
   zones <- lapply(seq_along(z$name), function(i) {
@@ -44,8 +47,9 @@ dogpop_read_file <- function(path) {
 dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
                             intervals = TRUE, coverage_target = NULL, seed = NULL, level = 0.95,
                             jobs = 1, cl = NULL, progress = interactive(), replicates = NULL,
-                            mark_retention = NULL, marked_sighting_ratio = NULL) {
-  zones <- dogpop_read_file(path)
+                            mark_retention = NULL, marked_sighting_ratio = NULL,
+                            keep_total_rows = FALSE) {
+  zones <- dogpop_read_file(path, keep_total_rows)
   lines <- attr(zones, "line")
   path <- path.expand(path)
   settings <- list(fixed = fixed, start = start, bounds = bounds, scales = scales,
@@ -56,7 +60,7 @@ dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, sca
   fits <- .fit_zones(unname(zones), settings, .jobs(jobs), cl, progress)
   for (i in seq_along(fits)) {
     if (inherits(fits[[i]], "dogpop_refused")) {
-      .refuse(sprintf("%s:%d:1: zone %s", path, lines[[i]], dQuote(names(zones)[i], FALSE)),
+      .refuse(sprintf("%s: line %d: zone %s", path, lines[[i]], dQuote(names(zones)[i], FALSE)),
               conditionMessage(fits[[i]]))
     }
   }

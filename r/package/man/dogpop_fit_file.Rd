@@ -14,18 +14,23 @@
 \description{
   Reads a survey file with the reader the \code{dogpop} command and the
   Python package use, and fits each zone. A file with problems is refused
-  with every problem at once, each as \code{FILE:LINE:COLUMN: message}; a
-  file that is not UTF-8 is read as Windows-1252, with a warning. A zone's
+  with every problem at once, each as \code{FILE: line 7, column F `m2`:
+  message} (the column by its letter and its header); a file that is not
+  UTF-8 is read as Windows-1252, with a warning. A row of totals (its zone
+  named \code{TOTAL}, \code{Sum}, \code{All}..., or its counts the other
+  rows' sums) is left out with a warning unless \code{keep_total_rows}.
+  A zone's
   own columns (\code{fix_CUM} .. \code{fix_PSEEN}, \code{mark_retention},
   \code{marked_sighting_ratio}) win over the arguments for that zone alone;
   its fit's \code{own_settings} says so in words.
 }
 \usage{
-dogpop_read_file(path)
+dogpop_read_file(path, keep_total_rows = FALSE)
 dogpop_fit_file(path, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
                 intervals = TRUE, coverage_target = NULL, seed = NULL,
                 level = 0.95, jobs = 1, cl = NULL, progress = interactive(),
-                replicates = NULL, mark_retention = NULL, marked_sighting_ratio = NULL)
+                replicates = NULL, mark_retention = NULL, marked_sighting_ratio = NULL,
+                keep_total_rows = FALSE)
 \method{print}{dogpop_fits}(x, ...)
 \method{summary}{dogpop_fits}(object, ...)
 \method{print}{summary.dogpop_fits}(x, ...)
@@ -45,6 +50,7 @@ dogpop_fit_file(path, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
     the street surveys; names in any case. \code{;} may stand for
     \code{,}; fields may be quoted; rows with every field empty are
     skipped. Counts are plain decimal whole numbers.}
+  \item{keep_total_rows}{\code{TRUE} fits a row of totals as a zone.}
   \item{fixed, start, bounds, scales, intervals, coverage_target, seed, level, replicates,
     mark_retention, marked_sighting_ratio}{as for
     \code{\link{dogpop_fit}}, for every zone; \code{confint}'s \code{level}
@@ -73,7 +79,8 @@ dogpop_fit_file(path, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
   \code{dogpop_read_file}: a list of zones named by zone, with the line
   each was read from as its attribute \code{"line"}. A refused file raises
   an error of class \code{dogpop_file_problems} whose \code{problems} is a
-  data frame of \code{line}, \code{column} and \code{message}.
+  data frame of \code{line}, \code{column} (a spreadsheet's column number,
+  1 for A; 0 for a whole line) and \code{message}.
 
   \code{dogpop_fit_file}: an object of class \code{dogpop_fits}, a list
   of the fits (\code{\link{dogpop_fit}}) named by zone in the file's order:

@@ -788,16 +788,17 @@ static SEXP survey_lists(void* data) {
   named_list l = list_new(3);
   list_add(&l, "zones", survey_zones_list(file));
   list_add(&l, "problems", survey_problems_list(file));
-  list_add(&l, "note", text(dogpop_survey_encoding_note(file)));
+  list_add(&l, "note", text(dogpop_survey_notes(file)));
   return list_done(&l);
 }
 
-static SEXP dogpop_r_read_survey_file(SEXP path) {
+static SEXP dogpop_r_read_survey_file(SEXP path, SEXP keep_total_rows) {
   if (TYPEOF(path) != STRSXP || XLENGTH(path) != 1 || STRING_ELT(path, 0) == NA_STRING) {
     Rf_error("dogpop: internal error: the path must be one string");
   }
+  const unsigned flags = Rf_asLogical(keep_total_rows) == TRUE ? DOGPOP_SURVEY_KEEP_TOTAL_ROWS : 0u;
   dogpop_survey_file* file =
-      dogpop_read_survey_file(Rf_translateChar(STRING_ELT(path, 0)));
+      dogpop_read_survey_file_with(Rf_translateChar(STRING_ELT(path, 0)), flags);
   if (!file) Rf_error("dogpop: no memory to read the survey file");
   return R_ExecWithCleanup(survey_lists, file, free_survey_file, file);
 }
@@ -812,7 +813,7 @@ static const R_CallMethodDef call_methods[] = {
     {"dogpop_r_parameter_by_name", (DL_FUNC)&dogpop_r_parameter_by_name, 1},
     {"dogpop_r_result_columns", (DL_FUNC)&dogpop_r_result_columns, 0},
     {"dogpop_r_plan_surveys", (DL_FUNC)&dogpop_r_plan_surveys, 11},
-    {"dogpop_r_read_survey_file", (DL_FUNC)&dogpop_r_read_survey_file, 1},
+    {"dogpop_r_read_survey_file", (DL_FUNC)&dogpop_r_read_survey_file, 2},
     {"dogpop_r_raw_layout", (DL_FUNC)&dogpop_r_raw_layout, 0},
     {"dogpop_r_LOGMULTI", (DL_FUNC)&dogpop_r_LOGMULTI, 3},
     {"dogpop_r_LOGBIN", (DL_FUNC)&dogpop_r_LOGBIN, 3},

@@ -37,6 +37,7 @@ struct CsvRow {
 struct CsvError {
   TextCount line = 0;
   TextCount column = 0;
+  TextCount field = 0;  // from 0: the field of its row the error is in
   std::string message;
 };
 

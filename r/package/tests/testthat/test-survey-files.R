@@ -13,6 +13,7 @@ for (path in cases) {
   want_note <- if (any(kind == "windows1252")) {
     sprintf("%s: line %s is not UTF-8: the file is read as Windows-1252", path, field("windows1252", 2))
   } else character(0)
+  want_note <- c(want_note, if (any(kind == "note")) sprintf("%s: %s", path, unescaped(field("note", 2))))
   notes <- character(0)
   got <- withCallingHandlers(
     tryCatch(dogpop_read_file(path), dogpop_file_problems = function(e) e),
@@ -23,10 +24,10 @@ for (path in cases) {
   ok <- identical(notes, want_note)
   if (any(kind == "problem")) {
     want <- data.frame(line = as.numeric(field("problem", 2)), column = as.numeric(field("problem", 3)),
-                       message = unescaped(field("problem", 4)), stringsAsFactors = FALSE)
+                       message = unescaped(field("problem", 5)), stringsAsFactors = FALSE)
     ok <- ok && inherits(got, "dogpop_file_problems") && identical(got$problems, want) &&
       identical(strsplit(conditionMessage(got), "\n")[[1]][1],
-                strsplit(sprintf("%s:%d:%d: %s", path, want$line[1], want$column[1], want$message[1]), "\n")[[1]][1])
+                strsplit(sprintf("%s: %s: %s", path, field("problem", 4)[1], want$message[1]), "\n")[[1]][1])
   } else {
     counts <- vapply(got, function(z) paste(unlist(z[c("marked_confined", "marked_unconfined", "smc", "smucv",
                                                         "smucuv", "sumc", "sumucv", "sumucuv")]), collapse = " "), "")

@@ -1,0 +1,15 @@
+// A workbook saved as .xlsx, .ods or .xls is not text: read as CSV it gives
+// a screen of nonsense problems. Its first bytes say what it is, so the
+// reader can say so and ask for CSV instead.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dogpop_analysis {
+
+// "an Excel workbook (.xlsx)" and the like when `bytes` begin as a
+// spreadsheet's own file format does, "" otherwise.
+std::string workbook_kind(std::string_view bytes);
+
+}  // namespace dogpop_analysis
