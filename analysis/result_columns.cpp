@@ -39,13 +39,17 @@ constexpr const char* kSensitivityColumn = "sensitivity";
 // Last again: what each interval end is (found, at bound, not found, not
 // searched), for every parameter, then every derived quantity.
 constexpr const char* kEndParts[] = {"_lower_end", "_upper_end"};
+// The zone's warnings in plain words, one cell.
+constexpr const char* kWarningsColumn = "warnings";
 constexpr int kColumnCount = int{std::size(kZoneColumns)} +
                              kParameterCount * int{std::size(kParameterParts)} +
                              kDerivedCount * int{std::size(kDerivedParts)} +
                              int{std::size(kZoneEndColumns)} +
                              (kParameterCount + kDerivedCount) * int{std::size(kMonteCarloParts)} +
-                             int{std::size(kStreetBoundColumns)} + int{std::size(kCorrectionColumns)} + 1 +
-                             (kParameterCount + kDerivedCount) * int{std::size(kEndParts)};
+                             int{std::size(kStreetBoundColumns)} +
+                             int{std::size(kCorrectionColumns)} + 1 +  // sensitivity
+                             (kParameterCount + kDerivedCount) * int{std::size(kEndParts)} +
+                             1;  // warnings
 
 // Built once; an array, so that no container's code leaves the library's
 // interface.
@@ -76,12 +80,45 @@ const std::array<std::string, kColumnCount>& result_columns() {
     for (int d = 0; d < kDerivedCount; ++d) {
       for (const char* part : kEndParts) out[c++] = std::string(derived_name(d)) + part;
     }
+    out[c++] = kWarningsColumn;
+    return out;
+  }();
+  return columns;
+}
+
+// What a person opens the table for: the zone, the estimates that say how
+// many dogs there are with their intervals, the coverage and its verdict,
+// the dogs still to vaccinate, and what to mind.
+constexpr int kIntervalParts = 3;  // estimate, _lower, _upper
+constexpr int kShortCount = 1 + 4 * kIntervalParts + 1 + kIntervalParts + 1;
+
+const std::array<std::string, kShortCount>& short_columns() {
+  static const std::array<std::string, kShortCount> columns = [] {
+    std::array<std::string, kShortCount> out;
+    int c = 0;
+    auto with_interval = [&](const std::string& q) {
+      for (const char* part : {"", "_lower", "_upper"}) out[c++] = q + part;
+    };
+    out[c++] = kZoneColumns[0];
+    with_interval(derived_name(kTotalDogs));
+    with_interval(parameter_name(kTdog));
+    with_interval(parameter_name(kSdog));
+    with_interval(derived_name(kCoverageAll));
+    out[c++] = kZoneEndColumns[1];  // coverage_against_target
+    with_interval(derived_name(kDogsToVaccinate));
+    out[c++] = kWarningsColumn;
     return out;
   }();
   return columns;
 }
 
 }  // namespace
+
+int dogpop_result_short_column_count(void) { return kShortCount; }
+
+const char* dogpop_result_short_column_name(int column) {
+  return column >= 0 && column < kShortCount ? short_columns()[column].c_str() : nullptr;
+}
 
 int dogpop_result_column_count(void) { return kColumnCount; }
 

@@ -48,6 +48,8 @@ struct Options {
   std::string settings_file;
   std::vector<std::string> fixes;
   bool keep_total_rows = false;
+  std::string csv_separator;       // "": the survey file's
+  std::string columns = "short";   // of the CSV: "short" or "all"
   ReportFormat format = ReportFormat::kTable;
   double coverage_target = kDefaultCoverageTarget;
   bool no_intervals = false;
@@ -248,10 +250,14 @@ int run_streamed_fit(const Options& o, dogpop_settings settings) {
     ProgressBar* progress = nullptr;
     bool refused = false, all_converged = true;
     size_t written = 0;
+    CsvLayout csv{};
   };
   ProgressBar progress(count, "zones", standard_error_is_terminal() && !o.trace);
   Run run{o, file};
   run.progress = &progress;
+  run.csv.separator =
+      o.csv_separator.empty() ? file.separator : csv_separator_named(o.csv_separator);
+  run.csv.all_columns = o.columns == "all";
   dogpop_run_options options{};
   options.jobs = o.jobs;
   options.stop = stop_flag();
@@ -273,7 +279,7 @@ int run_streamed_fit(const Options& o, dogpop_settings settings) {
     std::string text;
     switch (r.o.format) {
       case ReportFormat::kTable: text = table_zone_after(index) + table_zone(z); break;
-      case ReportFormat::kCsv: text = csv_row(z, r.o.coverage_target); break;
+      case ReportFormat::kCsv: text = csv_row(z, r.o.coverage_target, r.csv); break;
       case ReportFormat::kJson:
         text = (index == 0 ? json_head({z}, r.o.coverage_target) : "") + json_zone(z, index == 0);
         break;
@@ -285,7 +291,7 @@ int run_streamed_fit(const Options& o, dogpop_settings settings) {
   auto pieces = [&](const WritePiece& put) {
     run.put = &put;
     catch_interrupts();
-    if (o.format == ReportFormat::kCsv && !put(csv_header())) return false;
+    if (o.format == ReportFormat::kCsv && !put(csv_header(run.csv))) return false;
     const int status = dogpop_fit_survey_file(file.handle.get(), &settings, &options, each, &run,
                                               nullptr);
     // The work is done: from here Ctrl-C ends the command as it always does.
@@ -532,6 +538,16 @@ int run_command_line(int argc, char** argv) {
                       "); more make each end's Monte Carlo error smaller, at their cost")
       ->type_name("N")
       ->check(whole_decimal());
+  fit->add_option("--csv-separator", o.csv_separator,
+                  "Separator of the --csv report: , ; or tab (default: the survey file's; with ; "
+                  "numbers take the decimal comma, as spreadsheets that use ; read them)")
+      ->type_name("SEP")
+      ->check(CLI::IsMember(csv_separator_names()));
+  fit->add_option("--columns", o.columns,
+                  "Columns of the --csv report: short (default: the zone, estimates with their "
+                  "intervals, coverage, verdict, dogs still to vaccinate, warnings) or all")
+      ->type_name("SET")
+      ->check(CLI::IsMember({"short", "all"}));
   fit->add_option("--level", o.level,
                   "Level of the intervals (default 0.95 for 95% intervals; profile intervals "
                   "0.5 to 0.9999, calibrated ones 0.95 only)")

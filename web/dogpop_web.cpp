@@ -47,6 +47,7 @@ static_assert(std::is_trivially_copyable_v<ReplicateOutcome>, "sent between work
 struct FitRun {
   std::string input_name;
   double coverage_target = kDefaultCoverageTarget;
+  CsvLayout csv;  // the survey file's separator unless the options name one
   std::vector<ZoneData> zones;
   dogpop_settings settings{};
   std::vector<ZoneResult> plain, with_curves;
@@ -145,6 +146,10 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_read_survey(const char* bytes, int s
     for (const std::string& note : file.notes) messages.push_back("dogpop: " + note);
     messages.insert(messages.end(), file.problems.begin(), file.problems.end());
     if (!file.problems.empty()) return give(reply(false, messages));
+    fit_run.csv.separator = options.csv_separator.empty()
+                                ? file.separator
+                                : csv_separator_named(options.csv_separator);
+    fit_run.csv.all_columns = options.all_columns;
     if (file.zones.size() > kMaxPageZones) {
       messages.push_back("dogpop: " + fit_run.input_name + " has " +
                          std::to_string(file.zones.size()) + " zones, more than the " +
@@ -207,7 +212,7 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_fit_report(const char* format, const
     switch (format_named(format)) {
       case ReportFormat::kTable: return give(format_table(fit_run.plain));
       case ReportFormat::kJson: return give(format_json(fit_run.plain, fit_run.coverage_target));
-      case ReportFormat::kCsv: return give(format_csv(fit_run.plain, fit_run.coverage_target));
+      case ReportFormat::kCsv: return give(format_csv(fit_run.plain, fit_run.coverage_target, fit_run.csv));
       case ReportFormat::kHtml:
         return give(format_html(fit_run.with_curves,
                                 {fit_run.input_name, date, fit_run.coverage_target}));

@@ -1,10 +1,13 @@
 #include "web/page_options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include "cli/report/fit_reports.h"
 
 namespace dogpop_cli {
 namespace {
@@ -58,7 +61,7 @@ std::string fit_options(const json& o, PageFitOptions* out) {
   if (std::string p = unknown_key(o, {"coverage-target", "fix", "settings", "settings-name",
                                       "no-intervals", "intervals", "seed", "level", "jobs",
                                       "mark-retention", "marked-sighting-ratio", "sensitivity",
-                                      "keep-total-rows"});
+                                      "keep-total-rows", "csv-separator", "columns"});
       !p.empty()) {
     return p;
   }
@@ -129,6 +132,19 @@ std::string fit_options(const json& o, PageFitOptions* out) {
   if (o.contains("keep-total-rows")) {
     if (!o.at("keep-total-rows").is_boolean()) return "dogpop: --keep-total-rows is true or false";
     out->keep_total_rows = o.at("keep-total-rows").get<bool>();
+  }
+  if (o.contains("csv-separator")) {
+    const json& s = o.at("csv-separator");
+    const std::vector<std::string> names = csv_separator_names();
+    if (!s.is_string() || std::find(names.begin(), names.end(), s.get<std::string>()) == names.end()) {
+      return "dogpop: --csv-separator is , ; or tab";
+    }
+    out->csv_separator = s.get<std::string>();
+  }
+  if (o.contains("columns")) {
+    const json& c = o.at("columns");
+    if (c != "short" && c != "all") return "dogpop: --columns is short or all";
+    out->all_columns = c == "all";
   }
   if (const std::string p = choose_intervals(out->settings, kind, seed, &out->analysis); !p.empty()) {
     return "dogpop: " + p;

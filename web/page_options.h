@@ -21,13 +21,16 @@ struct PageFitOptions {
   AnalysisOptions analysis;
   int jobs = 0;  // 0: as many as the browser has cores
   bool keep_total_rows = false;  // fit a row of totals as a zone
+  std::string csv_separator;     // "", ",", ";" or "tab": "" the survey file's
+  bool all_columns = false;      // of the CSV: every column, not the short set
 };
 
 // "coverage-target", "fix" (one "NAME=VALUE" or a list of them), "settings"
 // (a settings file's text, named by "settings-name"), "no-intervals",
 // "intervals" ("profile" or "calibrated"), "seed" (a number or its decimal
-// text), "level", "jobs" and "keep-total-rows" (true or false). Returns ""
-// and fills *out, or the line.
+// text), "level", "jobs", "keep-total-rows" (true or false),
+// "csv-separator" ("," ";" or "tab") and "columns" ("short" or "all").
+// Returns "" and fills *out, or the line.
 std::string read_page_fit_options(const std::string& json_text, PageFitOptions* out);
 
 // "replicates", "seed" and "jobs", applied to the design already read

@@ -115,6 +115,13 @@ DOGPOP_ANALYSIS_API int dogpop_parameter_by_name(const char* name);
 DOGPOP_ANALYSIS_API int dogpop_result_column_count(void);
 DOGPOP_ANALYSIS_API const char* dogpop_result_column_name(int column);
 
+/* The short set of those columns, in its order, that a results CSV holds
+   unless asked for all: the zone, total dogs, TDOG, SDOG and the coverage of
+   all dogs with their intervals, the verdict, the dogs still to vaccinate
+   and the warnings. */
+DOGPOP_ANALYSIS_API int dogpop_result_short_column_count(void);
+DOGPOP_ANALYSIS_API const char* dogpop_result_short_column_name(int column);
+
 /* One zone's field data, all counts of dogs. */
 typedef struct dogpop_zone {
   int marked_confined;    /* marked dogs known to be confined */
@@ -676,6 +683,11 @@ DOGPOP_ANALYSIS_API const char* dogpop_survey_encoding_note(const dogpop_survey_
    number of rows left out. */
 DOGPOP_ANALYSIS_API const char* dogpop_survey_notes(const dogpop_survey_file* file);
 DOGPOP_ANALYSIS_API size_t dogpop_survey_left_out_count(const dogpop_survey_file* file);
+
+/* ',' or ';', the separator the file's header row uses: a results table
+   written back for the same spreadsheet takes it (and with ';' the decimal
+   comma that spreadsheet's locale reads). */
+DOGPOP_ANALYSIS_API int dogpop_survey_separator(const dogpop_survey_file* file);
 
 /* ---- Simulation: a zone's field data drawn from the model ----
  *

@@ -127,6 +127,7 @@ class Parser {
     const SurveyText text = survey_text_as_utf8(std::move(raw));
     out_.windows1252_from_line = text.converted_from_line;
     CsvReader reader(text.utf8);
+    out_.separator = reader.separator();
     CsvRow row;
     CsvError csv_error;
     CsvReader::Step step = reader.next(&row, &csv_error);

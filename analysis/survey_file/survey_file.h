@@ -46,6 +46,7 @@ struct SurveyFile {
   // 0 when the file was UTF-8; else it was read as Windows-1252 and this is
   // the first line that was not UTF-8.
   std::int64_t windows1252_from_line = 0;
+  char separator = ',';  // ',' or ';', as the header row has it
 };
 
 // Header names match whatever their case and surrounding blanks. Checks every

@@ -142,6 +142,10 @@ void dogpop_zone_settings_text(const dogpop_zone_settings* own, char text[DOGPOP
   text[n] = '\0';
 }
 
+int dogpop_survey_separator(const dogpop_survey_file* file) {
+  return file ? file->read.file.separator : ',';
+}
+
 const char* dogpop_survey_notes(const dogpop_survey_file* file) {
   return file ? file->read.notes.c_str() : "";
 }

@@ -17,6 +17,7 @@ SurveyFile opened(dogpop_survey_file* handle) {
     const std::string text(p.text, p.text_size);
     out.problems.push_back(p.line == 0 ? "dogpop: " + text : text);
   }
+  out.separator = static_cast<char>(dogpop_survey_separator(handle));
   const std::string notes = dogpop_survey_notes(handle);
   for (size_t start = 0; start < notes.size();) {
     size_t end = notes.find('\n', start);
@@ -33,6 +34,7 @@ SurveyInput every_zone(SurveyFile file) {
   for (size_t i = 0; i < file.zone_count(); ++i) out.zones.push_back(file.zone(i));
   out.problems = std::move(file.problems);
   out.notes = std::move(file.notes);
+  out.separator = file.separator;
   return out;
 }
 

@@ -17,6 +17,7 @@ struct SurveyInput {
   std::vector<ZoneData> zones;         // empty when there are problems
   std::vector<std::string> problems;   // each as standard error shows it
   SurveyNotes notes;
+  char separator = ',';                // the file's: ',' or ';'
 };
 
 // A survey file as the reader holds it, for a run that takes its zones one
@@ -26,6 +27,7 @@ struct SurveyFile {
       nullptr, &dogpop_survey_file_free};
   std::vector<std::string> problems;  // each as standard error shows it
   SurveyNotes notes;
+  char separator = ',';
   size_t zone_count() const;          // 0 when there are problems
   ZoneData zone(size_t index) const;
 };

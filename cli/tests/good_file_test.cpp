@@ -3,8 +3,12 @@
 // fits. (The numbers themselves are checked in the analysis layer's tests.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
+#include "dogpop_analysis.h"
 #include "dogpop_text/csv_reader.h"
 #include "run_command.h"
 
@@ -24,33 +28,80 @@ json fit_json(const std::vector<std::string>& extra = {}) {
   return json::parse(r.out);  // nothing else on standard output: no trace
 }
 
-TEST(GoodFile, CsvRowsCarryTheSameNumbersAsJson) {
+// The results CSV as a spreadsheet opens it: a byte-order mark, the survey
+// file's separator (with ';' the decimal comma), the short set of columns
+// or all of them, and each number the JSON's rounded to two significant
+// digits of its standard error (never more decimals than the table shows);
+// all the columns keep ten significant digits.
+TEST(GoodFile, CsvRowsCarryTheJsonsNumbersAsTheirErrorsSupport) {
   const json doc = fit_json();
   EXPECT_EQ(doc["version"], 1);
-  const CommandResult r = run_dogpop({"fit", kExample, "--csv"});
-  ASSERT_EQ(r.status, 0);
-  dogpop_analysis::CsvTable t;
-  dogpop_analysis::CsvError e;
-  ASSERT_TRUE(dogpop_analysis::read_csv(r.out, &t, &e));
-  ASSERT_EQ(t.rows.size(), doc["zones"].size() + 1);
-  const auto& header = t.rows[0].fields;
-  auto column = [&](const std::string& name) {
-    for (size_t i = 0; i < header.size(); ++i) {
-      if (header[i].text == name) return i;
-    }
-    ADD_FAILURE() << name;
-    return size_t{0};
+  const std::string semicolons = temp_file("semicolons.csv", [] {
+    std::string text = read_file(kExample);
+    std::replace(text.begin(), text.end(), ',', ';');
+    return text;
+  }());
+  struct Case {
+    std::vector<std::string> args;
+    char separator;
+    bool all;
   };
-  for (size_t z = 0; z < doc["zones"].size(); ++z) {
-    const auto& row = t.rows[z + 1].fields;
-    ASSERT_EQ(row.size(), header.size());
-    const json& zone = doc["zones"][z];
-    EXPECT_EQ(row[column("zone")].text, zone["zone"]);
-    EXPECT_NEAR(std::stod(row[column("TDOG")].text), zone["parameters"]["TDOG"]["estimate"].get<double>(), 1e-6);
-    EXPECT_NEAR(std::stod(row[column("SDOG_lower")].text),
-                zone["parameters"]["SDOG"]["interval"]["lower"].get<double>(), 1e-6);
-    EXPECT_NEAR(std::stod(row[column("total_dogs_upper")].text),
-                zone["derived"]["total_dogs"]["interval"]["upper"].get<double>(), 1e-6);
+  const Case cases[] = {
+      {{"fit", kExample, "--csv"}, ',', false},
+      {{"fit", kExample, "--csv", "--columns", "all"}, ',', true},
+      {{"fit", semicolons, "--csv"}, ';', false},
+      {{"fit", kExample, "--csv", "--csv-separator", ";"}, ';', false},
+      {{"fit", semicolons, "--csv", "--csv-separator", ","}, ',', false}};
+  for (const Case& c : cases) {
+    const std::string what = c.args.back();
+    const CommandResult r = run_dogpop(c.args);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.out.substr(0, 3), "\xEF\xBB\xBF") << what;
+    dogpop_analysis::CsvTable t;
+    dogpop_analysis::CsvError e;
+    ASSERT_TRUE(dogpop_analysis::read_csv(r.out, &t, &e));
+    EXPECT_EQ(t.separator, c.separator) << what;
+    ASSERT_EQ(t.rows.size(), doc["zones"].size() + 1);
+    const auto& header = t.rows[0].fields;
+    const int columns = c.all ? dogpop_result_column_count() : dogpop_result_short_column_count();
+    ASSERT_EQ(header.size(), static_cast<size_t>(columns)) << what;
+    for (int i = 0; i < columns; ++i) {
+      EXPECT_EQ(header[i].text, c.all ? dogpop_result_column_name(i) : dogpop_result_short_column_name(i));
+    }
+    auto column = [&](const std::string& name) {
+      for (size_t i = 0; i < header.size(); ++i) {
+        if (header[i].text == name) return i;
+      }
+      ADD_FAILURE() << name;
+      return size_t{0};
+    };
+    for (size_t z = 0; z < doc["zones"].size(); ++z) {
+      const auto& row = t.rows[z + 1].fields;
+      ASSERT_EQ(row.size(), header.size());
+      const json& zone = doc["zones"][z];
+      EXPECT_EQ(row[column("zone")].text, zone["zone"]);
+      const json& tdog = zone["parameters"]["TDOG"];
+      const double se = tdog["se"].get<double>();
+      const int supported = std::max(0, std::min(1, 1 - static_cast<int>(std::floor(std::log10(se)))));
+      const std::pair<std::string, double> numbers[] = {
+          {"TDOG", tdog["estimate"].get<double>()},
+          {"TDOG_lower", tdog["interval"]["lower"].get<double>()},
+          {"TDOG_upper", tdog["interval"]["upper"].get<double>()}};
+      for (const auto& [name, want] : numbers) {
+        std::string text = row[column(name)].text;
+        const size_t mark = text.find_first_of(".,");
+        const int decimals = mark == std::string::npos ? 0 : static_cast<int>(text.size() - mark - 1);
+        if (!c.all) {
+          EXPECT_EQ(decimals, supported) << what << " " << name << " " << text;
+        }
+        if (mark != std::string::npos) {
+          EXPECT_EQ(text[mark], c.separator == ';' ? ',' : '.') << what;
+          text[mark] = '.';
+        }
+        const double within = c.all ? 1e-8 * std::fabs(want) : 0.5 * std::pow(10.0, -decimals) + 1e-9;
+        EXPECT_NEAR(std::stod(text), want, within) << what << name;
+      }
+    }
   }
 }
 

@@ -91,7 +91,7 @@ TEST(CoverageTargetFields, JsonAndCsvAgreeWithTheIntervals) {
   for (const char* target : {"70", "45", "20"}) {
     const json doc = json::parse(run_dogpop({"fit", kExample, "--json", "--coverage-target", target}).out);
     EXPECT_EQ(doc["coverage_target_percent"], std::stod(target));
-    const std::string csv = run_dogpop({"fit", kExample, "--csv", "--coverage-target", target}).out;
+    const std::string csv = run_dogpop({"fit", kExample, "--csv", "--columns", "all", "--coverage-target", target}).out;
     dogpop_analysis::CsvTable table;
     dogpop_analysis::CsvError error;
     ASSERT_TRUE(dogpop_analysis::read_csv(csv, &table, &error));

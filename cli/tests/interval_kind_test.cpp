@@ -76,7 +76,8 @@ TEST(IntervalKind, EveryReportSaysWhichKindAndTheSeedFixesTheNumbers) {
   EXPECT_NE(table.out.find("95% calibrated interval"), std::string::npos);
   EXPECT_NE(table.out.find("calibrated intervals: seed 20240601, 59 replicates per cut-off"), std::string::npos);
   const CommandResult csv =
-      run_dogpop({"fit", path, "--csv", "--intervals", "calibrated", "--replicates", "39", "-j", "2"});
+      run_dogpop({"fit", path, "--csv", "--columns", "all", "--intervals", "calibrated", "--replicates",
+                  "39", "-j", "2"});
   EXPECT_NE(csv.out.find(",interval_evaluations,intervals,"), std::string::npos);
   EXPECT_NE(csv.out.find(",seed,replicates,TDOG_lower_mc_se,TDOG_upper_mc_se,"), std::string::npos);
   EXPECT_NE(csv.out.find(",calibrated,"), std::string::npos);

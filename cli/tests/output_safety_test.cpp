@@ -201,7 +201,7 @@ TEST(ReportNames, CsvTextThatLooksLikeAFormulaIsGuarded) {
       {"a=b", "a=b"}, {"M\xC3\xBCnster", "M\xC3\xBCnster"}, {"1,5", "\"1,5\""},
   };
   for (const auto& [name, cell] : cases) {
-    const std::string csv = format_csv({zone_named(name)}, kDefaultCoverageTarget);
+    const std::string csv = format_csv({zone_named(name)}, kDefaultCoverageTarget, {',', true});
     const std::string row = csv.substr(csv.find('\n') + 1);
     EXPECT_EQ(row.substr(0, row.find(",2,")), cell) << name;
     EXPECT_NE(row.find(",-12.5,"), std::string::npos) << "numbers stay as they are";

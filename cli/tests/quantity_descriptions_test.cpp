@@ -25,7 +25,8 @@ TEST(QuantityDescriptions, EveryReportShowsEachQuantityAsDescribed) {
   const std::vector<ZoneResult> zones = {hand_made_zones()[3]};  // partly fixed, all derived known
   const ZoneResult& z = zones[0];
   const std::string table = format_table(zones);
-  const std::string csv_header = format_csv(zones, 70).substr(0, format_csv(zones, 70).find('\n'));
+  const std::string csv = format_csv(zones, 70, {',', true});
+  const std::string csv_header = csv.substr(0, csv.find('\n'));
   const nlohmann::json json = nlohmann::json::parse(format_json(zones, 70))["zones"][0];
   const std::string page = format_html(zones, {"f.csv", "", 70});
   for (int d = 0; d < kDerivedCount; ++d) {

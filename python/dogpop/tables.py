@@ -254,7 +254,8 @@ def wide_record(result):
               "mark_retention": result.mark_retention,
               "marked_sighting_ratio": result.marked_sighting_ratio,
               "sensitivity": "; ".join(row["text"] for row in result.sensitivity) or None}
-    values.update({"seed": result.seed, "replicates": result.replicates})
+    values.update({"seed": result.seed, "replicates": result.replicates,
+                   "warnings": " | ".join(result.plain_warnings)})
     gof = result.goodness_of_fit
     values.update({"gof_statistic": None if gof is None else gof.statistic,
                    "gof_df": None if gof is None else gof.df,

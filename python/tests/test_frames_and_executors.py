@@ -32,7 +32,9 @@ def _cell(value):
 @pytest.mark.parametrize("path", [SURVEY_FILE, BOUNDS_FILE], ids=["example", "on bounds"])
 def test_wide_frame_is_the_commands_csv_to_the_last_digit(path):
     pytest.importorskip("pandas")
-    done = subprocess.run([command(), "fit", str(path), "--csv"], capture_output=True, text=True)
+    # The whole table, its digits unrounded.
+    done = subprocess.run([command(), "fit", str(path), "--csv", "--columns", "all"],
+                          capture_output=True, encoding="utf-8-sig")
     assert done.returncode in (0, 1), done.stderr
     rows = list(csv.reader(io.StringIO(done.stdout)))
     wide = dogpop.fit_file(path).to_dataframe("wide")

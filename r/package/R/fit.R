@@ -450,6 +450,7 @@ as.data.frame.dogpop_fit <- function(x, row.names = NULL, optional = FALSE, ...)
   row$coverage_all_dogs_at_most <- x$coverage_all_dogs_at_most
   row$seed <- x$seed
   row$replicates <- x$replicates
+  row$warnings <- paste(x$plain_warnings, collapse = " | ")
   # A calibrated end's Monte Carlo error; NA for profile ends, as the CSV's empty cell.
   finite <- function(v) ifelse(is.finite(v), v, NA_real_)
   for (i in seq_len(nrow(p))) {

@@ -69,7 +69,9 @@ test_that("the frames, coef, confint, tidy and glance agree with the command's C
   skip_if(!nzchar(command), "DOGPOP_COMMAND does not name the dogpop command")
   bounds <- Sys.getenv("DOGPOP_BOUNDS_FILE")
   for (path in c(example, if (nzchar(bounds)) bounds)) {
-    csv <- system2(command, c("fit", shQuote(path), "--csv"), stdout = TRUE)
+    # The whole table, its digits unrounded; the byte-order mark for spreadsheets left out.
+    csv <- system2(command, c("fit", shQuote(path), "--csv", "--columns", "all"), stdout = TRUE)
+    csv[1] <- sub("^\xef\xbb\xbf", "", csv[1], useBytes = TRUE)
     want <- utils::read.csv(text = csv, colClasses = "character", check.names = FALSE, na.strings = NULL)
     fits <- dogpop_fit_file(path)
     wide <- as.data.frame(fits, shape = "wide")
