@@ -14,10 +14,11 @@ const dogpopCalls = {
     try { return call(...pointers); } finally { pointers.forEach(p => e._free(p)); }
   },
   // The text a call returned, all of its bytes (a zone's name may hold a
-  // NUL, which would end a C string early); an Error with the module's
-  // lines when the call failed.
+  // NUL, which would end a C string early; the CSV report's leading
+  // byte-order mark, which spreadsheets need, is kept); an Error with the
+  // module's lines when the call failed.
   answer(e, at) {
-    const text = new TextDecoder().decode(e.HEAPU8.subarray(at, at + e._dogpop_web_returned_size()));
+    const text = new TextDecoder('utf-8', {ignoreBOM: true}).decode(e.HEAPU8.subarray(at, at + e._dogpop_web_returned_size()));
     if (!e._dogpop_web_returned_ok()) {
       const error = new Error(text);
       error.lines = text.split('\n');
