@@ -281,7 +281,7 @@ class Parser {
     const std::string& name = names_[index];
     const CountStatus status = parse_count(f.text, value);
     if (status != CountStatus::kOk && out_.problems.size() >= kKeptProblems) {
-      problem(f.line, f.column, {});  // past the kept ones: counted, never worded
+      problem(f.line, index, {});  // past the kept ones: counted, never worded
       return false;
     }
     switch (status) {
