@@ -71,5 +71,5 @@ def test_a_zones_own_columns_win_over_the_keywords_for_that_zone_alone(tmp_path)
         assert other.estimates["cum"] == 45 and other.mark_retention == 100
     # A bad cell is a problem at its line and column, as the command shows it.
     path.write_text(path.read_text().replace(",30,90", ",130,90"))
-    with pytest.raises(dogpop.SurveyFileError, match=r"own.csv:2:\d+: fix_cum: CUM fixed value 130"):
+    with pytest.raises(dogpop.SurveyFileError, match=r"own.csv: line 2, column N `Fix_CUM`: fix_cum: CUM fixed value 130"):
         dogpop.fit_file(path)
