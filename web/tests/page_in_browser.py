@@ -38,6 +38,7 @@ Exit status 77 (shown by CTest as not run) when the browser (or, for
 Chromium, Debian's python3-websocket) is missing.
 """
 import argparse
+import base64
 import json
 import math
 import os
@@ -236,7 +237,15 @@ CATCH_DOWNLOADS = """(() => {
   HTMLAnchorElement.prototype.click = function () {
     if (!this.download || !offered.has(this.href)) return click.call(this);
     const name = this.download;
-    window.testDownloads.push(offered.get(this.href).text().then(text => ({name, text})));
+    // The bytes as base64: a blob's text() would drop a byte-order mark.
+    window.testDownloads.push(offered.get(this.href).arrayBuffer().then(buffer => {
+      const bytes = new Uint8Array(buffer);
+      let binary = "";
+      for (let i = 0; i < bytes.length; i += 0x8000) {
+        binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      }
+      return {name, base64: btoa(binary)};
+    }));
   };
 })()"""
 
@@ -250,7 +259,7 @@ class WebKitPage(WebDriverPage):
     def click(self, selector):
         super().click(selector)
         for d in self.js("Promise.all(window.testDownloads.splice(0))", wait=True):
-            (self.downloads / d["name"]).write_text(d["text"], encoding="utf-8", newline="")
+            (self.downloads / d["name"]).write_bytes(base64.b64decode(d["base64"]))
 
 
 def fit_outcome(page):
