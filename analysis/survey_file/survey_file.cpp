@@ -100,6 +100,7 @@ std::string nearest_known_column(const std::string& name, const std::vector<std:
     known.push_back("k" + std::to_string(s));
     known.push_back("m" + std::to_string(s));
   }
+  for (int c = 0; c < kZoneSettingColumns; ++c) known.push_back(zone_setting_column_name(c));
   known.erase(std::remove_if(known.begin(), known.end(),
                              [&](const std::string& k) {
                                return std::find(header.begin(), header.end(), k) != header.end();

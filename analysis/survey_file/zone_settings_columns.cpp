@@ -1,5 +1,6 @@
 #include "analysis/survey_file/zone_settings_columns.h"
 
+#include <cctype>
 #include <optional>
 
 #include "dogpop_text/decimal_text.h"
@@ -13,14 +14,24 @@ namespace {
 constexpr int kMarkRetentionColumn = DOGPOP_PARAMETER_COUNT;
 constexpr int kSightingRatioColumn = DOGPOP_PARAMETER_COUNT + 1;
 const std::string kFixPrefix = "fix_";
+const std::string kMarkRetentionName = "mark_retention";
+const std::string kSightingRatioName = "marked_sighting_ratio";
 
 }  // namespace
 
 int zone_setting_column(const std::string& name) {
-  if (name == "mark_retention") return kMarkRetentionColumn;
-  if (name == "marked_sighting_ratio") return kSightingRatioColumn;
+  if (name == kMarkRetentionName) return kMarkRetentionColumn;
+  if (name == kSightingRatioName) return kSightingRatioColumn;
   if (name.compare(0, kFixPrefix.size(), kFixPrefix) != 0) return -1;
   return parameter_by_name(name.substr(kFixPrefix.size())).value_or(-1);
+}
+
+std::string zone_setting_column_name(int column) {
+  if (column == kMarkRetentionColumn) return kMarkRetentionName;
+  if (column == kSightingRatioColumn) return kSightingRatioName;
+  std::string name = kFixPrefix + parameter_name(column);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
 std::string read_zone_setting(int column, const std::string& text, dogpop_zone_settings* own) {

@@ -15,6 +15,9 @@ constexpr int kZoneSettingColumns = DOGPOP_PARAMETER_COUNT + 2;
 // The column a header name (lower case) stands for, or -1.
 int zone_setting_column(const std::string& name);
 
+// The name (lower case) of setting column `column`, 0 .. kZoneSettingColumns - 1.
+std::string zone_setting_column_name(int column);
+
 // Reads the cell `text` (trimmed, not empty) of setting column `column` into
 // *own; "" when it holds, else why not, without the column's name.
 std::string read_zone_setting(int column, const std::string& text, dogpop_zone_settings* own);
