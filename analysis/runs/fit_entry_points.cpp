@@ -13,19 +13,15 @@ DOGPOP_ANALYSIS_API int dogpop_fit_survey_file(const dogpop_survey_file* file,
   const dogpop_run_options none{};
   // The reader's zones as it hands them out (reading them from several
   // threads at once is safe); a file with problems has none.
+  const auto zone_at = [file](size_t i) {
+    dogpop_survey_zone zone;
+    dogpop_survey_zone_at(file, i, &zone);
+    return zone;
+  };
   return dogpop_runs::fit_run(
-      dogpop_survey_zone_count(file),
-      [file](size_t i) {
-        dogpop_survey_zone zone;
-        dogpop_survey_zone_at(file, i, &zone);
-        return zone.counts;
-      },
-      true, *settings, options ? *options : none, each, context, problems,
-      [file](size_t i) {
-        dogpop_survey_zone zone;
-        dogpop_survey_zone_at(file, i, &zone);
-        return zone.own;
-      });
+      dogpop_survey_zone_count(file), [zone_at](size_t i) { return zone_at(i).counts; }, true,
+      *settings, options ? *options : none, each, context, problems,
+      [zone_at](size_t i) { return zone_at(i).own; });
 }
 
 DOGPOP_ANALYSIS_API int dogpop_fit_zones(const dogpop_zone* zones, size_t count,
