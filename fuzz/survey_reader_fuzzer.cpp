@@ -21,11 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (size_t i = 0; i < problems; ++i) {
     dogpop_file_problem p;
     require(dogpop_survey_problem_at(file, i, &p) == 0, "every problem counted is there");
-    require(p.line >= 1 && p.column >= 1, "problems point at a line and column");
+    // A column from 1 (A) where one cell is at fault, 0 for the whole line.
+    require(p.line >= 1 && p.column >= 0, "problems point at a line, and at a column if one");
     const std::string line = dogpop_cli::escape_control_characters(std::string(p.text, p.text_size));
     dogpop_fuzz::require_utf8(line, "error lines are UTF-8");
     require(line.find('\n') == std::string::npos, "one error is one line");
-    require(line.rfind("f.csv:" + std::to_string(p.line) + ":", 0) == 0, "lines name the file");
+    const std::string at = "f.csv: line " + std::to_string(p.line);
+    require(line.rfind(at + (p.column == 0 ? ":" : ", column "), 0) == 0,
+            "lines name the file, the line and the column");
   }
   for (size_t i = 0; i < zones; ++i) {
     dogpop_survey_zone z;
