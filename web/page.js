@@ -295,6 +295,24 @@
     });
   }
 
+  // What a run ends with, brought to the top of the screen: on a phone the
+  // form above would otherwise hide that anything happened. The notes come
+  // first when there are any, as they say what the report left out.
+  // Brought again once the run's progress bar above it is hidden, unless the
+  // reader has scrolled away meanwhile (a browser without scroll anchoring
+  // would otherwise leave it a bar's height too high).
+  const kViewMargin = 8;  // CSS pixels above what is brought into view, so its edge shows
+  let broughtTo = null;
+  function bringIntoView(messages, holder) {
+    const shown = messages.hidden ? holder : messages;
+    window.scrollTo(0, Math.max(0, shown.getBoundingClientRect().top + window.scrollY - kViewMargin));
+    broughtTo = window.scrollY;
+  }
+  function keepInView(messages, holder) {
+    if (broughtTo !== null && window.scrollY === broughtTo) bringIntoView(messages, holder);
+    broughtTo = null;
+  }
+
   function progressShown(bar, label, unit) {
     return (done, total) => {
       bar.max = total;
@@ -387,7 +405,10 @@
         progress: progressShown($('fit-progress'), $('fit-progress-text'), 'fits'),
         onPageReport(html, said) {
           showMessages(messages, said, false);
-          shown = showReport(holder, html, 'Fit report');
+          shown = showReport(holder, html, 'Fit report').then(frame => {
+            bringIntoView(messages, holder);
+            return frame;
+          });
         },
       });
       const base = baseName(surveyFile.name);
@@ -403,9 +424,11 @@
       showMessages(messages, e.name === 'Stopped' ? ['Stopped: nothing was fitted to the end.']
                               : e.lines || [e.message || String(e)], e.name !== 'Stopped');
       holder.replaceChildren();
+      bringIntoView(messages, holder);
       holder.dataset.ready = 'failed';
     } finally {
       running(fitForm, false);
+      keepInView(messages, holder);
     }
   });
   $('fit-stop').addEventListener('click', () => window.dogpop.stop());
@@ -501,12 +524,15 @@
         {format: 'json', name: `${base}-plan.json`, label: 'Download the plan (JSON)', type: 'application/json', text: run.report('json')},
       ], holder);
       await showReport(holder, html, 'Plan report');
+      bringIntoView(messages, holder);
     } catch (e) {
       showMessages(messages, e.name === 'Stopped' ? ['Stopped: the plan was not finished.']
                               : e.lines || [e.message || String(e)], e.name !== 'Stopped');
+      bringIntoView(messages, holder);
       holder.dataset.ready = 'failed';
     } finally {
       running(planForm, false);
+      keepInView(messages, holder);
     }
   });
   $('plan-stop').addEventListener('click', () => window.dogpop.stop());

@@ -18,6 +18,8 @@ held against the dogpop command on the same files.
   and the next one works.
 - window.dogpop.plan and the plan form give `dogpop plan --json`'s object and
   `plan --html`'s page (date apart) for the example design.
+- At 390 px a refused file's first error and a fitted file's report are
+  brought to the top of the screen.
 - At 390 px the page and its report fit the screen (wide tables scroll
   inside themselves) and no chart text is drawn smaller than 11 px; in
   Firefox and WebKit, whose windows go no narrower, at 500 and 447 px.
@@ -627,6 +629,31 @@ def check_phone(f, page, out):
     return facts
 
 
+# The top of an element against the window, in CSS pixels.
+TOP_IN_WINDOW = "(id => document.getElementById(id).getBoundingClientRect().top)"
+
+
+def check_phone_scrolling(f, page, out, example):
+    """At 390 px a run's end is brought into view: the first error of a
+    refused file, and the report of a fitted one, each at the top of the
+    screen, however far down the form the file was picked."""
+    page.set_viewport(PHONE)
+    broken = out / "broken_on_phone.csv"
+    broken.write_bytes(BROKEN_CSV)
+    for path, state, shown in ((broken, "failed", "fit-messages"), (example, "true", "report")):
+        page.js("scrollTo(0, 0)")
+        page.pick("#survey-file", path)
+        got = fit_outcome(page)
+        if not f.check(got == state, f"390 px: {path.name} ends {got!r}"):
+            continue
+        top = page.js(f"{TOP_IN_WINDOW}({json.dumps(shown)})")
+        f.check(-1 <= top < PHONE["height"] / 4,
+                f"390 px: after {path.name}, #{shown} is at {top:.0f} px of the {PHONE['height']} px screen")
+        page.screenshot(out / f"phone_after_{path.stem}.png", {"x": 0, "y": page.js("scrollY"),
+                                                               "width": PHONE["width"], "height": PHONE["height"]})
+    page.set_viewport(VIEWPORT)
+
+
 def open_page(name, out, downloads, url, script_seconds=None):
     """The page in the browser named, or None and why it cannot run; one
     script may run `script_seconds` (by default, the browser's limit here)."""
@@ -680,6 +707,7 @@ def main():
         page.until("document.body.dataset.ready === 'true'", 30)
         check_fit_form(f, page, out, example, dogpop, downloads)
         facts = check_phone(f, page, out)
+        check_phone_scrolling(f, page, out, example)
         fit_worst, counts = [0.0, ""], []
         check_contract(f, page, out, example, dogpop, fit_worst, counts)
         check_broken(f, page, out, dogpop)
