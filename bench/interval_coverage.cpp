@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/fit/parallel_fits.h"
+#include "dogpop_run_setup/parallel_fits.h"
 #include "simulated_zones.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "dogpop_analysis.h"
 #include "cli/command_line.h"
 #include "dogpop_runs/parallel_tasks.h"
-#include "cli/plan/design_file.h"
-#include "cli/plan/plan_names.h"
+#include "dogpop_run_setup/design_file.h"
+#include "dogpop_reports/plan_names.h"
 
 namespace {
 

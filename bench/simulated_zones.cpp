@@ -1,6 +1,6 @@
 #include "simulated_zones.h"
 
-#include "cli/io/survey_input.h"
+#include "dogpop_run_setup/survey_input.h"
 #include "dogpop.h"
 
 namespace dogpop_bench {

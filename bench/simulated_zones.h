@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/io/survey_zone.h"
+#include "dogpop_run_setup/survey_zone.h"
 #include "field_data_simulator.h"
 
 namespace dogpop_bench {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "cli/fit/parallel_fits.h"
+#include "dogpop_run_setup/parallel_fits.h"
 #include "dogpop.h"
 #include "simulated_zones.h"
 

@@ -20,21 +20,21 @@
 #include "cli/io/atomic_output.h"
 #include "dogpop_text/decimal_text.h"
 #include "dogpop_text/bounded_file_read.h"
-#include "cli/io/settings_file.h"
-#include "cli/fit/parallel_fits.h"
-#include "cli/plan/design_file.h"
-#include "cli/plan/plan_report.h"
-#include "cli/plan/plan_page.h"
-#include "cli/plan/plan_names.h"
+#include "dogpop_run_setup/settings_file.h"
+#include "dogpop_run_setup/parallel_fits.h"
+#include "dogpop_run_setup/design_file.h"
+#include "dogpop_reports/plan_report.h"
+#include "dogpop_reports/plan_page.h"
+#include "dogpop_reports/plan_names.h"
 #include "cli/jobs/progress_bar.h"
 #include "cli/jobs/stop_request.h"
-#include "cli/io/printable_text.h"
+#include "dogpop_reports/printable_text.h"
 #include "cli/io/same_file.h"
-#include "cli/report/fit_reports.h"
-#include "cli/report/fit_page.h"
-#include "cli/io/survey_input.h"
-#include "cli/report/report_format.h"
-#include "cli/version.h"
+#include "dogpop_reports/fit_reports.h"
+#include "dogpop_reports/fit_page.h"
+#include "dogpop_run_setup/survey_input.h"
+#include "dogpop_reports/report_format.h"
+#include "dogpop_reports/version.h"
 
 namespace dogpop_cli {
 namespace {
@@ -343,7 +343,7 @@ int run_fit(const Options& o) {
     // The trace shares the terminal; a bar would break its lines.
     ProgressBar progress(zones.size(), "zones", standard_error_is_terminal() && !o.trace);
     catch_interrupts();
-    results = analyse_zones(zones, settings, o.jobs, &progress);
+    results = analyse_zones(zones, settings, o.jobs, [&progress] { progress.advance(); });
   }
   if (stopped_without_report()) return kExitStopped;
   std::string report;

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/fit/parallel_fits.h"
-#include "cli/report/fit_reports.h"
-#include "cli/report/fit_page.h"
-#include "cli/io/survey_input.h"
-#include "cli/io/settings_file.h"
+#include "dogpop_run_setup/parallel_fits.h"
+#include "dogpop_reports/fit_reports.h"
+#include "dogpop_reports/fit_page.h"
+#include "dogpop_run_setup/survey_input.h"
+#include "dogpop_run_setup/settings_file.h"
 #include "fuzz/fuzz_checks.h"
 
 namespace {

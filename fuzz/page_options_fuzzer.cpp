@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/io/printable_text.h"
+#include "dogpop_reports/printable_text.h"
 #include "fuzz/fuzz_checks.h"
 #include "web/page_options.h"
 

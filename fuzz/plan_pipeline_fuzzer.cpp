@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "dogpop_text/csv_reader.h"
-#include "cli/plan/design_file.h"
-#include "cli/plan/plan_page.h"
-#include "cli/plan/plan_report.h"
-#include "cli/plan/plan_names.h"
+#include "dogpop_run_setup/design_file.h"
+#include "dogpop_reports/plan_page.h"
+#include "dogpop_reports/plan_report.h"
+#include "dogpop_reports/plan_names.h"
 #include "fuzz/fuzz_checks.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/io/settings_file.h"
-#include "cli/io/printable_text.h"
+#include "dogpop_run_setup/settings_file.h"
+#include "dogpop_reports/printable_text.h"
 #include "fuzz/fuzz_checks.h"
 
 namespace {

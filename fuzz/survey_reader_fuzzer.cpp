@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dogpop_analysis.h"
-#include "cli/io/printable_text.h"
+#include "dogpop_reports/printable_text.h"
 #include "fuzz/fuzz_checks.h"
 
 using dogpop_fuzz::require;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds dogpop.html, the page that fits survey files and plans surveys in a
-# browser, into OUTDIR (default: build-web): the analysis layer, the
-# command's reader and report writers compiled with Debian's emscripten
+# browser, into OUTDIR (default: build-web): the analysis layer, its run
+# setup and report writers compiled with Debian's emscripten
 # (scripts/install-deps.sh web) in OUTDIR/emscripten, embedded in one file.
 #
 #   scripts/build-web.sh [OUTDIR]
@@ -18,7 +18,7 @@ build="$out/emscripten"
 # are linked as they are.
 if [ ! -e "$build/CMakeCache.txt" ]; then
   emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-    -DDOGPOP_BUILD_TESTS=OFF -DDOGPOP_BUILD_EXAMPLES=OFF -DDOGPOP_BUILD_CLI=ON \
+    -DDOGPOP_BUILD_TESTS=OFF -DDOGPOP_BUILD_EXAMPLES=OFF -DDOGPOP_BUILD_CLI=OFF \
     -DDOGPOP_BUILD_PYTHON=OFF -DDOGPOP_BUILD_R=OFF -DDOGPOP_BUILD_WINDOWS=OFF \
     -DCMAKE_CXX_FLAGS=-flto \
     -DDOGPOP_WERROR="${DOGPOP_WERROR:-ON}" > "$out/configure.log" 2>&1 \

@@ -1,6 +1,7 @@
 # Fails when a front end's source includes a header it must not see: an
 # internal header of the analysis layer ("analysis/..."; its public ones are
-# included by their own names, "dogpop_analysis.h", "dogpop_text/...") or a
+# included by their own names, "dogpop_analysis.h", "dogpop_text/...",
+# "dogpop_reports/...", "dogpop_run_setup/...") or a
 # header of the command ("cli/...") from outside the command.
 #
 #   cmake -DROOT=<source dir> -DFOLDERS="web;python;r" -P front_end_includes.cmake

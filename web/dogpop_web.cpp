@@ -1,7 +1,7 @@
-// The page's way into the command's own reader, fits and report writers, as
-// plain C functions of the WebAssembly module. A run has three steps, so
-// that zones (or a plan's replicates) can be fitted by several workers, each
-// with its own copy of the module:
+// The page's way into the analysis layer's run setup, fits and report
+// writers, as plain C functions of the WebAssembly module. A run has three
+// steps, so that zones (or a plan's replicates) can be fitted by several
+// workers, each with its own copy of the module:
 //   1. every copy reads the same survey file (or design file) and options;
 //   2. workers analyse the zones (replicates) they are given and hand back
 //      the analysis layer's plain result structs as bytes;
@@ -22,16 +22,16 @@
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
-#include "cli/fit/parallel_fits.h"
-#include "cli/io/settings_file.h"
-#include "cli/io/survey_input.h"
-#include "cli/plan/design_file.h"
-#include "cli/plan/plan_page.h"
-#include "cli/plan/plan_report.h"
-#include "cli/plan/plan_names.h"
-#include "cli/report/fit_page.h"
-#include "cli/report/fit_reports.h"
-#include "cli/report/report_format.h"
+#include "dogpop_run_setup/parallel_fits.h"
+#include "dogpop_run_setup/settings_file.h"
+#include "dogpop_run_setup/survey_input.h"
+#include "dogpop_run_setup/design_file.h"
+#include "dogpop_reports/plan_page.h"
+#include "dogpop_reports/plan_report.h"
+#include "dogpop_reports/plan_names.h"
+#include "dogpop_reports/fit_page.h"
+#include "dogpop_reports/fit_reports.h"
+#include "dogpop_reports/report_format.h"
 #include "web/page_options.h"
 
 namespace dogpop_cli {

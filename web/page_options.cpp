@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/report/fit_reports.h"
+#include "dogpop_reports/fit_reports.h"
 
 namespace dogpop_cli {
 namespace {

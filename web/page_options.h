@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "cli/io/settings_file.h"
-#include "cli/plan/design_file.h"
+#include "dogpop_run_setup/settings_file.h"
+#include "dogpop_run_setup/design_file.h"
 
 namespace dogpop_cli {
 

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/io/settings_file.h"
-#include "cli/plan/design_file.h"
+#include "dogpop_run_setup/settings_file.h"
+#include "dogpop_run_setup/design_file.h"
 #include "run_command.h"
 
 namespace dogpop_cli_test {

@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "cli/io/atomic_output.h"
-#include "cli/fit/result_model.h"
-#include "cli/report/fit_reports.h"
+#include "dogpop_reports/result_model.h"
+#include "dogpop_reports/fit_reports.h"
 #include "run_command.h"
 
 namespace dogpop_cli {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/report/report_format.h"
+#include "dogpop_reports/report_format.h"
 #include "run_command.h"
 
 namespace dogpop_cli_test {

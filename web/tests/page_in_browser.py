@@ -52,7 +52,7 @@ import time
 import tomllib
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "cli" / "tests"))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "analysis" / "reports" / "tests"))
 from html_report_in_browser import SKIP, VIEWPORT, Browser, Failures, find_browser  # noqa: E402
 from webdriver_browsers import Firefox, WebKit, find_firefox, find_webkit  # noqa: E402
 

@@ -3,8 +3,8 @@ ships it) driven over WebDriver: Firefox over Marionette, its own protocol
 (a length-prefixed JSON message each way on a local socket), WebKit over
 the W3C protocol's HTTP. Both take the same commands, so one class holds
 what the tests do and each browser adds only how it starts and talks.
-Nothing beyond Python is needed. Callers put cli/tests, where the HTML
-report's browser tests live, on the path."""
+Nothing beyond Python is needed. Callers put analysis/reports/tests, where
+the HTML report's browser tests live, on the path."""
 import base64
 import glob
 import json

@@ -1,0 +1,323 @@
+#include "dogpop_reports/fit_page.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "analysis/reports/charts.h"
+#include "analysis/reports/html_page.h"
+#include "analysis/reports/html_parts.h"
+#include "analysis/reports/html_text.h"
+#include "analysis/reports/interval_level.h"
+#include "dogpop_reports/version.h"
+
+namespace dogpop_cli {
+namespace {
+
+using namespace report;
+
+// The fit report's own rules, after the common ones. Print: each zone on a new page.
+constexpr const char* kStyle = R"(
+.status { display: block; font-size: .85em; }
+.verdict-below { font-weight: bold; }
+.verdict-above { font-style: italic; }
+/* A light page of thousands of zones: the browser lays out a zone's section
+   only when it comes into view, and the overview's columns from its first rows. */
+main.light section.zone { content-visibility: auto; contain-intrinsic-size: auto 420px; }
+main.light table.overview { table-layout: fixed; }
+table.light td { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+table.light td:last-child { text-align: left; white-space: normal; }
+@media print {
+  section.zone { break-before: page; }
+  .back { display: none; }
+}
+)";
+
+// Up to this many zones the page shows everything: the charts of every
+// zone in the overview, each zone's curves and street surveys, and every
+// number with its exact value for programs. A page with all of that weighs
+// some 47 kB a zone, more than a browser opens for thousands of zones: past
+// this, the page is light (the overview's table and warnings, and a section
+// of tables per zone), which keeps 10,000 zones under 30 MB.
+constexpr size_t kZonesDrawn = 200;
+// Warnings listed in the overview of a light page; the rest are in the sections.
+constexpr size_t kWarningsListed = 200;
+
+bool light_page(const std::vector<ZoneResult>& zones) { return zones.size() > kZonesDrawn; }
+
+struct Counts {
+  size_t converged = 0, below = 0, above = 0, cannot_tell = 0;
+  double to_vaccinate_below = 0;  // dogs still to vaccinate, summed over the zones below target
+};
+
+Counts count(const std::vector<ZoneResult>& zones) {
+  Counts c;
+  for (const ZoneResult& z : zones) {
+    c.converged += z.converged;
+    switch (z.verdict) {
+      case TargetVerdict::kBelow:
+        ++c.below;
+        c.to_vaccinate_below += z.derived[kDogsToVaccinate].value.value_or(0);
+        break;
+      case TargetVerdict::kAbove: ++c.above; break;
+      case TargetVerdict::kCannotTell: ++c.cannot_tell; break;
+    }
+  }
+  return c;
+}
+
+std::string zone_link(const ZoneResult& z, size_t i) {
+  return "<a href=\"#" + zone_anchor(i) + "\">" + user_text(z.zone) + "</a>";
+}
+
+// An estimate over its interval in one table cell; a dash when there is none.
+// On a light page, the numbers alone.
+std::string value_cell(const std::optional<double>& value, const std::optional<Interval>& in,
+                       int decimals, const std::string& path, const std::string& missing, bool light) {
+  if (!value) return "<td class=\"num\" title=\"" + escape_html(missing) + "\">\u2013</td>";
+  if (light) {
+    std::string cell = "<td class=\"num\">" + fixed_text(*value, decimals);
+    if (in) cell += "<span class=\"iv\">" + fixed_text(in->lower, decimals) + " \u2013 " + fixed_text(in->upper, decimals) + "</span>";
+    return cell + "</td>";
+  }
+  std::string cell = "<td class=\"num\">" + number_span(*value, decimals, path + ".estimate");
+  if (in) cell += "<span class=\"iv\">" + interval_spans(*in, decimals, path + ".interval") + "</span>";
+  return cell + "</td>";
+}
+
+std::optional<double> estimate_of(const ParameterResult& pr) {
+  if (pr.role == Role::kNotIdentified) return std::nullopt;
+  return pr.value;
+}
+
+std::string overview(const std::vector<ZoneResult>& zones, const HtmlReportInfo& info) {
+  const Counts c = count(zones);
+  const std::string target = fixed_text(info.coverage_target, 0) + "%";
+  std::string out = "<section id=\"overview\">\n<h2>Overview</h2>\n<p>" +
+                    std::to_string(zones.size()) + (zones.size() == 1 ? " zone, " : " zones, ") +
+                    std::to_string(c.converged) + " converged. Against the coverage target of " +
+                    target + ": <b>" + std::to_string(c.below) + " below target</b>, " +
+                    std::to_string(c.above) + " above target, " + std::to_string(c.cannot_tell) +
+                    " cannot tell.";
+  if (c.below > 0) {
+    out += " To reach the target: <b class=\"to-vaccinate\">about " +
+           fixed_text(c.to_vaccinate_below, 0) + " more dogs</b> to vaccinate in the " +
+           (c.below == 1 ? "zone" : std::to_string(c.below) + " zones") + " below target.";
+  }
+  out += "</p>\n";
+  // In plain words here; each zone's section keeps the technical wording.
+  const bool light = light_page(zones);
+  std::string problems;
+  size_t listed = 0, unlisted = 0;
+  auto list = [&](const ZoneResult& z, size_t i, const std::string& text) {
+    if (light && listed == kWarningsListed) {
+      ++unlisted;
+      return;
+    }
+    problems += "<li>" + zone_link(z, i) + ": " + escape_html(text) + "</li>\n";
+    ++listed;
+  };
+  for (size_t i = 0; i < zones.size(); ++i) {
+    const ZoneResult& z = zones[i];
+    if (!z.converged) list(z, i, z.status);
+    for (const std::string& w : z.plain_warnings) list(z, i, w);
+  }
+  if (unlisted > 0) {
+    problems += "<li>and " + std::to_string(unlisted) + " more, each in its zone's section</li>\n";
+  }
+  if (!problems.empty()) out += "<ul class=\"warnings\">\n" + problems + "</ul>\n";
+  auto heading = [](int d) {
+    const std::string unit = derived_unit(d);
+    return "<th>" + std::string(derived_quantity(d).label) + (unit == "%" ? " (%)" : "") + "</th>";
+  };
+  out += "<div class=\"scroll\"><table class=\"overview\">\n<thead><tr><th>zone</th>" +
+         heading(kTotalDogs) + heading(kCoverageAll) + "<th>against the " + target + " target</th>" +
+         heading(kDogsToVaccinate) +
+         "<th>compound dogs (TDOG)</th><th>street dogs (SDOG)</th></tr></thead>\n<tbody>\n";
+  for (size_t i = 0; i < zones.size(); ++i) {
+    const ZoneResult& z = zones[i];
+    const TargetVerdict v = z.verdict;
+    const char* verdict_class = v == TargetVerdict::kBelow   ? "verdict-below"
+                                : v == TargetVerdict::kAbove ? "verdict-above"
+                                                             : "verdict-unclear";
+    out += "<tr data-zone=\"" + std::to_string(i) + "\"><th scope=\"row\">" + zone_link(z, i);
+    if (!z.converged) out += "<span class=\"status\">did not converge</span>";
+    out += "</th>";
+    const DerivedResult& total = z.derived[kTotalDogs];
+    const DerivedResult& coverage = z.derived[kCoverageAll];
+    out += value_cell(total.value, total.interval, 0, "derived.total_dogs", total.note, light);
+    out += value_cell(coverage.value, coverage.interval, 1, "derived.coverage_all_dogs", coverage.note, light);
+    out += std::string("<td class=\"") + verdict_class + "\">" + verdict_words(v) + "</td>";
+    const DerivedResult& more = z.derived[kDogsToVaccinate];
+    out += value_cell(more.value, more.interval, 0, "derived.dogs_to_vaccinate", more.note, light);
+    for (int p : {kTdog, kSdog}) {
+      const ParameterResult& pr = z.parameter[p];
+      out += value_cell(estimate_of(pr), pr.interval, 0, std::string("parameters.") + parameter_name(p), pr.note, light);
+    }
+    out += "</tr>\n";
+  }
+  const std::string level = level_percent(run_level(zones));
+  const std::string kind = run_kind(zones) == IntervalKind::kCalibrated
+                               ? level + " calibrated interval (the likelihood-ratio test inverted "
+                                         "with a parametric bootstrap)"
+                               : level + " profile-likelihood interval";
+  return out + "</tbody>\n</table></div>\n<p class=\"meta\">Each cell: the estimate, and below it its " +
+         kind + ". Zone names link to their sections.</p>\n</section>\n";
+}
+
+// Zone indices, largest `key` first; zones without one last, in file order.
+std::vector<size_t> order_by(const std::vector<ZoneResult>& zones,
+                             std::optional<double> (*key)(const ZoneResult&)) {
+  std::vector<size_t> order(zones.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const auto ka = key(zones[a]), kb = key(zones[b]);
+    if (ka && kb) return *ka > *kb;
+    return ka.has_value() && !kb.has_value();
+  });
+  return order;
+}
+
+std::optional<double> shown_derived(const ZoneResult& z, int d) {
+  if (!z.converged) return std::nullopt;
+  return z.derived[d].value;
+}
+
+std::optional<PointInterval> point_of(std::optional<double> value, const std::optional<Interval>& in) {
+  if (!value) return std::nullopt;
+  PointInterval p{*value, {}, {}};
+  if (in) p.lower = in->lower, p.upper = in->upper;
+  return p;
+}
+
+std::string missing_note(const ZoneResult& z, const std::optional<double>& value) {
+  if (!z.converged) return "did not converge";
+  return value ? "" : "not estimated";
+}
+
+std::string coverage_section(const std::vector<ZoneResult>& zones, const HtmlReportInfo& info) {
+  const std::string target = fixed_text(info.coverage_target, 0) + "%";
+  DotPlot plot;
+  plot.title = "Coverage of all dogs per zone against the " + target + " target";
+  plot.x_label = "coverage of all dogs (%)";
+  plot.css_class = "dot-plot coverage";
+  plot.x_min = 0;
+  plot.x_max = 100;
+  DotSeries below{"below target", {colour::kVermillion, Marker::kTriangleDown, Dash::kSolid, true}, {}};
+  DotSeries above{"above target", {colour::kBluishGreen, Marker::kTriangleUp, Dash::kSolid, true}, {}};
+  DotSeries unclear{"cannot tell", {colour::kBlue, Marker::kCircle, Dash::kDashed, false}, {}};
+  for (size_t i : order_by(zones, [](const ZoneResult& z) { return shown_derived(z, kCoverageAll); })) {
+    const ZoneResult& z = zones[i];
+    const TargetVerdict v = z.verdict;
+    const std::optional<double> value = shown_derived(z, kCoverageAll);
+    const auto point = point_of(value, z.derived[kCoverageAll].interval);
+    plot.categories.push_back(z.zone);
+    below.rows.push_back(v == TargetVerdict::kBelow ? point : std::nullopt);
+    above.rows.push_back(v == TargetVerdict::kAbove ? point : std::nullopt);
+    unclear.rows.push_back(v == TargetVerdict::kCannotTell ? point : std::nullopt);
+    const std::string missing = missing_note(z, value);
+    plot.row_notes.push_back(missing.empty() ? verdict_words(v) : missing);
+  }
+  plot.series = {below, above, unclear};
+  plot.overlay = true;
+  plot.references.push_back({info.coverage_target, "target " + target,
+                             {colour::kBlack, Marker::kNone, Dash::kDashed}});
+  // A heading and its chart are kept on one printed page.
+  return "<section id=\"coverage\">\n<div class=\"keep\">\n<h2>Coverage against the " + target +
+         " target</h2>\n<figure>\n" +
+         draw_dot_plot(plot) +
+         "<figcaption>Vaccination coverage of all dogs (compound and street) per zone, highest "
+         "first, with its " + level_percent(run_level(zones)) +
+         " interval. <b>Below target</b>: the whole interval is under the "
+         "line; <b>above target</b>: the whole interval is over it; <b>cannot tell</b>: the "
+         "interval reaches the line.</figcaption>\n</figure>\n</div>\n</section>\n";
+}
+
+std::string dogs_section(const std::vector<ZoneResult>& zones) {
+  const std::vector<size_t> order =
+      order_by(zones, [](const ZoneResult& z) { return shown_derived(z, kTotalDogs); });
+  DotPlot total;
+  total.title = "Total dogs per zone";
+  total.x_label = "total dogs (compound and street)";
+  total.css_class = "dot-plot total-dogs";
+  total.x_min = 0;
+  DotSeries totals{"", {colour::kBlack, Marker::kCircle, Dash::kSolid, true}, {}};
+  DotPlot split;
+  split.title = "Compound dogs and street dogs per zone";
+  split.x_label = "dogs";
+  split.css_class = "dot-plot owned-street";
+  split.x_min = 0;
+  DotSeries owned{"compound dogs (TDOG)", {colour::kBlue, Marker::kCircle, Dash::kSolid, true}, {}};
+  DotSeries street{"street dogs (SDOG)", {colour::kOrange, Marker::kSquare, Dash::kDashed, false}, {}};
+  for (size_t i : order) {
+    const ZoneResult& z = zones[i];
+    const std::optional<double> value = shown_derived(z, kTotalDogs);
+    total.categories.push_back(z.zone);
+    split.categories.push_back(z.zone);
+    totals.rows.push_back(point_of(value, z.derived[kTotalDogs].interval));
+    total.row_notes.push_back(missing_note(z, value));
+    const ParameterResult& t = z.parameter[kTdog];
+    const ParameterResult& s = z.parameter[kSdog];
+    owned.rows.push_back(z.converged ? point_of(estimate_of(t), t.interval) : std::nullopt);
+    street.rows.push_back(z.converged ? point_of(estimate_of(s), s.interval) : std::nullopt);
+    split.row_notes.push_back(!z.converged ? "did not converge"
+                              : s.role == Role::kNotIdentified ? "street dogs not identified"
+                              : s.role == Role::kFixed         ? "street dogs fixed"
+                              : t.role == Role::kFixed         ? "compound dogs fixed"
+                                                               : "");
+  }
+  total.series = {totals};
+  split.series = {owned, street};
+  return "<section id=\"dogs\">\n<div class=\"keep\">\n<h2>Dogs per zone</h2>\n<figure>\n" +
+         draw_dot_plot(total) + "<figcaption>Total dogs per zone, most first, with " +
+         level_percent(run_level(zones)) + " intervals.</figcaption>\n</figure>\n"
+         "</div>\n"
+         "<figure>\n" + draw_dot_plot(split) +
+         "<figcaption>Dogs kept by compounds (filled circles, solid bars) and street dogs that "
+         "belong to no compound (hollow squares, dashed bars), with " +
+         level_percent(run_level(zones)) + " intervals.</figcaption>\n"
+         "</figure>\n</section>\n";
+}
+
+// The header's "95% calibrated intervals", or that there are none.
+std::string intervals_words(const std::vector<ZoneResult>& zones) {
+  const IntervalKind kind = run_kind(zones);
+  return kind == IntervalKind::kNone ? "no intervals" : interval_heading(kind, run_level(zones)) + "s";
+}
+
+// What reruns a calibrated run's draws; nothing for other kinds.
+std::string rerun_footer(const std::vector<ZoneResult>& zones) {
+  if (run_kind(zones) != IntervalKind::kCalibrated) return "";
+  return "<footer class=\"rerun\"><p>Calibrated intervals from seed <b class=\"seed\">" +
+         std::to_string(run_seed(zones)) + "</b> with <b class=\"replicates\">" +
+         std::to_string(run_replicates(zones)) +
+         "</b> replicates per cut-off: the same seed and file give the same report.</p></footer>\n";
+}
+
+}  // namespace
+
+bool page_draws_curves(size_t zone_count) { return zone_count <= kZonesDrawn; }
+
+std::string format_html(const std::vector<ZoneResult>& zones, const HtmlReportInfo& info) {
+  const std::string file = user_text(info.input_name);
+  std::string out =
+      page_head("Dog population by zone: " + info.input_name, kStyle) +
+      "<header>\n<h1>Dog population by zone</h1>\n<p class=\"meta\">Survey file "
+      "<b class=\"input\">" + file + "</b> \u00b7 fitted <span class=\"date\">" +
+      escape_html(info.date) + "</span> with dogpop " + kDogpopVersion +
+      " \u00b7 " + intervals_words(zones) + "</p>\n</header>\n" +
+      (light_page(zones) ? "<main class=\"light\">\n" : "<main>\n");
+  out += overview(zones, info);
+  if (light_page(zones)) {
+    out += "<p class=\"notice\">With " + std::to_string(zones.size()) + " zones (more than " +
+           std::to_string(kZonesDrawn) + "), the page is kept light so that it opens: no charts, and "
+           "each zone's section has its tables alone. Fit a smaller survey file, or read the "
+           "--json report, for the curves and the exact values.</p>\n";
+  } else {
+    out += coverage_section(zones, info);
+    out += dogs_section(zones);
+  }
+  for (size_t i = 0; i < zones.size(); ++i) out += report::zone_section(zones[i], i, light_page(zones));
+  return out + "</main>\n" + rerun_footer(zones) + kPageEnd;
+}
+
+}  // namespace dogpop_cli
