@@ -19,11 +19,11 @@ FitBlocks pack_blocks(const ZoneData& z, const ZoneSetup& setup, const Parameter
   }
   int pos = kFirstDataIndex;
   for (int v : {z.marked_confined, z.marked_unconfined, z.smc, z.smucv, z.smucuv, z.sumc,
-                z.sumucv, z.sumucuv, z.isurv}) {
+                z.sumucv, z.sumucuv, z.surveys}) {
     b.iuser[pos++] = v;
   }
-  for (int s = 0; s < z.isurv; ++s) b.iuser[pos++] = z.k[s];
-  for (int s = 0; s < z.isurv; ++s) b.iuser[pos++] = z.m[s];  // straight after the K counts
+  for (int s = 0; s < z.surveys; ++s) b.iuser[pos++] = z.k[s];
+  for (int s = 0; s < z.surveys; ++s) b.iuser[pos++] = z.m[s];  // straight after the K counts
   b.iuser[kCounterIndex] = counter_start;
 
   for (int p = 0; p < kParameterCount; ++p) {

@@ -102,10 +102,10 @@ std::uint64_t zone_key(const ZoneData& z) {
   std::uint64_t key = 0x243F6A8885A308D3ULL;
   auto mix = [&](int v) { key = stream_seed(key, static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); };
   for (int v : {z.marked_confined, z.marked_unconfined, z.smc, z.smucv, z.smucuv, z.sumc, z.sumucv,
-                z.sumucuv, z.isurv}) {
+                z.sumucuv, z.surveys}) {
     mix(v);
   }
-  for (int s = 0; s < z.isurv; ++s) {
+  for (int s = 0; s < z.surveys; ++s) {
     mix(z.k[s]);
     mix(z.m[s]);
   }
@@ -220,10 +220,10 @@ class Calibration {
   // held or there are no street counts.
   double matched_pseen(const ParameterValues& v) const {
     const ParameterSetup& pp = setup_.parameter[kPseen];
-    if (pp.role != Role::kEstimated || z_.isurv == 0) return v[kPseen];
+    if (pp.role != Role::kEstimated || z_.surveys == 0) return v[kPseen];
     double mean_k = 0;
-    for (int s = 0; s < z_.isurv; ++s) mean_k += z_.k[s];
-    mean_k /= z_.isurv;
+    for (int s = 0; s < z_.surveys; ++s) mean_k += z_.k[s];
+    mean_k /= z_.surveys;
     const double roaming = std::max(0.0, v[kTdog] - z_.marked()) * (1 - v[kCum] / 100) * v[kUov] / 100;
     const double on_street = std::max(v[kSdog], 0.0) + roaming;
     if (!(on_street > 0)) return v[kPseen];

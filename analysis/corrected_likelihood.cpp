@@ -27,11 +27,11 @@ double corrected_loglik(const ZoneData& z, const ParameterValues& v) {
   const double cum = v[kCum] / 100.0, cm = v[kCm] / 100.0, uov = v[kUov] / 100.0,
                pseen = v[kPseen] / 100.0;
   const int none = 0;
-  double ll = LOGLIK(&v[kTdog], &v[kSdog], &cum, &cm, &pseen, &none, z.k.data(), z.m.data(),
+  double ll = LOGLIK(&v[kTdog], &v[kSdog], &cum, &cm, &pseen, &none, z.k, z.m,
                      &z.marked_confined, &z.marked_unconfined, &z.smc, &z.smucv, &z.smucuv, &z.sumc,
                      &z.sumucv, &z.sumucuv, &uov);
   const StreetMoments s = street_moments(z, v);
-  for (int i = 0; i < z.isurv; ++i) {
+  for (int i = 0; i < z.surveys; ++i) {
     ll += normal_term(z.k[i], s.unmarked_mean, s.unmarked_variance) +
           normal_term(z.m[i], s.marked_mean, s.marked_variance);
   }

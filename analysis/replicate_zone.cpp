@@ -58,7 +58,7 @@ ZoneData replicate_zone(const ZoneData& observed, const ParameterValues& v, Rand
 
   const int street = random_round(v[kSdog], rng);
   const int roaming_unmarked = random_round(unmarked * (1 - cum), rng);
-  for (int s = 0; s < observed.isurv; ++s) {
+  for (int s = 0; s < observed.surveys; ++s) {
     z.k[s] = binomial(street, pseen, rng) + binomial(roaming_unmarked, pseen * uov, rng);
     z.m[s] = binomial(observed.marked_unconfined, pseen * uov, rng);
   }

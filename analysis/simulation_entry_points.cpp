@@ -49,21 +49,7 @@ int dogpop_simulate_zone(const dogpop_population* population, int street_surveys
   design.street_surveys = street_surveys;
   design.compound_survey_percent = compound_survey_percent;
   design.roaming = roaming == DOGPOP_ROAMING_SAME ? Roaming::kSame : Roaming::kAnew;
-  const SimulatedCounts c = simulate_zone(truth_of(*population), design, seed, replicate);
-  *out = dogpop_zone{};
-  out->marked_confined = c.marked_confined;
-  out->marked_unconfined = c.marked_unconfined;
-  out->smc = c.smc;
-  out->smucv = c.smucv;
-  out->smucuv = c.smucuv;
-  out->sumc = c.sumc;
-  out->sumucv = c.sumucv;
-  out->sumucuv = c.sumucuv;
-  out->surveys = c.isurv;
-  for (int s = 0; s < c.isurv; ++s) {
-    out->k[s] = c.k[s];
-    out->m[s] = c.m[s];
-  }
+  *out = simulate_zone(truth_of(*population), design, seed, replicate);
   return 0;
 }
 

@@ -22,17 +22,17 @@ std::vector<ParameterValues> spread_starts(const ZoneData& z, const ZoneSetup& s
   std::vector<ParameterValues> out;
   const ParameterSetup& uov = setup.parameter[kUov];
   const ParameterSetup& pseen = setup.parameter[kPseen];
-  if (z.isurv == 0 || z.marked_unconfined == 0 || uov.role != Role::kEstimated ||
+  if (z.surveys == 0 || z.marked_unconfined == 0 || uov.role != Role::kEstimated ||
       pseen.role != Role::kEstimated) {
     return out;
   }
   double mean_k = 0, mean_m = 0;
-  for (int s = 0; s < z.isurv; ++s) {
+  for (int s = 0; s < z.surveys; ++s) {
     mean_k += z.k[s];
     mean_m += z.m[s];
   }
-  mean_k /= z.isurv;
-  mean_m /= z.isurv;
+  mean_k /= z.surveys;
+  mean_m /= z.surveys;
   // The share of the marked unconfined dogs a street survey sees, as the
   // marked counts tell it; kept where both ends of the ridge exist.
   const double lo = uov.lower * pseen.lower / 1e4;

@@ -35,7 +35,7 @@ std::optional<double> upper_end(const ParameterResult& p) {
 
 std::optional<StreetBound> street_bound(const ZoneData& zone, const ZoneResult& result) {
   // The bound takes the model's own street counts; corrections change them.
-  if (zone.isurv < 1 || !result.converged || zone.corrected()) return std::nullopt;
+  if (zone.surveys < 1 || !result.converged || zone.corrected()) return std::nullopt;
   const std::optional<double> tdog = lower_end(result.parameter[kTdog]);
   if (!tdog) return std::nullopt;
   const double marked = zone.marked();
@@ -44,13 +44,13 @@ std::optional<StreetBound> street_bound(const ZoneData& zone, const ZoneResult& 
   // q <= UOV. Without either, q <= 1.
   double q = 1.0;
   if (zone.marked_unconfined > 0) {
-    q = 1.0 - std::pow(kStreetBoundMiss, 1.0 / (double(zone.isurv) * zone.marked_unconfined));
+    q = 1.0 - std::pow(kStreetBoundMiss, 1.0 / (double(zone.surveys) * zone.marked_unconfined));
   } else if (const std::optional<double> uov = upper_end(result.parameter[kUov])) {
     q = *uov / 100.0;
   }
   double unmarked_seen = 0;
-  for (int s = 0; s < zone.isurv; ++s) unmarked_seen += zone.k[s];
-  const double mean_count = poisson_lower_bound(unmarked_seen, kStreetBoundMiss) / zone.isurv;
+  for (int s = 0; s < zone.surveys; ++s) unmarked_seen += zone.k[s];
+  const double mean_count = poisson_lower_bound(unmarked_seen, kStreetBoundMiss) / zone.surveys;
   StreetBound b;
   b.total_dogs_at_least = (1.0 - q) * std::max(*tdog, marked) + q * marked + mean_count;
   b.coverage_at_most = 100.0 * marked / b.total_dogs_at_least;

@@ -29,8 +29,8 @@ StreetMoments street_moments(const ZoneData& z, const ParameterValues& v) {
 
 std::vector<StreetSurveyFit> street_fits(const ZoneData& z, const ParameterValues& v) {
   const StreetMoments moments = street_moments(z, v);
-  std::vector<StreetSurveyFit> out(z.isurv);
-  for (int s = 0; s < z.isurv; ++s) {
+  std::vector<StreetSurveyFit> out(z.surveys);
+  for (int s = 0; s < z.surveys; ++s) {
     out[s].unmarked = z.k[s];
     out[s].marked = z.m[s];
     out[s].unmarked_expected = moments.unmarked_mean;

@@ -533,11 +533,7 @@ class ZoneAnalysis {
 
 ZoneResult analyse_zone(const ZoneData& zone, const ZoneSetup& setup, const AnalysisOptions& options) {
   if (!setup.street_surveys_left_out) return ZoneAnalysis(zone, setup, options).run();
-  ZoneData without_streets = zone;
-  without_streets.isurv = 0;
-  without_streets.k = {};
-  without_streets.m = {};
-  ZoneResult r = ZoneAnalysis(without_streets, setup, options).run();
+  ZoneResult r = ZoneAnalysis(without_street_surveys(zone), setup, options).run();
   if (options.intervals) r.street_bound = street_bound(zone, r);
   return r;
 }

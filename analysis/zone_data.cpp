@@ -4,19 +4,15 @@ namespace dogpop_analysis {
 
 ZoneData zone_data(const dogpop_zone& z) {
   ZoneData out;
-  out.marked_confined = z.marked_confined;
-  out.marked_unconfined = z.marked_unconfined;
-  out.smc = z.smc;
-  out.smucv = z.smucv;
-  out.smucuv = z.smucuv;
-  out.sumc = z.sumc;
-  out.sumucv = z.sumucv;
-  out.sumucuv = z.sumucuv;
-  out.isurv = z.surveys;
-  for (int s = 0; s < z.surveys && s < kMaxSurveys; ++s) {
-    out.k[s] = z.k[s];
-    out.m[s] = z.m[s];
-  }
+  static_cast<dogpop_zone&>(out) = z;
+  for (int s = z.surveys < 0 ? 0 : z.surveys; s < kMaxSurveys; ++s) out.k[s] = out.m[s] = 0;
+  return out;
+}
+
+ZoneData without_street_surveys(const ZoneData& zone) {
+  ZoneData out = zone;
+  out.surveys = 0;
+  for (int s = 0; s < kMaxSurveys; ++s) out.k[s] = out.m[s] = 0;
   return out;
 }
 

@@ -1,8 +1,7 @@
 // One zone's field data inside the analysis: the counts of a dogpop_zone
-// with the sums the model needs, in the library's order.
+// (the one type a zone's counts have in every layer) with the known
+// corrections and the sums the model needs.
 #pragma once
-
-#include <array>
 
 #include "dogpop.h"
 #include "dogpop_analysis.h"
@@ -14,13 +13,8 @@ constexpr int kMaxSurveys = DOGPOP_MAX_SURVEYS;
 // street surveys from the likelihood up to every front end.
 static_assert(kMaxSurveys == DOGPOP_MAX_STREET_SURVEYS, "one limit on street surveys");
 
-struct ZoneData {
-  int marked_confined = 0;
-  int marked_unconfined = 0;
-  int smc = 0, smucv = 0, smucuv = 0, sumc = 0, sumucv = 0, sumucuv = 0;
-  int isurv = 0;
-  std::array<int, kMaxSurveys> k{};
-  std::array<int, kMaxSurveys> m{};
+struct ZoneData : dogpop_zone {
+  ZoneData() : dogpop_zone{} {}
   // Known corrections the data cannot tell (campaigns measure them apart):
   // the share of marked dogs still recognised as marked on the street (one
   // whose mark is lost is counted as unmarked), and a marked dog's chance of
@@ -39,5 +33,8 @@ struct ZoneData {
 
 // The counts of `zone`; street surveys beyond its number are left at 0.
 ZoneData zone_data(const dogpop_zone& zone);
+
+// `zone` with its street surveys left out.
+ZoneData without_street_surveys(const ZoneData& zone);
 
 }  // namespace dogpop_analysis

@@ -172,7 +172,7 @@ double zone_loglik(const ZoneData& z, const ParameterValues& v) {
   if (z.corrected()) return corrected_loglik(z, v);
   const double cum = v[kCum] / 100.0, cm = v[kCm] / 100.0, uov = v[kUov] / 100.0,
                pseen = v[kPseen] / 100.0;
-  return LOGLIK(&v[kTdog], &v[kSdog], &cum, &cm, &pseen, &z.isurv, z.k.data(), z.m.data(),
+  return LOGLIK(&v[kTdog], &v[kSdog], &cum, &cm, &pseen, &z.surveys, z.k, z.m,
                 &z.marked_confined, &z.marked_unconfined, &z.smc, &z.smucv, &z.smucuv, &z.sumc,
                 &z.sumucv, &z.sumucuv, &uov);
 }

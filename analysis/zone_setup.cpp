@@ -51,13 +51,13 @@ ParameterValues moment_estimates(const ZoneData& z) {
   v[kCum] = share(z.sumc, seen_unmarked, 50.0);
   v[kUov] = share(z.smucv + z.sumucv, unconfined_seen, 50.0);
   double mean_k = 0, mean_m = 0;
-  for (int s = 0; s < z.isurv; ++s) {
+  for (int s = 0; s < z.surveys; ++s) {
     mean_k += z.k[s];
     mean_m += z.m[s];
   }
-  if (z.isurv > 0) {
-    mean_k /= z.isurv;
-    mean_m /= z.isurv;
+  if (z.surveys > 0) {
+    mean_k /= z.surveys;
+    mean_m /= z.surveys;
   }
   // Marked dogs on the street: PSEEN * UOV * marked unconfined dogs.
   const double uov = clamp(v[kUov], 1.0, 99.0) / 100.0;
@@ -74,7 +74,7 @@ std::optional<Problem> set_up_zone(const ZoneData& z, const FitSettings& setting
   const ParameterValues moment = moment_estimates(z);
   const double marked = z.marked();
   const double seen_unmarked = z.unmarked_in_compounds();
-  const bool streets = z.isurv > 0;
+  const bool streets = z.surveys > 0;
 
   // Meaningful ranges: compound dogs at least the marked dogs plus the unmarked
   // ones the compound survey found (and a little more, so that unmarked dogs
@@ -104,7 +104,7 @@ std::optional<Problem> set_up_zone(const ZoneData& z, const FitSettings& setting
   // in place. The maximum is then an artefact of the bounds; with SDOG or
   // PSEEN held the unmarked counts pin the other down.
   bool no_marked_seen = streets;
-  for (int s = 0; s < z.isurv; ++s) no_marked_seen = no_marked_seen && z.m[s] == 0;
+  for (int s = 0; s < z.surveys; ++s) no_marked_seen = no_marked_seen && z.m[s] == 0;
   // With no marked unconfined dog at all (so none seen either) the marked
   // counts say nothing, and the same two cannot be told apart.
   setup->street_surveys_left_out = false;

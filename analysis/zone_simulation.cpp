@@ -11,8 +11,8 @@ int marked_dogs(const PopulationTruth& truth) {
   return static_cast<int>(std::lround(truth.marked_percent * truth.tdog / 100.0));
 }
 
-SimulatedCounts simulate_zone(const PopulationTruth& truth, const SurveyDesign& design,
-                              std::uint64_t seed, std::uint64_t replicate) {
+dogpop_zone simulate_zone(const PopulationTruth& truth, const SurveyDesign& design,
+                          std::uint64_t seed, std::uint64_t replicate) {
   Random rng(stream_seed(seed, replicate));
   const double cum = truth.cum / 100.0, cm = truth.cm / 100.0, uov = truth.uov / 100.0;
   const double pseen = truth.pseen / 100.0;
@@ -28,7 +28,7 @@ SimulatedCounts simulate_zone(const PopulationTruth& truth, const SurveyDesign& 
   // Unconfined dogs out on the street on the day of the compound survey.
   const int muv = rng.binomial(mu, uov), uuv = rng.binomial(uu, uov);
 
-  SimulatedCounts out;
+  dogpop_zone out{};
   out.marked_confined = mc;
   out.marked_unconfined = mu;
   // The compound survey sees each dog of every category with the same chance.
@@ -40,7 +40,7 @@ SimulatedCounts simulate_zone(const PopulationTruth& truth, const SurveyDesign& 
   out.sumucuv = rng.binomial(uu - uuv, surveyed);
 
   // Street surveys count every dog on the street with chance PSEEN.
-  out.isurv = design.street_surveys;
+  out.surveys = design.street_surveys;
   for (int s = 0; s < design.street_surveys; ++s) {
     const int street = rng.binomial(truth.sdog, pseen);
     if (design.roaming == Roaming::kAnew) {

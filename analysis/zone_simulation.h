@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-namespace dogpop_analysis {
+#include "dogpop_analysis.h"
 
-constexpr int kMaxStreetSurveys = 5;
+namespace dogpop_analysis {
 
 // What the zone holds. Shares in percent, as in a fit.
 struct PopulationTruth {
@@ -34,22 +34,14 @@ struct SurveyDesign {
   Roaming roaming = Roaming::kAnew;
 };
 
-// The counts, laid out as a survey file row holds them.
-struct SimulatedCounts {
-  int marked_confined = 0, marked_unconfined = 0;
-  int smc = 0, smucv = 0, smucuv = 0, sumc = 0, sumucv = 0, sumucuv = 0;
-  int isurv = 0;
-  int k[kMaxStreetSurveys] = {};
-  int m[kMaxStreetSurveys] = {};
-};
-
 // round(marked_percent / 100 * TDOG), halves away from zero.
 int marked_dogs(const PopulationTruth& truth);
 
 // Replicate number `replicate` of the series `seed`. Expects a population
 // with 0 <= marked dogs <= TDOG, shares and the compound survey within
-// 0..100 percent and 0..5 street surveys; allocates nothing.
-SimulatedCounts simulate_zone(const PopulationTruth& truth, const SurveyDesign& design,
-                              std::uint64_t seed, std::uint64_t replicate);
+// 0..100 percent and 0..5 street surveys; allocates nothing. Street surveys
+// past the design's are 0.
+dogpop_zone simulate_zone(const PopulationTruth& truth, const SurveyDesign& design,
+                          std::uint64_t seed, std::uint64_t replicate);
 
 }  // namespace dogpop_analysis

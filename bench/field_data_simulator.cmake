@@ -6,5 +6,7 @@ include_guard(GLOBAL)
 # that the tests below the analysis layer need nothing of it but this file.
 add_library(dogpop_field_data_simulator STATIC ${CMAKE_CURRENT_LIST_DIR}/field_data_simulator.cpp
   ${PROJECT_SOURCE_DIR}/analysis/zone_simulation.cpp)
-target_include_directories(dogpop_field_data_simulator PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR})
+# The counts come back as the C interface's dogpop_zone: its header only.
+target_include_directories(dogpop_field_data_simulator PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}
+  ${PROJECT_SOURCE_DIR}/analysis/include)
 target_link_libraries(dogpop_field_data_simulator PUBLIC dogpop_build_flags)

@@ -193,7 +193,7 @@ FieldCase simulate_field_case(std::uint64_t seed, int case_index,
   // street surveys, a marked dog is unconfined (the street-count variances
   // need one).
   const std::uint64_t counts_seed = rng.next();
-  dogpop_analysis::SimulatedCounts c;
+  dogpop_zone c{};
   for (std::uint64_t replicate = 0;; ++replicate) {
     c = dogpop_analysis::simulate_zone(truth, design, counts_seed, replicate);
     const int seen = c.smc + c.smucv + c.smucuv + c.sumc + c.sumucv + c.sumucuv;

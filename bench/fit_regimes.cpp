@@ -84,25 +84,14 @@ const char* const kHeader =
     "k1,m1,k2,m2,k3,m3,k4,m4,k5,m5\n";
 const char* const kTruthHeader = "zone,tdog,sdog,cum,cm,uov,pseen,marked,best_loglik\n";
 
-dogpop_analysis::ZoneData zone_data_of(const dogpop_analysis::SimulatedCounts& c) {
-  dogpop_analysis::ZoneData z;
-  z.marked_confined = c.marked_confined;
-  z.marked_unconfined = c.marked_unconfined;
-  z.smc = c.smc, z.smucv = c.smucv, z.smucuv = c.smucuv;
-  z.sumc = c.sumc, z.sumucv = c.sumucv, z.sumucuv = c.sumucuv;
-  z.isurv = c.isurv;
-  for (int s = 0; s < c.isurv; ++s) z.k[s] = c.k[s], z.m[s] = c.m[s];
-  return z;
-}
-
 std::string row_of(const std::string& name, const dogpop_analysis::ZoneData& z) {
   std::string row = name;
   for (int v : {z.marked_confined, z.marked_unconfined, z.smc, z.smucv, z.smucuv, z.sumc, z.sumucv,
                 z.sumucuv}) {
     row += "," + std::to_string(v);
   }
-  for (int s = 0; s < dogpop_analysis::kMaxStreetSurveys; ++s) {
-    row += s < z.isurv ? "," + std::to_string(z.k[s]) + "," + std::to_string(z.m[s]) : ",,";
+  for (int s = 0; s < dogpop_analysis::kMaxSurveys; ++s) {
+    row += s < z.surveys ? "," + std::to_string(z.k[s]) + "," + std::to_string(z.m[s]) : ",,";
   }
   return row + "\n";
 }
@@ -118,7 +107,7 @@ double best_loglik(const dogpop_analysis::ZoneData& z) {
 // A zone the command accepts: at least one dog marked, counts consistent.
 bool acceptable(const dogpop_analysis::ZoneData& z) {
   if (z.marked() == 0 || z.marked_in_compounds() > z.marked()) return false;
-  for (int s = 0; s < z.isurv; ++s) {
+  for (int s = 0; s < z.surveys; ++s) {
     if (z.m[s] > z.marked_unconfined) return false;
   }
   return true;
@@ -146,8 +135,8 @@ void write_regime(const std::string& dir, const Regime& regime, int count, std::
     SurveyDesign d;
     d.street_surveys = random.integer(r.surveys_lo, r.surveys_hi);
     d.compound_survey_percent = random.uniform(r.compound_lo, r.compound_hi);
-    const dogpop_analysis::ZoneData z =
-        zone_data_of(dogpop_analysis::simulate_zone(t, d, seed, static_cast<std::uint64_t>(replicate)));
+    const dogpop_analysis::ZoneData z = dogpop_analysis::zone_data(
+        dogpop_analysis::simulate_zone(t, d, seed, static_cast<std::uint64_t>(replicate)));
     if (!acceptable(z)) continue;
     const std::string name = std::string(regime.name) + " " + std::to_string(++written);
     zones << row_of(name, z);
@@ -171,12 +160,7 @@ void write_benchmark_set(const std::string& dir, int count, std::uint64_t seed) 
                                                    options, &skipped);
     for (size_t i = 0; i < sims.size(); ++i) {
       const dogpop_zone& c = sims[i].zone.counts;
-      dogpop_analysis::ZoneData z;
-      z.marked_confined = c.marked_confined, z.marked_unconfined = c.marked_unconfined;
-      z.smc = c.smc, z.smucv = c.smucv, z.smucuv = c.smucuv;
-      z.sumc = c.sumc, z.sumucv = c.sumucv, z.sumucuv = c.sumucuv;
-      z.isurv = c.surveys;
-      for (int s = 0; s < c.surveys; ++s) z.k[s] = c.k[s], z.m[s] = c.m[s];
+      const dogpop_analysis::ZoneData z = dogpop_analysis::zone_data(c);
       const std::string name = std::string(dogpop_bench::kind_name(options.kind)) + " " + std::to_string(i + 1);
       zones << row_of(name, z);
       const double* v = sims[i].truth.truth;

@@ -86,16 +86,11 @@ DrawnZone draw_zone(const Kind& kind, std::uint64_t seed, std::uint64_t index) {
     SurveyDesign design;
     design.street_surveys = rng.integer(kind.surveys_lo, kind.surveys_hi);
     design.compound_survey_percent = rng.uniform(kind.compound_survey.lo, kind.compound_survey.hi);
-    const SimulatedCounts s = simulate_zone(t, design, seed, index * kMaxDraws + attempt);
+    const dogpop_zone s = simulate_zone(t, design, seed, index * kMaxDraws + attempt);
     if (kind.no_marked_unconfined != (s.marked_unconfined == 0)) continue;
     if (s.marked_confined + s.marked_unconfined == 0) continue;
-    dogpop_zone z{};
-    z.marked_confined = s.marked_confined, z.marked_unconfined = s.marked_unconfined;
-    z.smc = s.smc, z.smucv = s.smucv, z.smucuv = s.smucuv, z.sumc = s.sumc, z.sumucv = s.sumucv,
-    z.sumucuv = s.sumucuv, z.surveys = s.isurv;
-    for (int i = 0; i < s.isurv; ++i) z.k[i] = s.k[i], z.m[i] = s.m[i];
-    c.raw = z;
-    c.zone = zone_data(z);
+    c.raw = s;
+    c.zone = zone_data(s);
     c.usable = true;
     return c;
   }

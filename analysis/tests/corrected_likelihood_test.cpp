@@ -51,8 +51,8 @@ TEST(CorrectedLikelihood, StreetCountsMoveAsTheCorrectionsSay) {
 // correction, PSEEN comes out low and SDOG high; with it, near the truth.
 TEST(CorrectedLikelihood, TheCorrectedFitFindsTheZoneAgain) {
   ZoneData z = expected_counts();
-  z.k = {54, 55, 0, 0, 0};
-  z.m = {5, 7, 0, 0, 0};
+  z.k[0] = 54, z.k[1] = 55;
+  z.m[0] = 5, z.m[1] = 7;
   AnalysisOptions options;
   options.intervals = false;
   ZoneSetup setup;

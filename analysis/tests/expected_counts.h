@@ -8,14 +8,11 @@
 namespace dogpop_analysis {
 
 inline ZoneData expected_counts() {
-  ZoneData z;
-  z.marked_confined = 20;
-  z.marked_unconfined = 30;
-  z.smc = 20, z.smucv = 18, z.smucuv = 12, z.sumc = 45, z.sumucv = 63, z.sumucuv = 42;
-  z.isurv = 2;
-  z.k = {51, 52, 0, 0, 0};  // mean 51.5 = 0.5 * (40 + 0.6 * 150 * 0.7)
-  z.m = {8, 10, 0, 0, 0};   // mean 9 = 0.5 * 0.6 * 30
-  return z;
+  return zone_data({20, 30,                  // marked: confined, unconfined
+                    20, 18, 12, 45, 63, 42,  // the compound survey
+                    2,
+                    {51, 52},    // k: mean 51.5 = 0.5 * (40 + 0.6 * 150 * 0.7)
+                    {8, 10}});   // m: mean 9 = 0.5 * 0.6 * 30
 }
 
 }  // namespace dogpop_analysis

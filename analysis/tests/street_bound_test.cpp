@@ -14,11 +14,7 @@ namespace {
 // 146 marked dogs, 26 of them unconfined; three street surveys counting 119
 // unmarked dogs and no marked one; TDOG's interval from 300 up.
 ZoneData no_marked_seen() {
-  ZoneData z;
-  z.marked_confined = 120, z.marked_unconfined = 26;
-  z.isurv = 3;
-  z.k = {40, 35, 44, 0, 0};
-  return z;
+  return zone_data({120, 26, 0, 0, 0, 0, 0, 0, 3, {40, 35, 44}, {}});
 }
 
 ZoneResult tdog_from(double lower) {
@@ -49,7 +45,7 @@ TEST(StreetBound, WorkedCases) {
   EXPECT_NEAR(u->total_dogs_at_least, 0.6 * 300 + 0.4 * 146 + mean, 1e-6);
 
   ZoneData no_surveys = no_marked_seen();
-  no_surveys.isurv = 0;
+  no_surveys.surveys = 0;
   EXPECT_FALSE(street_bound(no_surveys, tdog_from(300)));
   ZoneResult tdog_unknown = tdog_from(300);
   tdog_unknown.parameter[kTdog].interval.reset();

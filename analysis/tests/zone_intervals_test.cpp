@@ -23,8 +23,8 @@ ZoneData zone_of(const std::vector<int>& v) {
   ZoneData z;
   z.marked_confined = v[0], z.marked_unconfined = v[1];
   z.smc = v[2], z.smucv = v[3], z.smucuv = v[4], z.sumc = v[5], z.sumucv = v[6], z.sumucuv = v[7];
-  z.isurv = static_cast<int>(v.size() - 8) / 2;
-  for (int s = 0; s < z.isurv; ++s) z.k[s] = v[8 + 2 * s], z.m[s] = v[9 + 2 * s];
+  z.surveys = static_cast<int>(v.size() - 8) / 2;
+  for (int s = 0; s < z.surveys; ++s) z.k[s] = v[8 + 2 * s], z.m[s] = v[9 + 2 * s];
   return z;
 }
 
@@ -137,13 +137,7 @@ TEST(ZoneIntervals, EndsHoldTheRulesAndAreFoundOrSaidNotFoundOnSmallZones) {
     SurveyDesign d;
     d.street_surveys = random.integer(1, 5);
     d.compound_survey_percent = random.uniform(10, 60);
-    const SimulatedCounts c = simulate_zone(t, d, 17, static_cast<std::uint64_t>(i));
-    ZoneData z;
-    z.marked_confined = c.marked_confined, z.marked_unconfined = c.marked_unconfined;
-    z.smc = c.smc, z.smucv = c.smucv, z.smucuv = c.smucuv;
-    z.sumc = c.sumc, z.sumucv = c.sumucv, z.sumucuv = c.sumucuv;
-    z.isurv = c.isurv;
-    for (int s = 0; s < c.isurv; ++s) z.k[s] = c.k[s], z.m[s] = c.m[s];
+    const ZoneData z = zone_data(simulate_zone(t, d, 17, static_cast<std::uint64_t>(i)));
     if (z.marked() == 0) continue;
     ZoneSetup setup;
     if (set_up_zone(z, FitSettings{}, &setup)) continue;

@@ -41,7 +41,7 @@ TEST(ZoneSetupTest, BoundsKeepEveryValueMeaningfulAndStartsInside) {
 
 TEST(ZoneSetupTest, ParametersTheDataCannotTellAreNamed) {
   ZoneData z = expected_counts();
-  z.isurv = 0;
+  z.surveys = 0;
   z.smc = z.smucv = z.smucuv = 0;
   ZoneSetup setup;
   ASSERT_FALSE(set_up_zone(z, FitSettings{}, &setup));
@@ -63,7 +63,7 @@ TEST(ZoneSetupTest, NoMarkedDogOnTheStreetLeavesStreetDogsUndetermined) {
   // The marked counts' normal density grows without limit as PSEEN falls, so
   // the fit would run to PSEEN's bound and SDOG to tens of thousands.
   ZoneData z = expected_counts();
-  z.m = {0, 0, 0, 0, 0};
+  z.m[0] = z.m[1] = 0;
   ZoneSetup setup;
   ASSERT_FALSE(set_up_zone(z, FitSettings{}, &setup));
   EXPECT_EQ(setup.parameter[kSdog].role, Role::kNotIdentified);
@@ -92,9 +92,9 @@ TEST(ZoneSetupTest, SettingsThatDoNotFitTheZoneAreRefused) {
 
 TEST(BlockPacking, TheLibrarySeesTheZoneAsLaidOut) {
   ZoneData z = expected_counts();
-  z.isurv = 3;
-  z.k = {51, 52, 49, 0, 0};
-  z.m = {8, 10, 9, 0, 0};
+  z.surveys = 3;
+  z.k[2] = 49;
+  z.m[2] = 9;
   ZoneSetup setup;
   ASSERT_FALSE(set_up_zone(z, FitSettings{}, &setup));
   const ParameterValues v = {230, 35, 28, 41, 57, 52};
@@ -110,7 +110,7 @@ TEST(BlockPacking, TheLibrarySeesTheZoneAsLaidOut) {
   FUNCT1(&b.n, b.xc.data(), &fc, b.iuser.data(), b.user.data());
   EXPECT_EQ(b.iuser[kCounterIndex], kUntracedCounterStart + 1);
   const double cum = 0.28, cm = 0.41, uov = 0.57, pseen = 0.52;
-  const double ll = LOGLIK(&v[0], &v[1], &cum, &cm, &pseen, &z.isurv, z.k.data(), z.m.data(),
+  const double ll = LOGLIK(&v[0], &v[1], &cum, &cm, &pseen, &z.surveys, z.k, z.m,
                            &z.marked_confined, &z.marked_unconfined, &z.smc, &z.smucv, &z.smucuv,
                            &z.sumc, &z.sumucv, &z.sumucuv, &uov);
   EXPECT_NEAR(fc, -ll, 1e-12 * std::fabs(ll));

@@ -33,7 +33,7 @@ constexpr int kReplicates = 40000;
 // (and the seed is fixed, so a pass is a pass every time).
 constexpr double kStandardErrors = 5.0;
 
-using Count = std::function<double(const SimulatedCounts&)>;
+using Count = std::function<double(const dogpop_zone&)>;
 
 struct Moment {
   const char* what;
@@ -47,26 +47,26 @@ struct Covariance {
   double anew, same;
 };
 
-std::vector<SimulatedCounts> draws(Roaming roaming) {
+std::vector<dogpop_zone> draws(Roaming roaming) {
   SurveyDesign d;
   d.street_surveys = 3;
   d.compound_survey_percent = 30;
   d.roaming = roaming;
-  std::vector<SimulatedCounts> out;
+  std::vector<dogpop_zone> out;
   for (int r = 0; r < kReplicates; ++r) out.push_back(simulate_zone(small_zone(), d, 7, r));
   return out;
 }
 
-double mean_of(const std::vector<SimulatedCounts>& v, const Count& f) {
+double mean_of(const std::vector<dogpop_zone>& v, const Count& f) {
   double s = 0;
-  for (const SimulatedCounts& c : v) s += f(c);
+  for (const dogpop_zone& c : v) s += f(c);
   return s / v.size();
 }
 
-double covariance_of(const std::vector<SimulatedCounts>& v, const Count& f, const Count& g) {
+double covariance_of(const std::vector<dogpop_zone>& v, const Count& f, const Count& g) {
   const double mf = mean_of(v, f), mg = mean_of(v, g);
   double s = 0;
-  for (const SimulatedCounts& c : v) s += (f(c) - mf) * (g(c) - mg);
+  for (const dogpop_zone& c : v) s += (f(c) - mf) * (g(c) - mg);
   return s / (v.size() - 1);
 }
 
@@ -97,7 +97,7 @@ TEST(ZoneSimulation, MeansAndVariancesOfEveryCountUnderBothRoamingRules) {
       binomial("m3", [](auto& z) { return z.m[2]; }, 100, (1 - cm) * uov * p),
   };
   for (Roaming roaming : {Roaming::kAnew, Roaming::kSame}) {
-    const std::vector<SimulatedCounts> v = draws(roaming);
+    const std::vector<dogpop_zone> v = draws(roaming);
     for (const Moment& m : moments) {
       SCOPED_TRACE(std::string(m.what) + (roaming == Roaming::kAnew ? ", anew" : ", same"));
       EXPECT_NEAR(mean_of(v, m.x), m.mean, kStandardErrors * std::sqrt(m.variance / v.size()));
@@ -128,7 +128,7 @@ TEST(ZoneSimulation, CovariancesTellTheRoamingRulesApart) {
       {"k1, sumucv", k1, sumucv, p * uov * c * uov * var_uu, p * c * var_uuv},
   };
   for (Roaming roaming : {Roaming::kAnew, Roaming::kSame}) {
-    const std::vector<SimulatedCounts> v = draws(roaming);
+    const std::vector<dogpop_zone> v = draws(roaming);
     for (const Covariance& t : table) {
       SCOPED_TRACE(std::string(t.what) + (roaming == Roaming::kAnew ? ", anew" : ", same"));
       const double expected = roaming == Roaming::kAnew ? t.anew : t.same;
@@ -144,28 +144,28 @@ TEST(ZoneSimulation, CertainCountsAtTheEdges) {
   struct Edge {
     const char* what;
     double compound_percent, pseen, uov;
-    std::function<void(const SimulatedCounts&)> check;
+    std::function<void(const dogpop_zone&)> check;
   };
   const Edge edges[] = {
       {"a compound survey of every dog sees every category whole", 100, 50, 60,
-       [](const SimulatedCounts& z) {
+       [](const dogpop_zone& z) {
          EXPECT_EQ(z.smc, z.marked_confined);
          EXPECT_EQ(z.smucv + z.smucuv, z.marked_unconfined);
          EXPECT_EQ(z.smc + z.smucv + z.smucuv, 100);
          EXPECT_EQ(z.sumc + z.sumucv + z.sumucuv, 100);
        }},
       {"a compound survey of no dog sees none", 0, 50, 60,
-       [](const SimulatedCounts& z) {
+       [](const dogpop_zone& z) {
          EXPECT_EQ(z.smc + z.smucv + z.smucuv + z.sumc + z.sumucv + z.sumucuv, 0);
        }},
       {"streets where nobody sees a dog", 30, 0, 60,
-       [](const SimulatedCounts& z) {
-         for (int s = 0; s < z.isurv; ++s) EXPECT_EQ(z.k[s] + z.m[s], 0);
+       [](const dogpop_zone& z) {
+         for (int s = 0; s < z.surveys; ++s) EXPECT_EQ(z.k[s] + z.m[s], 0);
        }},
       {"compound dogs that never go out", 30, 100, 0,
-       [](const SimulatedCounts& z) {
+       [](const dogpop_zone& z) {
          EXPECT_EQ(z.smucv + z.sumucv, 0);
-         for (int s = 0; s < z.isurv; ++s) {
+         for (int s = 0; s < z.surveys; ++s) {
            EXPECT_EQ(z.k[s], 40);  // every street dog, seen with certainty
            EXPECT_EQ(z.m[s], 0);
          }
@@ -182,8 +182,8 @@ TEST(ZoneSimulation, CertainCountsAtTheEdges) {
       d.compound_survey_percent = e.compound_percent;
       d.roaming = roaming;
       for (int r = 0; r < 20; ++r) {
-        const SimulatedCounts z = simulate_zone(t, d, 3, r);
-        EXPECT_EQ(z.isurv, 5);
+        const dogpop_zone z = simulate_zone(t, d, 3, r);
+        EXPECT_EQ(z.surveys, 5);
         EXPECT_EQ(z.marked_confined + z.marked_unconfined, 100);
         e.check(z);
       }
@@ -209,14 +209,14 @@ TEST(ZoneSimulation, TheSameSeedGivesTheSameCountsEverywhere) {
   SurveyDesign d;
   d.street_surveys = 2;
   d.compound_survey_percent = 20;
-  const SimulatedCounts z = simulate_zone(small_zone(), d, 1, 0);
+  const dogpop_zone z = simulate_zone(small_zone(), d, 1, 0);
   const int got[] = {z.marked_confined, z.marked_unconfined, z.smc, z.smucv, z.smucuv, z.sumc,
                      z.sumucv, z.sumucuv, z.k[0], z.m[0], z.k[1], z.m[1]};
   const int pinned[] = {33, 67, 6, 2, 7, 6, 7, 4, 36, 14, 33, 21};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(got[i], pinned[i]) << "count " << i;
 
   // Replicates are independent of each other and of the job that draws them.
-  const SimulatedCounts again = simulate_zone(small_zone(), d, 1, 0);
+  const dogpop_zone again = simulate_zone(small_zone(), d, 1, 0);
   EXPECT_EQ(again.k[1], z.k[1]);
   EXPECT_EQ(again.sumucuv, z.sumucuv);
 }
