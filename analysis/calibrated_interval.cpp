@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/derived_intervals.h"
 #include "analysis/interval_end_search.h"
-#include "analysis/interval_maps.h"
 #include "analysis/quantiles.h"
 #include "analysis/random_numbers.h"
 #include "analysis/replicate_zone.h"
@@ -391,17 +391,18 @@ void calibrate_intervals(const ZoneData& zone, const ZoneSetup& setup,
   const ParameterResult& s = r->parameter[kSdog];
   const bool t_est = t.role == Role::kEstimated && t.interval;
   const bool s_est = s.role == Role::kEstimated && s.interval;
-  const ParameterSetup& tp = setup.parameter[kTdog];
   const ParameterSetup& sp = setup.parameter[kSdog];
   const double marked = zone.marked();
   if (d[kTotalDogs].value && t_est && s_est) {
     if (d[kTotalDogs].interval) {
+      const QuantityRange range = total_dogs_range(setup);
       d[kTotalDogs].interval = calibration.interval(kTotalQuantity, *d[kTotalDogs].interval,
-                                                    tp.lower + sp.lower, tp.upper + sp.upper);
+                                                    range.lower, range.upper);
     }
     if (d[kStreetPerCompound].interval) {
-      d[kStreetPerCompound].interval = calibration.interval(
-          kRatioQuantity, *d[kStreetPerCompound].interval, sp.lower / tp.upper, sp.upper / tp.lower);
+      const QuantityRange range = street_per_compound_range(setup);
+      d[kStreetPerCompound].interval =
+          calibration.interval(kRatioQuantity, *d[kStreetPerCompound].interval, range.lower, range.upper);
     }
     if (d[kTotalDogs].interval && calibration.pseen_on_bound() && sdog_profile) {
       // With PSEEN on its bound the fits holding total dogs high keep PSEEN
@@ -420,19 +421,11 @@ void calibrate_intervals(const ZoneData& zone, const ZoneSetup& setup,
         total.upper_mc_se = root_sum_of_squares(t.interval->upper_mc_se, sdog.upper_mc_se);
       }
     }
-  } else if (d[kTotalDogs].value && (t_est || s_est)) {
-    // One of the two estimated: total dogs and the ratio follow from it.
-    const Interval& in = t_est ? *t.interval : *s.interval;
-    const double other = t_est ? s.value : t.value;
-    d[kTotalDogs].interval = mapped(in, plus, other, false);
-    d[kStreetPerCompound].interval = t_est ? mapped(in, into, other, true) : mapped(in, over, other, false);
+  } else {
+    map_from_the_estimated_part(r);
   }
-  if (d[kCoverageAll].interval && d[kTotalDogs].interval) {
-    d[kCoverageAll].interval = mapped(*d[kTotalDogs].interval, percent_of, marked, true);
-  }
-  if (d[kCoverageOwned].interval && t_est) {
-    d[kCoverageOwned].interval = mapped(*t.interval, percent_of, marked, true);
-  }
+  map_coverage_of_all_dogs(marked, r);
+  map_coverage_of_compound_dogs(marked, r);
 }
 
 }  // namespace dogpop_analysis

@@ -1,6 +1,6 @@
 #include "analysis/coherent_ends.h"
 
-#include "analysis/interval_maps.h"
+#include "analysis/derived_intervals.h"
 
 namespace dogpop_analysis {
 
@@ -10,7 +10,7 @@ void make_total_coherent(const ZoneSetup& setup, double marked, ZoneResult* r) {
   std::optional<Interval>& total = r->derived[kTotalDogs].interval;
   if (!t || !s || !total) return;
   const double t_least = setup.parameter[kTdog].lower, s_least = setup.parameter[kSdog].lower;
-  const double limit = setup.parameter[kTdog].upper + setup.parameter[kSdog].upper;
+  const double limit = total_dogs_range(setup).upper;
   // Upper: a part open at its bound leaves the total open; else the larger implied end.
   const bool t_open = t->upper_end == EndState::kAtBound, s_open = s->upper_end == EndState::kAtBound;
   if (t_open || s_open) {
@@ -35,9 +35,7 @@ void make_total_coherent(const ZoneSetup& setup, double marked, ZoneResult* r) {
     total->lower_drop = part->lower_drop;
     total->lower_mc_se = part->lower_mc_se;
   }
-  if (r->derived[kCoverageAll].interval) {
-    r->derived[kCoverageAll].interval = mapped(*total, percent_of, marked, true);
-  }
+  if (r->derived[kCoverageAll].interval) map_coverage_of_all_dogs(marked, r);
 }
 
 }  // namespace dogpop_analysis

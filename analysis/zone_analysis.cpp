@@ -6,7 +6,7 @@
 
 #include "analysis/coherent_ends.h"
 #include "analysis/goodness_of_fit.h"
-#include "analysis/interval_maps.h"
+#include "analysis/derived_intervals.h"
 #include "analysis/quantities.h"
 #include "analysis/spread_starts.h"
 #include "analysis/standard_errors.h"
@@ -482,37 +482,25 @@ class ZoneAnalysis {
     const ParameterResult& sr = r->parameter[kSdog];
     const bool t_est = tr.role == Role::kEstimated, s_est = sr.role == Role::kEstimated;
     const double t = tr.value, s = sr.value, marked = z_.marked();
-    const ParameterSetup& tp = setup_.parameter[kTdog];
-    const ParameterSetup& sp = setup_.parameter[kSdog];
-    if (!d[kTotalDogs].value) {
-      if (d[kCoverageOwned].value && t_est) {
-        d[kCoverageOwned].interval = mapped(*tr.interval, percent_of, marked, true);
-      }
-      return;
-    }
+    map_coverage_of_compound_dogs(marked, r);
+    if (!d[kTotalDogs].value) return;
     // Total dogs and street dogs per compound dog: a profile of their own when
     // both TDOG and SDOG are estimated; otherwise a map of the one estimated.
     if (t_est && s_est) {
       const double se = std::sqrt(std::pow(tr.se.value_or(kGuessedShareOfEstimate * t), 2) +
                                   std::pow(sr.se.value_or(kGuessedShareOfEstimate * s + kLeastGuessedDogs), 2));
-      d[kTotalDogs].interval = held_interval(fit, HeldQuantity::kTotalDogs, t + s,
-                                             tp.lower + sp.lower, tp.upper + sp.upper, kNormalHalfWidth * se, r);
+      const QuantityRange total = total_dogs_range(setup_);
+      d[kTotalDogs].interval = held_interval(fit, HeldQuantity::kTotalDogs, t + s, total.lower,
+                                             total.upper, kNormalHalfWidth * se, r);
       const double ratio = s / t;
+      const QuantityRange ratios = street_per_compound_range(setup_);
       d[kStreetPerCompound].interval =
-          held_interval(fit, HeldQuantity::kStreetPerCompoundDog, ratio, sp.lower / tp.upper,
-                        sp.upper / tp.lower,
+          held_interval(fit, HeldQuantity::kStreetPerCompoundDog, ratio, ratios.lower, ratios.upper,
                         kNormalHalfWidth * ratio * kGuessedRatioShare + kLeastRatioStep, r);
-    } else if (t_est) {
-      d[kTotalDogs].interval = mapped(*tr.interval, plus, s, false);
-      d[kStreetPerCompound].interval = mapped(*tr.interval, into, s, true);
-    } else if (s_est) {
-      d[kTotalDogs].interval = mapped(*sr.interval, plus, t, false);
-      d[kStreetPerCompound].interval = mapped(*sr.interval, over, t, false);
+    } else {
+      map_from_the_estimated_part(r);
     }
-    if (d[kTotalDogs].interval) {
-      d[kCoverageAll].interval = mapped(*d[kTotalDogs].interval, percent_of, marked, true);
-    }
-    if (t_est) d[kCoverageOwned].interval = mapped(*tr.interval, percent_of, marked, true);
+    map_coverage_of_all_dogs(marked, r);
   }
 
   const ZoneData& z_;
