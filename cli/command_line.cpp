@@ -20,20 +20,16 @@
 #include "cli/io/atomic_output.h"
 #include "dogpop_text/decimal_text.h"
 #include "dogpop_text/bounded_file_read.h"
-#include "dogpop_run_setup/settings_file.h"
+#include "dogpop_run_setup/fit_options.h"
 #include "dogpop_run_setup/parallel_fits.h"
 #include "dogpop_run_setup/design_file.h"
-#include "dogpop_reports/plan_report.h"
-#include "dogpop_reports/plan_page.h"
 #include "dogpop_reports/plan_names.h"
 #include "cli/jobs/progress_bar.h"
 #include "cli/jobs/stop_request.h"
 #include "dogpop_reports/printable_text.h"
 #include "cli/io/same_file.h"
-#include "dogpop_reports/fit_reports.h"
-#include "dogpop_reports/fit_page.h"
+#include "dogpop_reports/reports.h"
 #include "dogpop_run_setup/survey_input.h"
-#include "dogpop_reports/report_format.h"
 #include "dogpop_reports/version.h"
 
 namespace dogpop_cli {
@@ -42,27 +38,19 @@ namespace {
 using dogpop_analysis::real_decimal_problem;
 using dogpop_analysis::whole_decimal_problem;
 
+// The fit's own options are the run setup's, by their names there.
 struct Options {
   std::string input;
   std::string output;
   std::string settings_file;
-  std::vector<std::string> fixes;
   bool keep_total_rows = false;
   std::string csv_separator;       // "": the survey file's
   std::string columns = "short";   // of the CSV: "short" or "all"
   ReportFormat format = ReportFormat::kTable;
-  double coverage_target = kDefaultCoverageTarget;
-  bool no_intervals = false;
-  double level = DOGPOP_DEFAULT_LEVEL;
-  std::string intervals;  // "": as the settings file says, else profile
-
-  bool trace = false;
+  FitRunOptions fit;
   int jobs = 0;
   int replicates = 0;     // 0: as the design file says (plan), the default (fit)
   std::string seed;       // "": as the design or settings file says
-  double mark_retention = 0;         // percent; 0: as the settings file says
-  double marked_sighting_ratio = 0;  // 0: as the settings file says
-  bool sensitivity = false;
 };
 
 // Control characters from a file (a NUL, an escape sequence) are shown escaped.
@@ -78,39 +66,20 @@ bool read_whole_file(const std::string& path, std::string* text) {
   return problem.empty();
 }
 
-// Reads and checks the settings, from the options and the settings file.
+// Reads and checks the settings, from the options and the settings file
+// (`fit`: the run's options, the settings file's text still to read).
 // Returns kExitOk or kExitBadInput.
-int prepare_settings(const Options& o, const AnalysisOptions& analysis, dogpop_settings* checked) {
-  FitSettings settings;
+int prepare_settings(const Options& o, FitRunOptions fit, dogpop_settings* checked) {
   if (!o.settings_file.empty()) {
-    std::string text;
-    if (!read_whole_file(o.settings_file, &text)) return kExitBadInput;
-    const std::string problem = apply_settings_toml(text, o.settings_file, &settings);
-    if (!problem.empty()) {
-      error_line(problem);
-      return kExitBadInput;
-    }
+    if (!read_whole_file(o.settings_file, &fit.settings_text)) return kExitBadInput;
+    fit.settings_name = o.settings_file;
   }
-  for (const std::string& fix : o.fixes) {
-    const std::string problem = apply_fix_option(fix, &settings);
-    if (!problem.empty()) {
-      error_line("dogpop: " + problem);
-      return kExitBadInput;
-    }
-  }
-  // The kind of interval first: a level it cannot take is one line, before
-  // any zone is read.
-  AnalysisOptions chosen = analysis;
-  std::optional<std::uint64_t> seed;
-  if (!o.seed.empty()) parse_seed(o.seed, &seed.emplace());  // checked as the option was read
-  choose_intervals(settings, o.intervals, seed, &chosen);    // the kind checked as it was read
-  choose_corrections(settings, &chosen);
-  if (const std::string problem = check_settings(settings, chosen); !problem.empty()) {
-    error_line("dogpop: " + (o.settings_file.empty() ? std::string() : o.settings_file + ": ") +
-               problem);
+  if (!o.seed.empty()) parse_seed(o.seed, &fit.seed.emplace());  // checked as the option was read
+  fit.replicates = o.replicates;
+  if (const std::string problem = checked_fit_settings(fit, stop_flag(), checked); !problem.empty()) {
+    error_line(problem);
     return kExitBadInput;
   }
-  *checked = analysis_settings(settings, chosen);
   return kExitOk;
 }
 
@@ -127,29 +96,21 @@ void zone_refused(const Options& o, const ZoneData& z, const std::string& proble
 
 // Reads and checks everything before any fitting starts: settings, data and
 // the plan of every zone. Returns kExitOk or kExitBadInput.
-int prepare(const Options& o, const AnalysisOptions& analysis, std::vector<ZoneData>* zones,
+int prepare(const Options& o, const FitRunOptions& fit, std::vector<ZoneData>* zones,
             dogpop_settings* checked) {
-  if (const int status = prepare_settings(o, analysis, checked); status != kExitOk) return status;
+  if (const int status = prepare_settings(o, fit, checked); status != kExitOk) return status;
   SurveyFile file = open_survey_file(o.input, o.keep_total_rows);
   if (!file_readable(file)) return kExitBadInput;
-  bool ok = true;
-  for (size_t i = 0; i < file.zone_count(); ++i) {
-    ZoneData z = file.zone(i);
-    const std::string problem = setup_problem(z, *checked);
-    if (!problem.empty()) {
-      zone_refused(o, z, problem);
-      ok = false;
-    }
-    zones->push_back(std::move(z));
-  }
-  if (!ok) return kExitBadInput;
-  return kExitOk;
+  for (size_t i = 0; i < file.zone_count(); ++i) zones->push_back(file.zone(i));
+  const std::vector<std::string> refused = zones_refused(o.input, *zones, *checked);
+  for (const std::string& line : refused) error_line(line);
+  return refused.empty() ? kExitOk : kExitBadInput;
 }
 
 int run_check(const Options& o) {
   std::vector<ZoneData> zones;
   dogpop_settings settings;
-  if (const int status = prepare(o, AnalysisOptions{}, &zones, &settings); status != kExitOk) {
+  if (const int status = prepare(o, o.fit, &zones, &settings); status != kExitOk) {
     return status;
   }
   std::printf("%s: %zu zone%s, ready to fit\n", escape_control_characters(o.input).c_str(),
@@ -252,7 +213,7 @@ int run_streamed_fit(const Options& o, dogpop_settings settings) {
     size_t written = 0;
     CsvLayout csv{};
   };
-  ProgressBar progress(count, "zones", standard_error_is_terminal() && !o.trace);
+  ProgressBar progress(count, "zones", standard_error_is_terminal() && !o.fit.trace);
   Run run{o, file};
   run.progress = &progress;
   run.csv.separator =
@@ -279,9 +240,9 @@ int run_streamed_fit(const Options& o, dogpop_settings settings) {
     std::string text;
     switch (r.o.format) {
       case ReportFormat::kTable: text = table_zone_after(index) + table_zone(z); break;
-      case ReportFormat::kCsv: text = csv_row(z, r.o.coverage_target, r.csv); break;
+      case ReportFormat::kCsv: text = csv_row(z, r.o.fit.coverage_target, r.csv); break;
       case ReportFormat::kJson:
-        text = (index == 0 ? json_head({z}, r.o.coverage_target) : "") + json_zone(z, index == 0);
+        text = (index == 0 ? json_head({z}, r.o.fit.coverage_target) : "") + json_zone(z, index == 0);
         break;
       case ReportFormat::kHtml: break;  // written whole by run_fit
     }
@@ -299,7 +260,7 @@ int run_streamed_fit(const Options& o, dogpop_settings settings) {
     progress.finish();
     if (status != DOGPOP_RUN_DONE) return false;
     if (o.format == ReportFormat::kJson) {
-      return put((run.written == 0 ? json_head({}, o.coverage_target) : "") + json_tail(run.written > 0));
+      return put((run.written == 0 ? json_head({}, o.fit.coverage_target) : "") + json_tail(run.written > 0));
     }
     return true;
   };
@@ -316,43 +277,27 @@ int run_streamed_fit(const Options& o, dogpop_settings settings) {
 
 int run_fit(const Options& o) {
   if (!output_spares_inputs(o)) return kExitBadInput;
-  AnalysisOptions analysis;
-  analysis.intervals = !o.no_intervals;
-  analysis.level = o.level;
-  analysis.replicates = o.replicates;
-  analysis.mark_retention = o.mark_retention;
-  analysis.marked_sighting_ratio = o.marked_sighting_ratio;
-  analysis.sensitivity = o.sensitivity;
-  analysis.trace = o.trace;
-  analysis.curves = o.format == ReportFormat::kHtml;  // only the page draws them
-  analysis.coverage_target = o.coverage_target;
-  analysis.stop = stop_flag();
+  FitRunOptions fit = o.fit;
+  fit.curves = o.format == ReportFormat::kHtml;  // only the page draws them
   if (o.format != ReportFormat::kHtml) {
     dogpop_settings settings;
-    if (const int status = prepare_settings(o, analysis, &settings); status != kExitOk) return status;
+    if (const int status = prepare_settings(o, fit, &settings); status != kExitOk) return status;
     return run_streamed_fit(o, settings);
   }
   std::vector<ZoneData> zones;
   dogpop_settings settings;
-  if (const int status = prepare(o, analysis, &zones, &settings); status != kExitOk) {
-    return status;
-  }
+  if (const int status = prepare(o, fit, &zones, &settings); status != kExitOk) return status;
   settings.curves = settings.curves && page_draws_curves(zones.size());
   std::vector<ZoneResult> results;
   {
     // The trace shares the terminal; a bar would break its lines.
-    ProgressBar progress(zones.size(), "zones", standard_error_is_terminal() && !o.trace);
+    ProgressBar progress(zones.size(), "zones", standard_error_is_terminal() && !fit.trace);
     catch_interrupts();
     results = analyse_zones(zones, settings, o.jobs, [&progress] { progress.advance(); });
   }
   if (stopped_without_report()) return kExitStopped;
-  std::string report;
-  switch (o.format) {
-    case ReportFormat::kTable: report = format_table(results); break;
-    case ReportFormat::kJson: report = format_json(results, o.coverage_target); break;
-    case ReportFormat::kCsv: report = format_csv(results, o.coverage_target); break;
-    case ReportFormat::kHtml: report = format_html(results, {o.input, report_date(), o.coverage_target}); break;
-  }
+  const std::string report =
+      fit_report(o.format, results, {o.input, report_date(), fit.coverage_target});
   if (const int status = deliver(o, report); status != kExitOk) return status;
   for (const ZoneResult& r : results) {
     if (!r.converged) return kExitNotConverged;
@@ -382,18 +327,11 @@ int run_plan_command(const Options& o) {
     result = run_plan(plan, o.jobs, [&progress] { progress.advance(); }, stop_flag());
   }
   if (stopped_without_report()) return kExitStopped;
-  std::string report;
-  switch (o.format) {
-    case ReportFormat::kTable: report = format_plan_table(result); break;
-    case ReportFormat::kJson: report = format_plan_json(result); break;
-    case ReportFormat::kCsv: report = format_plan_csv(result); break;
-    case ReportFormat::kHtml: report = format_plan_html(result, {o.input, report_date()}); break;
-  }
-  return deliver(o, report);
+  return deliver(o, plan_report_in(o.format, result, {o.input, report_date()}));
 }
 
 void add_settings_options(CLI::App* cmd, Options* o) {
-  cmd->add_option("--fix", o->fixes,
+  cmd->add_option("--fix", o->fit.fixes,
                   "Hold a parameter at a value, e.g. --fix CUM=30 (percent) or --fix SDOG=0 "
                   "(dogs); may be repeated")
       ->type_name("PARAMETER=VALUE")
@@ -415,6 +353,15 @@ CLI::Validator whole_decimal() {
 }
 CLI::Validator real_decimal() {
   return CLI::Validator([](std::string& text) { return real_decimal_problem(text); }, "");
+}
+
+// The run setup's range of a number option, as CLI11 checks and shows it: a
+// whole number's ends as whole numbers.
+CLI::Validator within(const OptionLimits& limits) {
+  if (limits.whole) {
+    return CLI::Range(static_cast<int>(limits.lowest), static_cast<int>(limits.highest));
+  }
+  return CLI::Range(limits.lowest, limits.highest);
 }
 
 // What each form of a command's report holds, in the order of kReportFormats.
@@ -476,22 +423,22 @@ int run_command_line(int argc, char** argv) {
                      {"a table for people", "one JSON document for all zones",
                       "one CSV row per zone",
                       "one self-contained HTML page with charts (open it in any browser)"});
-  fit->add_option("--coverage-target", o.coverage_target,
+  fit->add_option("--coverage-target", o.fit.coverage_target,
                   "Coverage of all dogs the campaign aims at, in percent (default 70): each zone "
                   "is below target, above target, or cannot tell")
       ->type_name("PERCENT")
       ->check(real_decimal())
-      ->check(CLI::Range(0.0, 100.0));
+      ->check(within(kCoverageTargetLimits));
   fit->add_option("-o,--output", o.output, "Write the report to FILE (atomically) instead of "
                                            "standard output")
       ->type_name("FILE");
   add_settings_options(fit, &o);
   fit->add_option("-j,--jobs", o.jobs, "Zones fitted at once (default: all cores)")
       ->check(whole_decimal())
-      ->check(CLI::Range(1, 4096));
+      ->check(within(kCommandJobsLimits));
   CLI::Option* no_intervals =
-      fit->add_flag("--no-intervals", o.no_intervals, "Skip the intervals");
-  fit->add_option("--intervals", o.intervals,
+      fit->add_flag("--no-intervals", o.fit.no_intervals, "Skip the intervals");
+  fit->add_option("--intervals", o.fit.intervals,
                   "Kind of interval: profile (default; the chi-square cut-off of the "
                   "profile likelihood) or calibrated (the likelihood-ratio test inverted with a "
                   "parametric bootstrap: holds its level in small zones and where PSEEN's "
@@ -511,22 +458,22 @@ int run_command_line(int argc, char** argv) {
             return parse_seed(text, &seed);
           },
           "0..2^53"));
-  fit->add_option("--mark-retention", o.mark_retention,
+  fit->add_option("--mark-retention", o.fit.mark_retention,
                   "Share of marked dogs still recognised as marked on the street surveys, in "
                   "percent (default 100; a marked dog whose mark is lost is counted as "
                   "unmarked), as a recount of marks measured it; also mark_retention in a "
                   "settings file")
       ->type_name("PERCENT")
       ->check(real_decimal())
-      ->check(CLI::Range(DOGPOP_MIN_MARK_RETENTION, 100.0));
-  fit->add_option("--marked-sighting-ratio", o.marked_sighting_ratio,
+      ->check(within(kMarkRetentionLimits));
+  fit->add_option("--marked-sighting-ratio", o.fit.marked_sighting_ratio,
                   "A marked dog's chance of being counted on the street over an unmarked one's "
                   "(default 1), as sightings on a known route measured it; also "
                   "marked_sighting_ratio in a settings file")
       ->type_name("R")
       ->check(real_decimal())
-      ->check(CLI::Range(DOGPOP_MIN_SIGHTING_RATIO, DOGPOP_MAX_SIGHTING_RATIO));
-  fit->add_flag("--sensitivity", o.sensitivity,
+      ->check(within(kSightingRatioLimits));
+  fit->add_flag("--sensitivity", o.fit.sensitivity,
                 "Fit each zone again at mark retention 100, 90 and 80 % with marked sighting "
                 "ratio 1, 1.2 and 1.5, and report total dogs, coverage and the verdict for each "
                 "pair (about nine times the time)");
@@ -548,12 +495,12 @@ int run_command_line(int argc, char** argv) {
                   "intervals, coverage, verdict, dogs still to vaccinate, warnings) or all")
       ->type_name("SET")
       ->check(CLI::IsMember({"short", "all"}));
-  fit->add_option("--level", o.level,
+  fit->add_option("--level", o.fit.level,
                   "Level of the intervals (default 0.95 for 95% intervals; profile intervals "
                   "0.5 to 0.9999, calibrated ones 0.95 only)")
       ->type_name("LEVEL")
       ->check(real_decimal());
-  fit->add_flag("--trace", o.trace,
+  fit->add_flag("--trace", o.fit.trace,
                 "Show the library's evaluation trace of each fit's first evaluations");
 
   CLI::App* check = app.add_subcommand("check", "Validate a survey file without fitting");
@@ -577,10 +524,10 @@ int run_command_line(int argc, char** argv) {
       ->type_name("FILE");
   plan->add_option("-j,--jobs", o.jobs, "Simulated zones fitted at once (default: all cores)")
       ->check(whole_decimal())
-      ->check(CLI::Range(1, 4096));
+      ->check(within(kCommandJobsLimits));
   plan->add_option("--replicates", o.replicates, "Replicates per design, instead of the file's")
       ->check(whole_decimal())
-      ->check(CLI::Range(1, kMaxReplicates));
+      ->check(within(kPlanReplicatesLimits));
   plan->add_option("--seed", o.seed, "Seed of the simulation (0 to 2^53), instead of the file's")
       ->type_name("SEED")
       ->check(CLI::Validator(

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require_one_line(fit_problem);
   if (fit_problem.empty()) {
     require_jobs(fit.jobs);
-    dogpop_fuzz::require(dogpop_cli::check_settings(fit.settings, fit.analysis).empty(),
+    dogpop_problems problems;
+    dogpop_fuzz::require(dogpop_check_settings(&fit.settings, &problems) == 0,
                          "options taken are settings the analysis layer takes");
   }
 

@@ -22,16 +22,12 @@
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
-#include "dogpop_run_setup/parallel_fits.h"
-#include "dogpop_run_setup/settings_file.h"
-#include "dogpop_run_setup/survey_input.h"
 #include "dogpop_run_setup/design_file.h"
-#include "dogpop_reports/plan_page.h"
-#include "dogpop_reports/plan_report.h"
+#include "dogpop_run_setup/fit_options.h"
+#include "dogpop_run_setup/parallel_fits.h"
+#include "dogpop_run_setup/survey_input.h"
 #include "dogpop_reports/plan_names.h"
-#include "dogpop_reports/fit_page.h"
-#include "dogpop_reports/fit_reports.h"
-#include "dogpop_reports/report_format.h"
+#include "dogpop_reports/reports.h"
 #include "web/page_options.h"
 
 namespace dogpop_cli {
@@ -74,10 +70,7 @@ constexpr std::size_t kMaxPageZones = 50000;
 
 // The form named as `--format` names it; an unknown name is the table.
 ReportFormat format_named(const std::string& name) {
-  for (const ReportFormatName& f : kReportFormats) {
-    if (name == f.name) return f.format;
-  }
-  return ReportFormat::kTable;
+  return report_format_named(name).value_or(ReportFormat::kTable);
 }
 
 // A text out, its size and whether it is the answer or what went wrong
@@ -138,7 +131,7 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_read_survey(const char* bytes, int s
     if (const std::string p = read_page_fit_options(options_json, &options); !p.empty()) {
       return give(reply(false, {p}));
     }
-    fit_run.coverage_target = options.analysis.coverage_target;
+    fit_run.coverage_target = options.coverage_target;
 
     // The analysis layer's reader, from the bytes as they are: the file's
     // limits, encoding and every problem, in the command's words.
@@ -157,16 +150,13 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_read_survey(const char* bytes, int s
                          " the page fits from one file; split it, or fit it with the dogpop command");
       return give(reply(false, messages));
     }
-    fit_run.settings = analysis_settings(options.settings, options.analysis);
-    bool ok = true;
-    for (const ZoneData& z : file.zones) {
-      const std::string why = setup_problem(z, fit_run.settings);
-      if (!why.empty()) {
-        messages.push_back(zone_problem_line(fit_run.input_name, z, why));
-        ok = false;
-      }
+    fit_run.settings = options.settings;
+    const std::vector<std::string> refused =
+        zones_refused(fit_run.input_name, file.zones, fit_run.settings);
+    if (!refused.empty()) {
+      messages.insert(messages.end(), refused.begin(), refused.end());
+      return give(reply(false, messages));
     }
-    if (!ok) return give(reply(false, messages));
     fit_run.zones = std::move(file.zones);
     fit_run.plain.assign(fit_run.zones.size(), ZoneResult{});
     fit_run.with_curves.assign(fit_run.zones.size(), ZoneResult{});
@@ -177,6 +167,18 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_read_survey(const char* bytes, int s
 EMSCRIPTEN_KEEPALIVE int dogpop_web_returned_size() { return static_cast<int>(returned_text.size()); }
 
 EMSCRIPTEN_KEEPALIVE int dogpop_web_returned_ok() { return returned_ok ? 1 : 0; }
+
+// The ranges of the page's number options by name, from the run setup's
+// table, for the forms' fields: {"jobs": {"min": 1, "max": 256}, ...}.
+EMSCRIPTEN_KEEPALIVE const char* dogpop_web_option_limits() {
+  return guarded(false, [] {
+    nlohmann::json out = nlohmann::json::object();
+    for (const OptionLimits& l : kPageOptionLimits) {
+      out[l.name] = {{"min", l.lowest}, {"max", l.highest}};
+    }
+    return give(out.dump());
+  });
+}
 
 EMSCRIPTEN_KEEPALIVE int dogpop_web_zone_analysis_size() { return sizeof(ZoneAnalysis); }
 
@@ -209,15 +211,9 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_add_zone_analysis(int index, int cur
 // curves, the others from those without.
 EMSCRIPTEN_KEEPALIVE const char* dogpop_web_fit_report(const char* format, const char* date) {
   return guarded(false, [&] {
-    switch (format_named(format)) {
-      case ReportFormat::kTable: return give(format_table(fit_run.plain));
-      case ReportFormat::kJson: return give(format_json(fit_run.plain, fit_run.coverage_target));
-      case ReportFormat::kCsv: return give(format_csv(fit_run.plain, fit_run.coverage_target, fit_run.csv));
-      case ReportFormat::kHtml:
-        return give(format_html(fit_run.with_curves,
-                                {fit_run.input_name, date, fit_run.coverage_target}));
-    }
-    return give("");
+    const ReportFormat form = format_named(format);
+    return give(fit_report(form, form == ReportFormat::kHtml ? fit_run.with_curves : fit_run.plain,
+                           {fit_run.input_name, date, fit_run.coverage_target}, fit_run.csv));
   });
 }
 
@@ -270,14 +266,8 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_add_replicate(int index, const Repli
 // The plan's report in a form `--format` names, once every replicate is back.
 EMSCRIPTEN_KEEPALIVE const char* dogpop_web_plan_report(const char* format, const char* date) {
   return guarded(false, [&] {
-    const PlanReport report = plan_report(plan_run.design, plan_run.outcomes);
-    switch (format_named(format)) {
-      case ReportFormat::kTable: return give(format_plan_table(report));
-      case ReportFormat::kJson: return give(format_plan_json(report));
-      case ReportFormat::kCsv: return give(format_plan_csv(report));
-      case ReportFormat::kHtml: return give(format_plan_html(report, {plan_run.input_name, date}));
-    }
-    return give("");
+    return give(plan_report_in(format_named(format), plan_report(plan_run.design, plan_run.outcomes),
+                               {plan_run.input_name, date}));
   });
 }
 

@@ -321,6 +321,22 @@
     };
   }
 
+  // The number fields' ranges from the module's table of options: a field's
+  // min and max, and the range its label says, are the ones the module
+  // checks (the command's too, but for the page's fewer workers).
+  engine().then(e => {
+    const limits = JSON.parse(dogpopCalls.answer(e, e._dogpop_web_option_limits()));
+    for (const f of document.querySelectorAll('[data-option]')) {
+      const l = limits[f.dataset.option];
+      if (l) { f.min = l.min; f.max = l.max; }
+    }
+    for (const s of document.querySelectorAll('[data-range]')) {
+      const l = limits[s.dataset.range];
+      if (l) s.textContent = `${s.dataset.before || ''}${l.min} to ${l.max}${s.dataset.after || ''}`;
+    }
+    document.body.dataset.limits = 'ready';
+  }).catch(() => {});
+
   function baseName(name) { return name.replace(/\.[^.]*$/, '') || 'dogpop'; }
 
   // Fit form.

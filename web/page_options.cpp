@@ -28,6 +28,20 @@ bool whole_in(const json& v, long long lo, long long hi) {
   return v.is_number_integer() && v.get<long long>() >= lo && v.get<long long>() <= hi;
 }
 
+// A whole number in the option's range, as the run setup gives it.
+std::string read_whole(const json& o, const OptionLimits& limits, int* out) {
+  if (!o.contains(limits.name)) return "";
+  const json& v = o.at(limits.name);
+  const long long lo = static_cast<long long>(limits.lowest);
+  const long long hi = static_cast<long long>(limits.highest);
+  if (!whole_in(v, lo, hi)) {
+    return given(limits.name, v) + " is not a whole number from " + std::to_string(lo) + " to " +
+           std::to_string(hi);
+  }
+  *out = v.get<int>();
+  return "";
+}
+
 // A seed as a JSON number or its decimal text, read as the command reads it.
 std::string read_seed(const json& s, std::uint64_t* seed) {
   const std::string text = s.is_string() ? s.get<std::string>()
@@ -37,15 +51,6 @@ std::string read_seed(const json& s, std::uint64_t* seed) {
   return "";
 }
 
-std::string read_jobs(const json& o, int* jobs) {
-  if (!o.contains("jobs")) return "";
-  const json& j = o.at("jobs");
-  if (!whole_in(j, 1, kMaxPageJobs)) {
-    return given("jobs", j) + " is not a whole number from 1 to " + std::to_string(kMaxPageJobs);
-  }
-  *jobs = j.get<int>();
-  return "";
-}
 
 std::string unknown_key(const json& o, std::initializer_list<const char*> known) {
   for (const auto& item : o.items()) {
@@ -65,33 +70,37 @@ std::string fit_options(const json& o, PageFitOptions* out) {
       !p.empty()) {
     return p;
   }
+  FitRunOptions run;
   if (o.contains("coverage-target")) {
     const json& t = o.at("coverage-target");
-    if (!t.is_number() || !(t.get<double>() >= 0 && t.get<double>() <= 100)) {
-      return given("coverage-target", t) + " is not a percentage from 0 to 100";
+    const OptionLimits& range = kCoverageTargetLimits;
+    if (!t.is_number() || !(t.get<double>() >= range.lowest && t.get<double>() <= range.highest)) {
+      return given(range.name, t) + " is not a percentage from " +
+             std::to_string(static_cast<int>(range.lowest)) + " to " +
+             std::to_string(static_cast<int>(range.highest));
     }
-    out->analysis.coverage_target = t.get<double>();
+    run.coverage_target = t.get<double>();
   }
   if (o.contains("no-intervals")) {
     if (!o.at("no-intervals").is_boolean()) return "dogpop: --no-intervals is true or false";
-    out->analysis.intervals = !o.at("no-intervals").get<bool>();
+    run.no_intervals = o.at("no-intervals").get<bool>();
   }
   if (o.contains("level")) {
     const json& l = o.at("level");
     if (!l.is_number()) return given("level", l) + " is not a number";
-    out->analysis.level = l.get<double>();
+    run.level = l.get<double>();
   }
   // The known corrections; the analysis layer checks their ranges.
   for (const char* key : {"mark-retention", "marked-sighting-ratio"}) {
     if (!o.contains(key)) continue;
     const json& v = o.at(key);
     if (!v.is_number()) return given(key, v) + " is not a number";
-    (std::string(key) == "mark-retention" ? out->analysis.mark_retention
-                                          : out->analysis.marked_sighting_ratio) = v.get<double>();
+    (std::string(key) == "mark-retention" ? run.mark_retention : run.marked_sighting_ratio) =
+        v.get<double>();
   }
   if (o.contains("sensitivity")) {
     if (!o.at("sensitivity").is_boolean()) return "dogpop: --sensitivity is true or false";
-    out->analysis.sensitivity = o.at("sensitivity").get<bool>();
+    run.sensitivity = o.at("sensitivity").get<bool>();
   }
   std::string settings_name = "settings.toml";
   if (o.contains("settings-name")) {
@@ -102,11 +111,8 @@ std::string fit_options(const json& o, PageFitOptions* out) {
   }
   if (o.contains("settings")) {
     if (!o.at("settings").is_string()) return "dogpop: --settings: the settings file's text, a string";
-    if (const std::string p = apply_settings_toml(o.at("settings").get<std::string>(), settings_name,
-                                                  &out->settings);
-        !p.empty()) {
-      return p;
-    }
+    run.settings_text = o.at("settings").get<std::string>();
+    run.settings_name = settings_name;
   }
   if (o.contains("fix")) {
     json fixes = o.at("fix");
@@ -114,21 +120,17 @@ std::string fit_options(const json& o, PageFitOptions* out) {
     if (!fixes.is_array()) return "dogpop: --fix takes PARAMETER=VALUE, or a list of them";
     for (const json& fix : fixes) {
       if (!fix.is_string()) return "dogpop: --fix takes PARAMETER=VALUE";
-      if (const std::string p = apply_fix_option(fix.get<std::string>(), &out->settings); !p.empty()) {
-        return "dogpop: " + p;
-      }
+      run.fixes.push_back(fix.get<std::string>());
     }
   }
-  std::string kind;
   if (o.contains("intervals")) {
     if (!o.at("intervals").is_string()) return "dogpop: --intervals is profile or calibrated";
-    kind = o.at("intervals").get<std::string>();
+    run.intervals = o.at("intervals").get<std::string>();
   }
-  std::optional<std::uint64_t> seed;
   if (o.contains("seed")) {
-    if (std::string p = read_seed(o.at("seed"), &seed.emplace()); !p.empty()) return p;
+    if (std::string p = read_seed(o.at("seed"), &run.seed.emplace()); !p.empty()) return p;
   }
-  if (std::string p = read_jobs(o, &out->jobs); !p.empty()) return p;
+  if (std::string p = read_whole(o, kPageJobsLimits, &out->jobs); !p.empty()) return p;
   if (o.contains("keep-total-rows")) {
     if (!o.at("keep-total-rows").is_boolean()) return "dogpop: --keep-total-rows is true or false";
     out->keep_total_rows = o.at("keep-total-rows").get<bool>();
@@ -146,32 +148,21 @@ std::string fit_options(const json& o, PageFitOptions* out) {
     if (c != "short" && c != "all") return "dogpop: --columns is short or all";
     out->all_columns = c == "all";
   }
-  if (const std::string p = choose_intervals(out->settings, kind, seed, &out->analysis); !p.empty()) {
-    return "dogpop: " + p;
-  }
-  choose_corrections(out->settings, &out->analysis);
-  if (const std::string p = check_settings(out->settings, out->analysis); !p.empty()) {
-    return "dogpop: " + p;
-  }
-  return "";
+  out->coverage_target = run.coverage_target;
+  return checked_fit_settings(run, nullptr, &out->settings);
 }
 
 std::string plan_options(const json& o, const std::string& design_name, PlanDesign* design,
                          int* jobs) {
   if (!o.is_object()) return "dogpop: the options are not a JSON object";
   if (std::string p = unknown_key(o, {"replicates", "seed", "jobs"}); !p.empty()) return p;
-  if (o.contains("replicates")) {
-    const json& r = o.at("replicates");
-    if (!whole_in(r, 1, kMaxReplicates)) {
-      return given("replicates", r) + " is not a whole number from 1 to " +
-             std::to_string(kMaxReplicates);
-    }
-    design->replicates = r.get<int>();
+  if (std::string p = read_whole(o, kPlanReplicatesLimits, &design->replicates); !p.empty()) {
+    return p;
   }
   if (o.contains("seed")) {
     if (std::string p = read_seed(o.at("seed"), &design->seed); !p.empty()) return p;
   }
-  if (std::string p = read_jobs(o, jobs); !p.empty()) return p;
+  if (std::string p = read_whole(o, kPageJobsLimits, jobs); !p.empty()) return p;
   return plan_size_problem(*design, design_name);
 }
 

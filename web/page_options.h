@@ -1,24 +1,21 @@
 // The page's options, as window.dogpop.fit and window.dogpop.plan take them:
-// a JSON object of the command's long option names, read and checked as the
-// command reads and checks its options. Never throws: any text at all gives
+// a JSON object of the command's long option names, read into the run
+// setup's options and checked by the run setup, as the command's are. Never throws: any text at all gives
 // the options or one line saying what is wrong. Built natively too, for its
 // fuzzer.
 #pragma once
 
 #include <string>
 
-#include "dogpop_run_setup/settings_file.h"
+#include "dogpop_analysis.h"
 #include "dogpop_run_setup/design_file.h"
+#include "dogpop_run_setup/fit_options.h"
 
 namespace dogpop_cli {
 
-// Most workers a run of the page starts, as its forms' fields allow: each is
-// a copy of the module, some tens of MB of memory.
-constexpr int kMaxPageJobs = 256;
-
 struct PageFitOptions {
-  FitSettings settings;
-  AnalysisOptions analysis;
+  dogpop_settings settings{};  // checked
+  double coverage_target = kDefaultCoverageTarget;
   int jobs = 0;  // 0: as many as the browser has cores
   bool keep_total_rows = false;  // fit a row of totals as a zone
   std::string csv_separator;     // "", ",", ";" or "tab": "" the survey file's

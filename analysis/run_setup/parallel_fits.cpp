@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "analysis/zone_result_from_c.h"
+#include "dogpop_run_setup/survey_input.h"
 
 namespace dogpop_cli {
 
@@ -42,6 +43,17 @@ std::string setup_problem(const ZoneData& zone, const dogpop_settings& settings)
   const dogpop_settings own = settings_for(zone, settings);
   if (dogpop_check(&zone.counts, &own, &problems) == 0) return "";
   return problems.problem[0].message;
+}
+
+std::vector<std::string> zones_refused(const std::string& file, const std::vector<ZoneData>& zones,
+                                       const dogpop_settings& settings) {
+  std::vector<std::string> lines;
+  for (const ZoneData& z : zones) {
+    if (const std::string why = setup_problem(z, settings); !why.empty()) {
+      lines.push_back(zone_problem_line(file, z, why));
+    }
+  }
+  return lines;
 }
 
 ZoneResult analyse_zone(const ZoneData& zone, const dogpop_settings& settings) {

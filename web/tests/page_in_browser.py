@@ -523,6 +523,22 @@ def check_design_text_fields(f, page):
             f" i.value = {json.dumps(before)}; i.dispatchEvent(new Event('input', {{bubbles: true}})); }})()")
 
 
+def check_form_limits(f, page):
+    """The number fields take the ranges the module holds the options to, and
+    their labels say them: one table of options in the module sets them."""
+    page.until("document.body.dataset.limits === 'ready'", 30)
+    got = page.js("[...document.querySelectorAll('[data-option]')].map(i => [i.id || i.dataset.key, i.min, i.max])")
+    want = [["coverage-target", "0", "100"], ["mark-retention", "50", "100"],
+            ["marked-sighting-ratio", "0.1", "10"], ["fit-jobs", "1", "256"],
+            ["simulation.replicates", "1", "100000"], ["plan-jobs", "1", "256"]]
+    f.check(got == want, f"number fields' ranges: {got}")
+    labels = page.js("['mark-retention', 'marked-sighting-ratio'].map("
+                     "id => document.querySelector(`label[for=\"${id}\"]`).textContent)")
+    f.check(labels == ["Marks still recognised on the street (percent, 50 to 100)",
+                       "A marked dog's chance of being counted over an unmarked one's (0.1 to 10)"],
+            f"the corrections' labels: {labels}")
+
+
 def check_design_file(f, page, design):
     """A design file loaded fills the design's text and the fields."""
     page.pick("#design-file", design)
@@ -705,6 +721,7 @@ def main():
         return SKIP
     try:
         page.until("document.body.dataset.ready === 'true'", 30)
+        check_form_limits(f, page)
         check_fit_form(f, page, out, example, dogpop, downloads)
         facts = check_phone(f, page, out)
         check_phone_scrolling(f, page, out, example)

@@ -3,6 +3,9 @@
 // the flag `--NAME` as a short way to ask for it.
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace dogpop_cli {
 
 enum class ReportFormat { kTable, kJson, kCsv, kHtml };
@@ -17,5 +20,13 @@ constexpr ReportFormatName kReportFormats[] = {{ReportFormat::kTable, "table"},
                                                {ReportFormat::kCsv, "csv"},
                                                {ReportFormat::kHtml, "html"}};
 constexpr int kReportFormatCount = sizeof kReportFormats / sizeof kReportFormats[0];
+
+// The form `--format NAME` names; nullopt for a name of none.
+inline std::optional<ReportFormat> report_format_named(const std::string& name) {
+  for (const ReportFormatName& f : kReportFormats) {
+    if (name == f.name) return f.format;
+  }
+  return std::nullopt;
+}
 
 }  // namespace dogpop_cli

@@ -20,6 +20,11 @@ using dogpop_runs::run_tasks;
 // problem found.
 std::string setup_problem(const ZoneData& zone, const dogpop_settings& settings);
 
+// Each zone of the file `file` that the settings cannot fit, as the line
+// "FILE: line 4: zone "North": PROBLEM"; none when every zone can be fitted.
+std::vector<std::string> zones_refused(const std::string& file, const std::vector<ZoneData>& zones,
+                                       const dogpop_settings& settings);
+
 // The analysis layer's result for one zone, named as the file names it,
 // with the command's own advice on a parameter the data cannot tell.
 ZoneResult analyse_zone(const ZoneData& zone, const dogpop_settings& settings);
