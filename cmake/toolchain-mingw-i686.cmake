@@ -1,12 +1,15 @@
 # Cross build for 32-bit Windows with Debian's MinGW-w64 toolchain:
 #   cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake
-# gives dogpop.dll, which needs nothing beyond the DLLs Windows itself ships.
+# gives dogpop.dll and dogpop_analysis.dll, which need nothing beyond the
+# DLLs Windows itself ships.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
+# The POSIX thread model: the analysis library fits a sheet's zones on
+# std::thread, which GCC 12 has only there.
 set(DOGPOP_MINGW_PREFIX i686-w64-mingw32 CACHE STRING "Target prefix of the MinGW-w64 tools")
-set(CMAKE_C_COMPILER ${DOGPOP_MINGW_PREFIX}-gcc)
-set(CMAKE_CXX_COMPILER ${DOGPOP_MINGW_PREFIX}-g++)
+set(CMAKE_C_COMPILER ${DOGPOP_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${DOGPOP_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${DOGPOP_MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${DOGPOP_MINGW_PREFIX})

@@ -1,5 +1,5 @@
 # Fails unless the dynamic symbol table of LIBRARY defines exactly EXPECTED,
-# or, given HEADER, exactly the routines the header declares with API_MACRO
+# or, given HEADER (one header or a list), exactly the routines they declare with API_MACRO
 # (leaving out symbols that match the regular expression IGNORED, if given).
 execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
   OUTPUT_VARIABLE table RESULT_VARIABLE status)
@@ -18,14 +18,14 @@ foreach(line IN LISTS lines)
 endforeach()
 list(SORT found)
 set(expected ${EXPECTED})
-if(HEADER)
-  file(READ ${HEADER} text)
+foreach(header IN LISTS HEADER)
+  file(READ ${header} text)
   string(REGEX MATCHALL "${API_MACRO}[^(;]*[ *](dogpop_[a-z0-9_]+)\\(" declarations "${text}")
   foreach(declaration IN LISTS declarations)
     string(REGEX MATCH "(dogpop_[a-z0-9_]+)\\($" _ "${declaration}")
     list(APPEND expected ${CMAKE_MATCH_1})
   endforeach()
-endif()
+endforeach()
 list(SORT expected)
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "exported symbols: ${found}\nexpected:         ${expected}")

@@ -1,5 +1,7 @@
 #include "dogpop_text/text_encoding.h"
 
+#include "dogpop_text/hidden_characters.h"
+
 namespace dogpop_analysis {
 namespace {
 
@@ -16,12 +18,21 @@ void append_utf8(char32_t cp, std::string* out) {
   } else if (cp < 0x800) {
     *out += static_cast<char>(0xC0 | (cp >> 6));
     *out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
+  } else if (cp < 0x10000) {
     *out += static_cast<char>(0xE0 | (cp >> 12));
+    *out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *out += static_cast<char>(0xF0 | (cp >> 18));
+    *out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
     *out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     *out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+bool is_high_surrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool is_low_surrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 }  // namespace
 
@@ -83,6 +94,38 @@ std::int64_t line_of_offset(std::string_view text, size_t offset) {
     }
   }
   return line;
+}
+
+std::string utf16_to_utf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t u = text[i];
+    if (is_high_surrogate(u) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
+      append_utf8(0x10000 + ((u - 0xD800) << 10) + (char32_t{text[++i]} - 0xDC00), &out);
+    } else {
+      append_utf8(is_high_surrogate(u) || is_low_surrogate(u) ? kReplacementCharacter : u, &out);
+    }
+  }
+  return out;
+}
+
+std::u16string utf8_to_utf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t length = utf8_sequence_length(text.substr(i));
+    const char32_t cp = length ? utf8_code_point(text.substr(i), length) : kReplacementCharacter;
+    i += length ? length : 1;
+    if (cp < 0x10000) {
+      out += static_cast<char16_t>(cp);
+    } else {
+      out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
 }
 
 SurveyText survey_text_as_utf8(std::string text) {

@@ -32,6 +32,25 @@ TEST(Utf8, FirstInvalidByteIsFound) {
   for (const auto& [text, offset] : cases) EXPECT_EQ(first_invalid_utf8(text), offset) << text;
 }
 
+TEST(Utf16, TextsCrossBothWaysAndWhatCannotBeReadIsMarked) {
+  // {UTF-16, its UTF-8}: ASCII, two- and three-byte characters, a pair of
+  // surrogates for a dog; then what has no character, as U+FFFD.
+  const std::pair<std::u16string, std::string> whole[] = {
+      {u"zone", "zone"},
+      {u"M\u00fcnster \u20ac", "M\xC3\xBCnster \xE2\x82\xAC"},
+      {u"\U0001F415 dog", "\xF0\x9F\x90\x95 dog"},
+      {std::u16string(u"nul \0 is text", 13), std::string("nul \0 is text", 13)},
+  };
+  for (const auto& [wide, narrow] : whole) {
+    EXPECT_EQ(utf16_to_utf8(wide), narrow);
+    EXPECT_EQ(utf8_to_utf16(narrow), wide);
+  }
+  const std::string replacement = "\xEF\xBF\xBD";
+  EXPECT_EQ(utf16_to_utf8(std::u16string(1, u'\xD83D') + u"x"), replacement + "x");  // high alone
+  EXPECT_EQ(utf16_to_utf8(u"x" + std::u16string(1, u'\xDC15')), "x" + replacement);  // low alone
+  EXPECT_EQ(utf8_to_utf16("M\xFCnster"), u"M\ufffdnster");  // not UTF-8
+}
+
 TEST(Windows1252, EveryByteBecomesItsCharacter) {
   EXPECT_EQ(windows1252_to_utf8("M\xFCnster"), "M\xC3\xBCnster");
   EXPECT_EQ(windows1252_to_utf8("\x80 \x9F \xA0 \xFF"), "\xE2\x82\xAC \xC5\xB8 \xC2\xA0 \xC3\xBF");

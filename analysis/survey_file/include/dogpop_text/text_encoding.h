@@ -27,6 +27,12 @@ std::string windows1252_to_utf8(std::string_view text);
 // The 1-based physical line (LF, CRLF or CR ends a line) of byte `offset`.
 std::int64_t line_of_offset(std::string_view text, size_t offset);
 
+// Windows hands texts over as UTF-16 (a spreadsheet macro's strings, say):
+// to UTF-8 and back. A lone surrogate, or a byte that is not UTF-8, becomes
+// U+FFFD, the character that says something could not be read.
+std::string utf16_to_utf8(std::u16string_view text);
+std::u16string utf8_to_utf16(std::string_view text);
+
 struct SurveyText {
   std::string utf8;                    // the text as UTF-8
   std::int64_t converted_from_line = 0;  // 0 when it was UTF-8 already, else
