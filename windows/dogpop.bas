@@ -1,31 +1,47 @@
 Attribute VB_Name = "dogpop"
-' dogpop for spreadsheet macros: the five routines of dogpop.dll, and
-' FitZoneOnSheet, which fits one zone laid out on a worksheet (the macro
-' FitActiveSheet runs it on the active sheet).
+' dogpop for spreadsheet macros. The macros to run (Alt+F8):
 '
-' Import this file in the VBA editor (File > Import File...). Put dogpop.dll
-' beside the workbook: the one of dogpop-...-win64.zip for 64-bit Office, the
-' one of dogpop-...-win32.zip for 32-bit Office (File > Account > About
-' tells which). LoadDogpop loads it from the workbook's folder; after that
-' the Declare lines below find it by name.
+'   FitSurveySheet   fits every zone of the active sheet
+'   FitSelectedRows  fits the zones of the rows selected on it
 '
-' Every argument goes by address (ByRef), scalars included; an array goes
-' as its first element, e.g. XC(1). Integers are 4-byte (Long), reals
-' 8-byte (Double). The 32-bit DLL's routines are __stdcall, what Declare
-' expects; 64-bit Windows has one calling convention. So the declarations of
-' the five routines are the same for both: #If VBA7 only adds PtrSafe, which
-' Office 2010 and later require and Office 2007 does not know, and #If Win64
-' only names the DLL wanted in messages.
+' The sheet is laid out like a survey file (examples\survey_template.csv
+' opened in Excel is one): a header row naming the columns (zone,
+' marked_confined, ..., k1, m1 .. k5, m5, and the optional fix_CUM ..
+' columns of a zone's own settings), one row per zone below it. Each zone is
+' fitted as `dogpop fit` fits the same file, by dogpop_analysis.dll: its
+' checks, starts, bounds, standard errors, profile intervals, coverage
+' against the target and verdict, so the numbers are the command's to the
+' last digit it prints; there are no starts or bounds to type. The results
+' go to a sheet of their own, "<sheet> results": one row per zone with each
+' quantity's estimate, standard error and interval, the verdict and the
+' dogs still to vaccinate, each number shown to the digits the command
+' prints; a sheet the fit refuses gets the reasons, each naming the row and
+' the column by its letter and header, as the command does.
 '
-' Faults the DLL cannot carry on from (ISURV above 5, a free variable
-' naming no parameter, marked dogs or compound-survey dogs adding up past
-' the largest Long) end the process, Excel included: FitZoneOnSheet checks
-' the sheet before it calls, and CountsTheDllTakes checks the sums.
+' Import this file in the VBA editor (File > Import File...). Put
+' dogpop_analysis.dll and dogpop.dll beside the workbook: those of
+' dogpop-...-win64.zip for 64-bit Office, of dogpop-...-win32.zip for 32-bit
+' Office (File > Account > About tells which). LoadDogpop loads both from
+' the workbook's folder; after that the Declare lines below find them by
+' name.
 '
-' Units: the sheet, FUNCT1 and N_E04JYF (through USER) take the four shares
-' CUM, CM, UOV and PSEEN in percent (30 for 30%). LOGLIK takes them as
-' proportions (0.3 for 30%): divide the sheet's percent by 100 before
-' calling LOGLIK directly.
+' How the module calls dogpop_analysis.dll (dogpop_spreadsheet.h): its
+' routines are __stdcall on 32-bit Windows, what Declare calls; every
+' argument goes ByVal but the one Double written back; the fit's handle is a
+' LongPtr (Long before Office 2010); texts go as UTF-16, StrPtr(s) with
+' Len(s), never as ByVal String, which VBA would convert to the Windows
+' code page and so lose every character outside it.
+'
+' The five routines of dogpop.dll are declared too, for programs of your
+' own: every argument goes by address (ByRef), scalars included; an array
+' goes as its first element, e.g. XC(1). Integers are 4-byte (Long), reals
+' 8-byte (Double). Their declarations are the same for 32- and 64-bit
+' Office: #If VBA7 only adds PtrSafe, which Office 2010 and later require
+' and Office 2007 does not know. A fault dogpop.dll cannot carry on from
+' (ISURV above 5, a free variable naming no parameter, counts adding up past
+' the largest Long) ends the process, Excel included: check what you pass.
+' FUNCT1 and N_E04JYF (through USER) take the shares CUM, CM, UOV and PSEEN
+' in percent (30 for 30%), LOGLIK as proportions (0.3 for 30%).
 Option Explicit
 
 #If VBA7 Then
@@ -45,6 +61,34 @@ Public Declare PtrSafe Sub N_E04JYF Lib "dogpop.dll" (ByRef N As Long, ByRef IBO
     ByRef BL As Double, ByRef BU As Double, ByRef XC As Double, ByRef F As Double, _
     ByRef IW As Long, ByRef LIW As Long, ByRef W As Double, ByRef LW As Long, _
     ByRef IUSER As Long, ByRef USER As Double, ByRef IFAIL As Long)
+Public Declare PtrSafe Function dogpop_sheet_interface_version Lib "dogpop_analysis.dll" () As Long
+Public Declare PtrSafe Function dogpop_sheet_fit Lib "dogpop_analysis.dll" ( _
+    ByVal text As LongPtr, ByVal length As Long, ByVal name As LongPtr, _
+    ByVal name_length As Long, ByVal flags As Long, ByVal coverage_target As Double, _
+    ByVal level As Double) As LongPtr
+Public Declare PtrSafe Sub dogpop_sheet_free Lib "dogpop_analysis.dll" (ByVal sheet As LongPtr)
+Public Declare PtrSafe Function dogpop_sheet_problem_count Lib "dogpop_analysis.dll" ( _
+    ByVal sheet As LongPtr) As Long
+Public Declare PtrSafe Function dogpop_sheet_problem Lib "dogpop_analysis.dll" ( _
+    ByVal sheet As LongPtr, ByVal index As Long, ByVal buffer As LongPtr, ByVal capacity As Long) _
+    As Long
+Public Declare PtrSafe Function dogpop_sheet_notes Lib "dogpop_analysis.dll" ( _
+    ByVal sheet As LongPtr, ByVal buffer As LongPtr, ByVal capacity As Long) As Long
+Public Declare PtrSafe Function dogpop_sheet_zone_count Lib "dogpop_analysis.dll" ( _
+    ByVal sheet As LongPtr) As Long
+Public Declare PtrSafe Function dogpop_sheet_zone_line Lib "dogpop_analysis.dll" ( _
+    ByVal sheet As LongPtr, ByVal zone As Long) As Long
+Public Declare PtrSafe Function dogpop_sheet_zone_text Lib "dogpop_analysis.dll" ( _
+    ByVal sheet As LongPtr, ByVal zone As Long, ByVal text As Long, ByVal buffer As LongPtr, _
+    ByVal capacity As Long) As Long
+Public Declare PtrSafe Function dogpop_sheet_value Lib "dogpop_analysis.dll" ( _
+    ByVal sheet As LongPtr, ByVal zone As Long, ByVal quantity As Long, ByVal part As Long, _
+    ByRef value As Double) As Long
+Public Declare PtrSafe Function dogpop_sheet_quantity_decimals Lib "dogpop_analysis.dll" ( _
+    ByVal quantity As Long) As Long
+Public Declare PtrSafe Function dogpop_sheet_quantity_text Lib "dogpop_analysis.dll" ( _
+    ByVal quantity As Long, ByVal text As Long, ByVal buffer As LongPtr, ByVal capacity As Long) _
+    As Long
 Private Declare PtrSafe Function LoadLibraryW Lib "kernel32" (ByVal lpLibFileName As LongPtr) _
     As LongPtr
 #Else
@@ -64,31 +108,70 @@ Public Declare Sub N_E04JYF Lib "dogpop.dll" (ByRef N As Long, ByRef IBOUND As L
     ByRef BL As Double, ByRef BU As Double, ByRef XC As Double, ByRef F As Double, _
     ByRef IW As Long, ByRef LIW As Long, ByRef W As Double, ByRef LW As Long, _
     ByRef IUSER As Long, ByRef USER As Double, ByRef IFAIL As Long)
+Public Declare Function dogpop_sheet_interface_version Lib "dogpop_analysis.dll" () As Long
+Public Declare Function dogpop_sheet_fit Lib "dogpop_analysis.dll" (ByVal text As Long, _
+    ByVal length As Long, ByVal name As Long, ByVal name_length As Long, ByVal flags As Long, _
+    ByVal coverage_target As Double, ByVal level As Double) As Long
+Public Declare Sub dogpop_sheet_free Lib "dogpop_analysis.dll" (ByVal sheet As Long)
+Public Declare Function dogpop_sheet_problem_count Lib "dogpop_analysis.dll" (ByVal sheet As Long) _
+    As Long
+Public Declare Function dogpop_sheet_problem Lib "dogpop_analysis.dll" (ByVal sheet As Long, _
+    ByVal index As Long, ByVal buffer As Long, ByVal capacity As Long) As Long
+Public Declare Function dogpop_sheet_notes Lib "dogpop_analysis.dll" (ByVal sheet As Long, _
+    ByVal buffer As Long, ByVal capacity As Long) As Long
+Public Declare Function dogpop_sheet_zone_count Lib "dogpop_analysis.dll" (ByVal sheet As Long) _
+    As Long
+Public Declare Function dogpop_sheet_zone_line Lib "dogpop_analysis.dll" (ByVal sheet As Long, _
+    ByVal zone As Long) As Long
+Public Declare Function dogpop_sheet_zone_text Lib "dogpop_analysis.dll" (ByVal sheet As Long, _
+    ByVal zone As Long, ByVal text As Long, ByVal buffer As Long, ByVal capacity As Long) As Long
+Public Declare Function dogpop_sheet_value Lib "dogpop_analysis.dll" (ByVal sheet As Long, _
+    ByVal zone As Long, ByVal quantity As Long, ByVal part As Long, ByRef value As Double) As Long
+Public Declare Function dogpop_sheet_quantity_decimals Lib "dogpop_analysis.dll" ( _
+    ByVal quantity As Long) As Long
+Public Declare Function dogpop_sheet_quantity_text Lib "dogpop_analysis.dll" ( _
+    ByVal quantity As Long, ByVal text As Long, ByVal buffer As Long, ByVal capacity As Long) _
+    As Long
 Private Declare Function LoadLibraryW Lib "kernel32" (ByVal lpLibFileName As Long) As Long
 #End If
 
 #If Win64 Then
-Private Const DLL_WANTED As String = "the 64-bit dogpop.dll (dogpop-...-win64.zip)"
+Private Const DLLS_WANTED As String = "the 64-bit DLLs (dogpop-...-win64.zip)"
 #Else
-Private Const DLL_WANTED As String = "the 32-bit dogpop.dll (dogpop-...-win32.zip)"
+Private Const DLLS_WANTED As String = "the 32-bit DLLs (dogpop-...-win32.zip)"
 #End If
 
-' The parameters in the DLL's order: 1 TDOG, 2 SDOG, 3 CUM, 4 CM, 5 UOV, 6 PSEEN.
+' The spreadsheet interface this module is written for: the DLL must say the same.
+Private Const SHEET_INTERFACE As Long = 1
+' The quantities of a zone (TDOG .. PSEEN, then total dogs .. dogs still to
+' vaccinate), the parts of each, and the texts, as dogpop_spreadsheet.h
+' numbers them.
+Private Const QUANTITIES As Long = 11
 Private Const PARAMETERS As Long = 6
-' Sizes of the arrays N_E04JYF works in; these always suffice.
-Private Const MAX_FREE As Long = 12
-Private Const INTEGER_WORKSPACE As Long = 20
-Private Const REAL_WORKSPACE As Long = 500
-' IUSER(100) counts evaluations; from 19 on, FUNCT1 writes no trace.
-Private Const NO_TRACE As Long = 19
-Private Const MAX_SURVEYS As Long = 5
+Private Const PART_ESTIMATE As Long = 0
+Private Const PART_SE As Long = 1
+Private Const PART_LOWER As Long = 2
+Private Const PART_UPPER As Long = 3
+Private Const QUANTITY_NAME As Long = 0
+Private Const QUANTITY_UNIT As Long = 2
+Private Const ZONE_NAME As Long = 0
+Private Const ZONE_VERDICT As Long = 1
+Private Const ZONE_STATUS As Long = 2
+Private Const ZONE_WARNINGS As Long = 3
+Private Const ZONE_OWN_SETTINGS As Long = 4
+' A first guess at a text's length; a longer one is asked for again.
+Private Const FIRST_BUFFER As Long = 256
+' The most reasons for a refusal a message box shows; the results sheet
+' lists them all.
+Private Const REASONS_SHOWN As Long = 10
 
-' The folder the DLL was loaded from, once it is.
+' The folder the DLLs were loaded from, once they are.
 Private loadedFrom As String
 
-' Loads dogpop.dll from FOLDER: by default the workbook's folder, or, for a
-' workbook not saved yet (which has no folder), one the user picks. Once it
-' is loaded, the Declare lines above find it by name.
+' Loads dogpop.dll and dogpop_analysis.dll from FOLDER: by default the
+' workbook's folder, or, for a workbook not saved yet (which has no
+' folder), one the user picks. dogpop.dll first, which the other needs.
+' Once they are loaded, the Declare lines above find them by name.
 Public Function LoadDogpop(Optional ByVal folder As String = "") As Boolean
     If loadedFrom <> "" And folder = "" Then
         LoadDogpop = True
@@ -97,19 +180,21 @@ Public Function LoadDogpop(Optional ByVal folder As String = "") As Boolean
     If folder = "" Then folder = ThisWorkbook.Path
     If folder = "" Then folder = AskForFolder()
     If folder = "" Then
-        MsgBox "Save the workbook beside dogpop.dll, or pick the folder that holds dogpop.dll.", _
-            vbExclamation, "dogpop"
+        MsgBox "Save the workbook beside dogpop.dll and dogpop_analysis.dll, or pick the " & _
+            "folder that holds them.", vbExclamation, "dogpop"
         Exit Function
     End If
-    Dim path As String
-    path = folder & "\dogpop.dll"
-    LoadDogpop = LoadLibraryW(StrPtr(path)) <> 0
-    If LoadDogpop Then
-        loadedFrom = folder
-    Else
-        MsgBox "Cannot load " & path & "." & vbCrLf & "This Office needs " & DLL_WANTED & ".", _
-            vbExclamation, "dogpop"
-    End If
+    Dim dll As Variant, path As String
+    For Each dll In Array("dogpop.dll", "dogpop_analysis.dll")
+        path = folder & "\" & dll
+        If LoadLibraryW(StrPtr(path)) = 0 Then
+            MsgBox "Cannot load " & path & "." & vbCrLf & "This Office needs " & DLLS_WANTED & _
+                ".", vbExclamation, "dogpop"
+            Exit Function
+        End If
+    Next dll
+    loadedFrom = folder
+    LoadDogpop = True
 End Function
 
 ' The folder the user picks, "" when cancelled.
@@ -122,151 +207,248 @@ Private Function AskForFolder() As String
     End With
 End Function
 
-' The macro to run from Developer > Macros: fits the zone on the active sheet.
-Public Sub FitActiveSheet()
-    FitZoneOnSheet ActiveSheet
+' The macro to run from Developer > Macros: fits every zone of the active sheet.
+Public Sub FitSurveySheet()
+    FitSurvey ActiveSheet, Nothing
 End Sub
 
-' Fits the zone laid out on worksheet SHEET:
-'
-'   B2  marked confined dogs        B3  marked unconfined dogs
-'   B4:B9  compound survey: SMC SMUCV SMUCUV SUMC SUMUCV SUMUCUV
-'   B11:F11  unmarked dogs counted on street surveys 1 to 5 (K)
-'   B12:F12  marked dogs counted on the same surveys (M); the surveys are
-'            the filled columns from B on
-'   rows 15 to 20, one for each of TDOG SDOG CUM CM UOV PSEEN (dogs, or
-'   percent for the four shares):
-'     B start value, C lower bound, D upper bound, E "fixed" to hold it at B
-'
-' and writes F15:F20, the estimates in the same units, and B22 the status,
-' B23 the log-likelihood, B24 the number of evaluations.
-Public Sub FitZoneOnSheet(ByVal sheet As Worksheet)
-    If Not LoadDogpop() Then Exit Sub
-
-    Dim IUSER(1 To 100) As Long, USER(1 To 100) As Double
-    Dim BL(1 To MAX_FREE) As Double, BU(1 To MAX_FREE) As Double, XC(1 To MAX_FREE) As Double
-    Dim IW(1 To INTEGER_WORKSPACE) As Long, W(1 To REAL_WORKSPACE) As Double
-    Dim nFree As Long, surveys As Long, i As Long, p As Long, row As Long
-    Dim scale As Double, start As Double
-
-    ' IUSER(8..15): the marking records and the compound survey.
-    For i = 0 To 7
-        If Not IsCount(sheet.Cells(2 + i, 2).Value) Then
-            MsgBox "B" & (2 + i) & " must be a whole number of dogs, 0 or more.", vbExclamation, "dogpop"
-            Exit Sub
-        End If
-        IUSER(8 + i) = CLng(sheet.Cells(2 + i, 2).Value)
-    Next i
-    If Not CountsTheDllTakes(IUSER) Then Exit Sub
-    ' IUSER(16) the number of street surveys, then K(1..ISURV), M(1..ISURV).
-    surveys = 0
-    Do While surveys < MAX_SURVEYS
-        If IsEmpty(sheet.Cells(11, 2 + surveys).Value) Then Exit Do
-        If Not IsCount(sheet.Cells(11, 2 + surveys).Value) Or _
-           Not IsCount(sheet.Cells(12, 2 + surveys).Value) Then
-            MsgBox "Street survey " & (surveys + 1) & " needs whole numbers in rows 11 and 12.", _
-                vbExclamation, "dogpop"
-            Exit Sub
-        End If
-        surveys = surveys + 1
-    Loop
-    IUSER(16) = surveys
-    For i = 1 To surveys
-        IUSER(16 + i) = CLng(sheet.Cells(11, 1 + i).Value)
-        IUSER(16 + surveys + i) = CLng(sheet.Cells(12, 1 + i).Value)
-    Next i
-
-    ' USER(4p-3) the value of parameter p, USER(4p-2) its scale factor,
-    ' chosen so that the scaled start is 1; IUSER(1..N) the free parameters.
-    nFree = 0
-    For p = 1 To PARAMETERS
-        row = 14 + p
-        For i = 2 To 4
-            If Not IsNumeric(sheet.Cells(row, i).Value) Or IsEmpty(sheet.Cells(row, i).Value) Then
-                MsgBox sheet.Cells(row, i).Address(False, False) & " needs a number.", _
-                    vbExclamation, "dogpop"
-                Exit Sub
-            End If
-        Next i
-        start = sheet.Cells(row, 2).Value
-        If start <> 0 Then scale = 1 / Abs(start) Else scale = 1
-        USER(4 * p - 3) = start
-        USER(4 * p - 2) = scale
-        If LCase$(Trim$(CStr(sheet.Cells(row, 5).Value))) <> "fixed" Then
-            nFree = nFree + 1
-            IUSER(nFree) = p
-            XC(nFree) = start * scale
-            BL(nFree) = sheet.Cells(row, 3).Value * scale
-            BU(nFree) = sheet.Cells(row, 4).Value * scale
-        End If
-    Next p
-    If nFree = 0 Then
-        MsgBox "Every parameter is fixed: nothing to fit.", vbInformation, "dogpop"
+' The macro to run from Developer > Macros: fits the zones of the rows
+' selected on the active sheet (the header row need not be selected).
+Public Sub FitSelectedRows()
+    If TypeName(Selection) <> "Range" Then
+        MsgBox "Select the rows of the zones to fit.", vbExclamation, "dogpop"
         Exit Sub
     End If
-    IUSER(100) = NO_TRACE
-
-    Dim IBOUND As Long, LIW As Long, LW As Long, IFAIL As Long, F As Double
-    IBOUND = 0            ' bounds BL(i)..BU(i) for each variable
-    LIW = INTEGER_WORKSPACE
-    LW = REAL_WORKSPACE
-    IFAIL = 1             ' no message of the DLL's own
-    N_E04JYF nFree, IBOUND, BL(1), BU(1), XC(1), F, IW(1), LIW, W(1), LW, IUSER(1), USER(1), IFAIL
-
-    ' Back in natural units: a free parameter is its scaled value over its
-    ' scale factor, a fixed one stays where it was held.
-    For p = 1 To PARAMETERS
-        sheet.Cells(14 + p, 6).Value = USER(4 * p - 3)
-    Next p
-    For i = 1 To nFree
-        p = IUSER(i)
-        sheet.Cells(14 + p, 6).Value = XC(i) / USER(4 * p - 2)
-    Next i
-    sheet.Cells(22, 2).Value = StatusText(IFAIL)
-    sheet.Cells(23, 2).Value = -F
-    sheet.Cells(24, 2).Value = IUSER(100) - NO_TRACE
+    FitSurvey ActiveSheet, Selection
 End Sub
 
-' The sums the DLL forms of the counts in IUSER(8..15) must fit a Long too:
-' the marked dogs (marked confined + marked unconfined) and the dogs of the
-' compound survey (its six counts). A sum past the largest Long is a fault
-' the DLL cannot carry on from, so it is refused here.
-Private Function CountsTheDllTakes(ByRef IUSER() As Long) As Boolean
-    Const LARGEST_LONG As Double = 2147483647#
-    Dim marked As Double, surveyed As Double, i As Long
-    marked = CDbl(IUSER(8)) + CDbl(IUSER(9))
-    For i = 10 To 15
-        surveyed = surveyed + CDbl(IUSER(i))
-    Next i
-    CountsTheDllTakes = False
-    If marked > LARGEST_LONG Then
-        MsgBox "B2 + B3 (marked dogs) must not pass " & Format(LARGEST_LONG, "0") & ".", _
-            vbExclamation, "dogpop"
-    ElseIf surveyed > LARGEST_LONG Then
-        MsgBox "B4:B9 (the compound survey) must not add up past " & Format(LARGEST_LONG, "0") & _
-            ".", vbExclamation, "dogpop"
+' Fits the zones on SHEET, laid out like a survey file with its header row
+' as the sheet's first used row: those of the rows PICKED touches, or every
+' zone when PICKED is Nothing. COVERAGE_TARGET (percent) and LEVEL (of the
+' intervals) are the command's --coverage-target and --level; 0 gives the
+' command's defaults. The results replace the sheet "<sheet> results".
+Public Sub FitSurvey(ByVal sheet As Worksheet, ByVal picked As Range, _
+                     Optional ByVal coverageTarget As Double = 0, _
+                     Optional ByVal level As Double = 0)
+    If Not LoadDogpop() Then Exit Sub
+    If dogpop_sheet_interface_version() <> SHEET_INTERFACE Then
+        MsgBox "dogpop_analysis.dll in " & loadedFrom & " does not belong with this module: " & _
+            "take both from the same zip.", vbExclamation, "dogpop"
+        Exit Sub
+    End If
+    Dim text As String, name As String
+    text = SurveyText(sheet, picked)
+    name = sheet.name
+#If VBA7 Then
+    Dim fit As LongPtr
+#Else
+    Dim fit As Long
+#End If
+    fit = dogpop_sheet_fit(StrPtr(text), Len(text), StrPtr(name), Len(name), 0, coverageTarget, _
+                           level)
+    If fit = 0 Then
+        MsgBox "dogpop ran out of memory.", vbExclamation, "dogpop"
+        Exit Sub
+    End If
+    Dim results As Worksheet
+    Set results = ResultsSheet(sheet)
+    If dogpop_sheet_problem_count(fit) > 0 Then
+        WriteProblems fit, results
     Else
-        CountsTheDllTakes = True
+        WriteResults fit, results
+    End If
+    dogpop_sheet_free fit
+    results.Activate
+End Sub
+
+' The sheet as the text of a survey file: every row from the first to the
+' last used one, cells apart by commas; a row PICKED does not touch (after the
+' header) is left empty, which the reader skips. So line n of the text is
+' row n of the sheet, and every problem the reader finds names the sheet's
+' own row and column.
+Private Function SurveyText(ByVal sheet As Worksheet, ByVal picked As Range) As String
+    Dim used As Range, lastRow As Long, lastColumn As Long, headerRow As Long
+    Set used = sheet.UsedRange
+    headerRow = used.Row
+    lastRow = used.Row + used.Rows.Count - 1
+    lastColumn = used.Column + used.Columns.Count - 1
+    Dim lines() As String, fields() As String, r As Long
+    ReDim lines(1 To lastRow)
+    ReDim fields(1 To lastColumn)
+    For r = headerRow To lastRow
+        If r = headerRow Or picked Is Nothing Then
+            lines(r) = RowText(sheet, r, lastColumn, fields)
+        ElseIf Not Intersect(sheet.Rows(r), picked) Is Nothing Then
+            lines(r) = RowText(sheet, r, lastColumn, fields)
+        End If
+    Next r
+    SurveyText = Join(lines, vbLf) & vbLf
+End Function
+
+Private Function RowText(ByVal sheet As Worksheet, ByVal r As Long, ByVal lastColumn As Long, _
+                         ByRef fields() As String) As String
+    Dim c As Long
+    For c = 1 To lastColumn
+        fields(c) = CellText(sheet.Cells(r, c).Value)
+    Next c
+    RowText = Join(fields, ",")
+End Function
+
+' A cell as a survey file holds it: a number with a decimal point whatever
+' the locale (Str$, not CStr, which writes the locale's decimal comma), a
+' text quoted when it holds a comma, a quote or a line break.
+Private Function CellText(ByVal v As Variant) As String
+    If IsEmpty(v) Then
+        CellText = ""
+    ElseIf VarType(v) = vbString Then
+        CellText = v
+        If InStr(CellText, ",") > 0 Or InStr(CellText, """") > 0 Or InStr(CellText, vbLf) > 0 _
+           Or InStr(CellText, vbCr) > 0 Then
+            CellText = """" & Replace(CellText, """", """""") & """"
+        End If
+    ElseIf IsNumeric(v) And VarType(v) <> vbBoolean Then
+        CellText = Trim$(Str$(v))
+    Else
+        ' An error value (#N/A) or TRUE/FALSE: as the sheet shows it, for the
+        ' reader to name.
+        CellText = """" & Replace(CStr(v), """", """""") & """"
     End If
 End Function
 
-' A count the DLL can take: a whole number from 0 to the largest Long.
-Private Function IsCount(ByVal v As Variant) As Boolean
-    IsCount = False
-    If IsEmpty(v) Or VarType(v) = vbBoolean Or Not IsNumeric(v) Then Exit Function
-    Dim d As Double
-    d = CDbl(v)
-    If d < 0 Or d > 2147483647# Or d <> Int(d) Then Exit Function
-    IsCount = True
+' The sheet "<sheet> results", emptied, or made after SHEET.
+Private Function ResultsSheet(ByVal sheet As Worksheet) As Worksheet
+    Dim title As String
+    title = Left$(sheet.name & " results", 31)
+    On Error Resume Next
+    Set ResultsSheet = sheet.Parent.Worksheets(title)
+    On Error GoTo 0
+    If ResultsSheet Is Nothing Then
+        Set ResultsSheet = sheet.Parent.Worksheets.Add(After:=sheet)
+        ResultsSheet.name = title
+    Else
+        ResultsSheet.Cells.Clear
+    End If
 End Function
 
-Private Function StatusText(ByVal IFAIL As Long) As String
-    Select Case IFAIL
-        Case 0: StatusText = "converged"
-        Case 1: StatusText = "invalid arguments: check the bounds (lower below upper) and starts"
-        Case 2: StatusText = "evaluation budget ran out: estimates are the best found"
-        Case 3: StatusText = "very probably a minimum, not to full accuracy"
-        Case 4: StatusText = "the likelihood is not finite at the start: change the starts"
-        Case Else: StatusText = "status " & IFAIL
+' One row per zone: its name and sheet row, then for each quantity its
+' estimate, standard error (parameters only) and interval, the verdict,
+' the warnings and the fit's status; the reader's notes (rows left out as
+' totals) below. Each number is the DLL's, shown to the digits the
+' command prints.
+Private Sub WriteResults(ByVal fit As Variant, ByVal results As Worksheet)
+    Dim zones As Long, z As Long, q As Long, c As Long, part As Variant, v As Double
+    Dim decimals(0 To QUANTITIES - 1) As Long
+    results.Cells(1, 1).Value = "zone"
+    results.Cells(1, 2).Value = "row"
+    c = 3
+    For q = 0 To QUANTITIES - 1
+        decimals(q) = dogpop_sheet_quantity_decimals(q)
+        For Each part In QuantityParts(q)
+            results.Cells(1, c).Value = ColumnTitle(q, CLng(part))
+            c = c + 1
+        Next part
+    Next q
+    results.Cells(1, c).Value = "coverage against target"
+    results.Cells(1, c + 1).Value = "warnings"
+    results.Cells(1, c + 2).Value = "status"
+    results.Cells(1, c + 3).Value = "own settings"
+    results.Rows(1).Font.Bold = True
+
+    zones = dogpop_sheet_zone_count(fit)
+    For z = 0 To zones - 1
+        results.Cells(2 + z, 1).NumberFormat = "@"
+        results.Cells(2 + z, 1).Value = ZoneText(fit, z, ZONE_NAME)
+        results.Cells(2 + z, 2).Value = dogpop_sheet_zone_line(fit, z)
+        c = 3
+        For q = 0 To QUANTITIES - 1
+            For Each part In QuantityParts(q)
+                If dogpop_sheet_value(fit, z, q, CLng(part), v) <> 0 Then
+                    results.Cells(2 + z, c).Value = v
+                    results.Cells(2 + z, c).NumberFormat = NumberFormatOf(decimals(q))
+                End If
+                c = c + 1
+            Next part
+        Next q
+        results.Cells(2 + z, c).Value = ZoneText(fit, z, ZONE_VERDICT)
+        results.Cells(2 + z, c + 1).Value = ZoneText(fit, z, ZONE_WARNINGS)
+        results.Cells(2 + z, c + 2).Value = ZoneText(fit, z, ZONE_STATUS)
+        results.Cells(2 + z, c + 3).Value = ZoneText(fit, z, ZONE_OWN_SETTINGS)
+    Next z
+    Dim notes As String
+    notes = Answer(fit, 0, 0, "notes")
+    If notes <> "" Then results.Cells(zones + 3, 1).Value = notes
+    results.Columns(1).AutoFit
+End Sub
+
+' Why the fit was refused, one reason a row, and the first few in a box.
+Private Sub WriteProblems(ByVal fit As Variant, ByVal results As Worksheet)
+    Dim count As Long, i As Long, shown As String
+    count = dogpop_sheet_problem_count(fit)
+    results.Cells(1, 1).Value = "The zones were not fitted:"
+    results.Cells(1, 1).Font.Bold = True
+    For i = 0 To count - 1
+        results.Cells(2 + i, 1).NumberFormat = "@"
+        results.Cells(2 + i, 1).Value = Answer(fit, i, 0, "problem")
+        If i < REASONS_SHOWN Then shown = shown & results.Cells(2 + i, 1).Value & vbLf
+    Next i
+    If count > REASONS_SHOWN Then shown = shown & "... and " & (count - REASONS_SHOWN) & " more"
+    MsgBox shown, vbExclamation, "dogpop: the zones were not fitted"
+End Sub
+
+' The parts a quantity has: derived quantities have no standard error.
+Private Function QuantityParts(ByVal q As Long) As Variant
+    If q < PARAMETERS Then
+        QuantityParts = Array(PART_ESTIMATE, PART_SE, PART_LOWER, PART_UPPER)
+    Else
+        QuantityParts = Array(PART_ESTIMATE, PART_LOWER, PART_UPPER)
+    End If
+End Function
+
+' "TDOG (dogs)", "TDOG SE", "TDOG lower", "TDOG upper".
+Private Function ColumnTitle(ByVal q As Long, ByVal part As Long) As String
+    Dim name As String, unit As String
+    name = Answer(0, q, QUANTITY_NAME, "quantity")
+    unit = Answer(0, q, QUANTITY_UNIT, "quantity")
+    Select Case part
+        Case PART_ESTIMATE
+            ColumnTitle = name
+            If unit <> "" Then ColumnTitle = name & " (" & unit & ")"
+        Case PART_SE: ColumnTitle = name & " SE"
+        Case PART_LOWER: ColumnTitle = name & " lower"
+        Case Else: ColumnTitle = name & " upper"
     End Select
+End Function
+
+Private Function NumberFormatOf(ByVal decimals As Long) As String
+    If decimals <= 0 Then
+        NumberFormatOf = "0"
+    Else
+        NumberFormatOf = "0." & String$(decimals, "0")
+    End If
+End Function
+
+Private Function ZoneText(ByVal fit As Variant, ByVal z As Long, ByVal which As Long) As String
+    ZoneText = Answer(fit, z, which, "zone")
+End Function
+
+' A text the DLL writes into a String made for it, asked for again with room
+' enough when the first guess was short. KIND says which routine answers.
+Private Function Answer(ByVal fit As Variant, ByVal index As Long, ByVal which As Long, _
+                        ByVal kind As String) As String
+    Dim buffer As String, capacity As Long, length As Long
+    capacity = FIRST_BUFFER
+    Do
+        buffer = String$(capacity, vbNullChar)
+        Select Case kind
+            Case "problem": length = dogpop_sheet_problem(fit, index, StrPtr(buffer), capacity)
+            Case "notes": length = dogpop_sheet_notes(fit, StrPtr(buffer), capacity)
+            Case "zone"
+                length = dogpop_sheet_zone_text(fit, index, which, StrPtr(buffer), capacity)
+            Case Else
+                length = dogpop_sheet_quantity_text(index, which, StrPtr(buffer), capacity)
+        End Select
+        If length <= capacity Then Exit Do
+        capacity = length
+    Loop
+    Answer = Left$(buffer, length)
 End Function

@@ -1,5 +1,6 @@
-"""The VBA module declares the DLL's routines as exports/dogpop.h does, for
-every Office; and the check finds each way the two can drift apart.
+"""The VBA module declares the DLLs' routines as their headers do
+(exports/dogpop.h, analysis/include/dogpop_spreadsheet.h), for every
+Office; and the check finds each way the two can drift apart.
 
     python3 -m unittest vba_declares_test   (from windows/, or via CTest)
 """
@@ -17,7 +18,8 @@ def read(path, encoding="utf-8"):
         return f.read()
 
 
-HEADER = read("exports/dogpop.h")
+HEADERS = vba_declares.read_headers()
+HEADER = HEADERS["dogpop.dll"]
 MODULE = read("windows/dogpop.bas", encoding="ascii")
 
 # A change to the module and what the check says of it.
@@ -52,12 +54,32 @@ DRIFTS = [
     ("PtrSafe in the branch for older Office",
      ("Public Declare Sub FUNCT1", "Public Declare PtrSafe Sub FUNCT1"),
      "FUNCT1: PtrSafe is unknown before VBA7"),
+    # The spreadsheet entry points take most arguments by value.
+    ("a text as ByVal String, which VBA converts to the Windows code page",
+     ("ByVal text As LongPtr, ByVal length", "ByVal text As String, ByVal length"),
+     "dogpop_sheet_fit: argument 1 text is uint16_t in dogpop_spreadsheet.h: As LongPtr, "
+     "not As String"),
+    ("the handle by reference, VBA's default",
+     ("(ByVal sheet As LongPtr)\n", "(sheet As LongPtr)\n"),
+     "dogpop_sheet_free: argument 1 sheet must be ByVal"),
+    ("the value written back by value",
+     ("ByRef value As Double", "ByVal value As Double"),
+     "dogpop_sheet_value: argument 5 value must be ByRef"),
+    ("the handle as a Long in 64-bit Office",
+     (") As LongPtr\nPublic Declare PtrSafe Sub dogpop_sheet_free",
+      ") As Long\nPublic Declare PtrSafe Sub dogpop_sheet_free"),
+     "dogpop_sheet_fit: returns a dogpop_sheet: Function ... As LongPtr"),
+    ("LongPtr before VBA7, which does not know it",
+     ('Declare Sub dogpop_sheet_free Lib "dogpop_analysis.dll" (ByVal sheet As Long)',
+      'Declare Sub dogpop_sheet_free Lib "dogpop_analysis.dll" (ByVal sheet As LongPtr)'),
+     "dogpop_sheet_free: argument 1 sheet is dogpop_sheet in dogpop_spreadsheet.h: As Long, "
+     "not As LongPtr"),
 ]
 
 
 class DeclaresMatchHeader(unittest.TestCase):
     def test_module_declares_every_routine_for_every_office(self):
-        self.assertEqual(vba_declares.check_module(HEADER, MODULE), [])
+        self.assertEqual(vba_declares.check_module(HEADERS, MODULE), [])
 
     def test_header_routines_are_read_whole(self):
         routines = vba_declares.header_routines(HEADER)
@@ -65,6 +87,22 @@ class DeclaresMatchHeader(unittest.TestCase):
         self.assertEqual([len(routines[n][1]) for n in ("LOGMULTI", "LOGLIK", "N_E04JYF")],
                          [3, 17, 13])
         self.assertEqual(routines["FUNCT1"][0], "void")
+        sheet = vba_declares.dll_routines("dogpop_analysis.dll", HEADERS["dogpop_analysis.dll"])
+        self.assertEqual(len(sheet), 12)
+        self.assertEqual(sheet["dogpop_sheet_fit"],
+                         ("dogpop_sheet*", [("const uint16_t*", "text"), ("int32_t", "length"),
+                                            ("const uint16_t*", "name"), ("int32_t", "name_length"),
+                                            ("int32_t", "flags"), ("double", "coverage_target"),
+                                            ("double", "level")]))
+        self.assertEqual(sheet["dogpop_sheet_interface_version"], ("int32_t", []))
+
+    def test_module_holds_the_declare_lines_the_header_gives(self):
+        # The spreadsheet entry points' lines are written from the header, so
+        # a changed header is a changed module, in both branches.
+        routines = vba_declares.dll_routines("dogpop_analysis.dll", HEADERS["dogpop_analysis.dll"])
+        for vba7 in (True, False):
+            for statement in vba_declares.declare_lines("dogpop_analysis.dll", routines, vba7):
+                self.assertIn(statement, MODULE.replace("\r\n", "\n"))
 
     def test_each_drift_is_caught(self):
         for what, (old, new), expected in DRIFTS:
@@ -72,7 +110,7 @@ class DeclaresMatchHeader(unittest.TestCase):
                 # The first occurrence: the branch for Office 2010 and later
                 # where the text is in both.
                 self.assertIn(old, MODULE)
-                problems = vba_declares.check_module(HEADER, MODULE.replace(old, new, 1))
+                problems = vba_declares.check_module(HEADERS, MODULE.replace(old, new, 1))
                 self.assertTrue(any(expected in p for p in problems),
                                 "%r not among %r" % (expected, problems))
 
@@ -82,7 +120,7 @@ class DeclaresMatchHeader(unittest.TestCase):
         start = MODULE.index("#If VBA7 Then")
         end = MODULE.index("#End If", start) + len("#End If")
         old_branch = MODULE[MODULE.index("#Else", start) + len("#Else"):end - len("#End If")]
-        problems = vba_declares.check_module(HEADER, MODULE[:start] + old_branch + MODULE[end:])
+        problems = vba_declares.check_module(HEADERS, MODULE[:start] + old_branch + MODULE[end:])
         self.assertTrue(any("VBA7 needs Declare PtrSafe" in p for p in problems))
 
     def test_module_is_plain_ascii_with_its_name(self):

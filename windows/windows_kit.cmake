@@ -2,7 +2,8 @@
 # build folder: dogpop-VERSION-win64.zip (or -win32.zip) with dogpop.html
 # (the page that fits and plans in a browser, made by scripts/build-web.sh
 # and named by DOGPOP_WEB_PAGE), the DLL, the command where it is built, the
-# header, the VBA module, the example survey files and README-windows.txt,
+# header, the VBA module, the example survey files and README-windows.txt
+# (which says so when the page is missing),
 # all in one folder dogpop-VERSION-win64.
 #
 # DOGPOP_WINDOWS_KIT_BINARIES lists our targets that go in beside each
@@ -35,6 +36,16 @@ install(TARGETS ${DOGPOP_WINDOWS_KIT_BINARIES}
   RUNTIME DESTINATION . COMPONENT windows_kit
   PUBLIC_HEADER DESTINATION . COMPONENT windows_kit)
 
+set(DOGPOP_WEB_PAGE "" CACHE FILEPATH "dogpop.html for the zip (scripts/build-web.sh makes it)")
+# A kit without the page says so where its README starts with the page
+# (in Windows line ends: configure_file leaves a value's own as they are).
+set(page_missing_note "")
+if(NOT DOGPOP_WEB_PAGE)
+  string(CONCAT page_missing_note
+    "\r\nThis kit was built without dogpop.html: the page described below is\r\n"
+    "missing: fit in Excel (below), or with dogpop.exe in the 64-bit zip.\r\n")
+endif()
+
 # The text files with Windows line ends: the VBA editor imports a module
 # only with CRLF, and older Notepads show LF files as one line.
 foreach(text_file dogpop.bas README-windows.txt)
@@ -42,7 +53,6 @@ foreach(text_file dogpop.bas README-windows.txt)
                  ${CMAKE_CURRENT_BINARY_DIR}/kit/${text_file} @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kit/${text_file} DESTINATION . COMPONENT windows_kit)
 endforeach()
-set(DOGPOP_WEB_PAGE "" CACHE FILEPATH "dogpop.html for the zip (scripts/build-web.sh makes it)")
 if(DOGPOP_WEB_PAGE)
   install(FILES ${DOGPOP_WEB_PAGE} DESTINATION . COMPONENT windows_kit)
 else()
