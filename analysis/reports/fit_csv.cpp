@@ -6,6 +6,7 @@
 
 #include "dogpop_analysis.h"
 #include "dogpop_reports/fit_reports.h"
+#include "dogpop_text/number_text.h"
 #include "analysis/reports/interval_ends.h"
 
 namespace dogpop_cli {
@@ -55,14 +56,7 @@ class Cells {
   // With `decimals` digits after the mark; without, the ten significant
   // digits of a number no error bounds (a log-likelihood, a p-value).
   std::string number(double v, int decimals = -1) const {
-    char buf[64];
-    if (decimals < 0) {
-      std::snprintf(buf, sizeof buf, "%.10g", v);
-    } else {
-      if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0;  // no "-0"
-      std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    }
-    std::string out = buf;
+    std::string out = decimals < 0 ? dogpop_text::significant(v, 10) : dogpop_text::fixed(v, decimals);
     if (decimal_comma_) std::replace(out.begin(), out.end(), '.', ',');
     return out;
   }

@@ -1,7 +1,8 @@
-#include <cstdio>
 #include <string>
 
 #include "dogpop_reports/printable_text.h"
+#include "dogpop_text/number_text.h"
+#include "dogpop_text/text_table.h"
 #include "dogpop_reports/fit_reports.h"
 #include "analysis/reports/interval_ends.h"
 #include "analysis/reports/interval_level.h"
@@ -10,21 +11,11 @@
 namespace dogpop_cli {
 namespace {
 
-std::string fmt(const char* format, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, v);
-  return buf;
-}
+using dogpop_text::fixed;
+using dogpop_text::significant;
 
 std::string pad(const std::string& s, size_t width, bool right = true) {
-  if (s.size() >= width) return s;
-  return right ? std::string(width - s.size(), ' ') + s : s + std::string(width - s.size(), ' ');
-}
-
-std::string fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  return right ? dogpop_text::align_right(s, width) : dogpop_text::align_left(s, width);
 }
 
 std::string interval_text(const Interval& in, int decimals) {
@@ -39,15 +30,15 @@ std::string label_with_unit(const dogpop_quantity& q) {
 
 
 std::string corrections_text(const ZoneResult& r) {
-  return "known corrections: mark retention " + fmt("%g", r.mark_retention) +
-         "%, marked sighting ratio " + fmt("%g", r.marked_sighting_ratio);
+  return "known corrections: mark retention " + significant(r.mark_retention) +
+         "%, marked sighting ratio " + significant(r.marked_sighting_ratio);
 }
 
 // The check's figures, then its sentence.
 std::string street_fit_text(const ZoneResult& r) {
   const std::optional<GoodnessOfFit>& g = r.goodness_of_fit;
   if (!g) return r.goodness_of_fit_text;
-  return "D = " + fmt("%.2f", g->statistic) + " on " + std::to_string(g->df) + " df (" + g->method +
+  return "D = " + fixed(g->statistic, 2) + " on " + std::to_string(g->df) + " df (" + g->method +
          "); " + r.goodness_of_fit_text;
 }
 
@@ -58,11 +49,11 @@ std::string table_zone(const ZoneResult& r) {
   // A name with a line break or an escape sequence must not forge a line.
   out += "Zone \"" + escape_control_characters(r.zone) + "\" (line " + std::to_string(r.line) + "): " + r.status + "\n";
   if (r.fitted) {
-    out += "  log-likelihood " + fmt("%.4f", r.loglik) + "   AIC " + fmt("%.2f", r.aic) + "   " +
+    out += "  log-likelihood " + fixed(r.loglik, 4) + "   AIC " + fixed(r.aic, 2) + "   " +
            std::to_string(r.estimated) + " estimated   " + std::to_string(r.evaluations) +
            " evaluations (" + std::to_string(r.interval_evaluations) + " more for intervals)\n";
   } else {
-    out += "  log-likelihood " + fmt("%.4f", r.loglik) + "\n";
+    out += "  log-likelihood " + fixed(r.loglik, 4) + "\n";
   }
   if (r.interval_kind == IntervalKind::kCalibrated) {
     out += "  calibrated intervals: seed " + std::to_string(r.seed) + ", " +

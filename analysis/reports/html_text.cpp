@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dogpop_reports/printable_text.h"
+#include "dogpop_text/number_text.h"
 
 namespace dogpop_cli::report {
 
@@ -26,19 +27,11 @@ std::string escape_html(std::string_view raw) {
 std::string user_text(std::string_view text) { return "<bdi>" + escape_html(text) + "</bdi>"; }
 
 std::string fixed_text(double value, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  std::string s = buf;
-  // Rounding can leave "-0.0", which reads as a sign the value does not have.
-  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  std::string s = dogpop_text::fixed(value, decimals);
   if (s[0] == '-') s.replace(0, 1, "\u2212");
   return s;
 }
 
-std::string exact_text(double value) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", value);
-  return buf;
-}
+std::string exact_text(double value) { return dogpop_text::exact(value); }
 
 }  // namespace dogpop_cli::report

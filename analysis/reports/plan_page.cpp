@@ -12,6 +12,7 @@
 #include "analysis/reports/html_parts.h"
 #include "analysis/reports/html_text.h"
 #include "dogpop_reports/version.h"
+#include "dogpop_text/number_text.h"
 
 namespace dogpop_cli {
 namespace {
@@ -54,11 +55,7 @@ constexpr double kMarkerSize = 4;
 // Whole numbers without decimals (20%, cost 116), anything else to hundredths.
 int decimals_of(double v) { return v == std::floor(v) ? 0 : 2; }
 
-std::string plain(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
+std::string plain(double v) { return dogpop_text::significant(v); }
 
 const QuantitySummary& total_dogs(const DesignSummary& d) { return d.quantity[kPlanTotalDogs]; }
 

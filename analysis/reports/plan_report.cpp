@@ -10,70 +10,24 @@
 
 #include "analysis/zone_result_from_c.h"
 #include "dogpop_reports/printable_text.h"
-#include "dogpop_text/hidden_characters.h"
+#include "dogpop_text/number_text.h"
+#include "dogpop_text/text_table.h"
 
 namespace dogpop_cli {
 namespace {
 
 using nlohmann::json;
 
-std::string fmt(const char* format, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, v);
-  return buf;
+using dogpop_text::significant;
+using dogpop_text::text_table;
+using dogpop_text::TextColumn;
+
+// A design's figure to `decimals` digits, "-" where the design gave none.
+std::string shown(const std::optional<double>& v, int decimals) {
+  return v ? dogpop_text::fixed(*v, decimals) : "-";
 }
-
-std::string fmt(const char* format, const std::optional<double>& v) {
-  return v ? fmt(format, *v) : "-";
-}
-
-// Padded by the columns a terminal shows, not by bytes: a currency such as
-// "€" takes one column and three bytes.
-std::string pad(const std::string& s, size_t width, bool left_aligned = false) {
-  const size_t shown = dogpop_analysis::display_width(s);
-  if (shown >= width) return s;
-  const std::string fill(width - shown, ' ');
-  return left_aligned ? s + fill : fill + s;
-}
-
-// A table for a terminal: each column headed by up to three lines and as
-// wide as its widest entry, two spaces apart, right-aligned (numbers line up
-// on their last digit) unless it holds words.
-struct TextColumn {
-  std::vector<std::string> title;  // top line first
-  std::vector<std::string> cells;  // one per row
-  bool words = false;              // left-aligned
-};
-
-std::string text_table(const std::vector<TextColumn>& columns) {
-  std::vector<size_t> width;
-  size_t title_lines = 0, rows = 0;
-  for (const TextColumn& c : columns) {
-    size_t w = 0;
-    for (const std::string& t : c.title) w = std::max(w, dogpop_analysis::display_width(t));
-    for (const std::string& t : c.cells) w = std::max(w, dogpop_analysis::display_width(t));
-    width.push_back(w);
-    title_lines = std::max(title_lines, c.title.size());
-    rows = std::max(rows, c.cells.size());
-  }
-  auto line = [&](const std::function<std::string(const TextColumn&)>& text) {
-    std::string out;
-    for (size_t i = 0; i < columns.size(); ++i) {
-      const std::string t = text(columns[i]);
-      out += (i ? "  " : "") +
-             pad(t, width[i], columns[i].words);
-    }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out + "\n";
-  };
-  std::string out;
-  for (size_t l = 0; l < title_lines; ++l) {
-    out += line([&](const TextColumn& c) { return l < c.title.size() ? c.title[l] : ""; });
-  }
-  for (size_t r = 0; r < rows; ++r) {
-    out += line([&](const TextColumn& c) { return r < c.cells.size() ? c.cells[r] : ""; });
-  }
-  return out;
+std::string signed_shown(const std::optional<double>& v, int decimals) {
+  return v ? dogpop_text::signed_fixed(*v, decimals) : "-";
 }
 
 // Whole numbers as integers (20, not 20.0), anything else as it is.
@@ -98,17 +52,17 @@ std::string currency_of(const PlanDesign& p) {
 }
 
 std::string cost_text(const PlanDesign& p, const std::optional<double>& cost) {
-  return cost ? fmt("%g", *cost) + currency_of(p) : "-";
+  return cost ? significant(*cost) + currency_of(p) : "-";
 }
 
 std::string holding_text(const QuantitySummary& s) {
   if (!s.coverage_percent) return "-";
-  return fmt("%.1f", *s.coverage_percent) + " +- " + fmt("%.1f", *s.coverage_se_percent);
+  return shown(*s.coverage_percent, 1) + " +- " + shown(*s.coverage_se_percent, 1);
 }
 
 std::string range_text(const QuantitySummary& s) {
   if (!s.median_width_low_percent) return "-";
-  return fmt("%.1f", *s.median_width_low_percent) + "-" + fmt("%.1f", *s.median_width_high_percent);
+  return shown(*s.median_width_low_percent, 1) + "-" + shown(*s.median_width_high_percent, 1);
 }
 
 std::string verdict_text(const DesignSummary& d) {
@@ -129,24 +83,24 @@ std::string header(const PlanReport& r) {
                     std::to_string(p.replicates) + " replicates (seed " +
                     std::to_string(p.seed) + "); " + roaming_words(p.roaming) + "\n";
   out += "Population: TDOG " + std::to_string(t.tdog) + ", SDOG " + std::to_string(t.sdog) +
-         " (total " + fmt("%.0f", r.truth[kPlanTotalDogs]) + "), " +
+         " (total " + shown(r.truth[kPlanTotalDogs], 0) + "), " +
          std::to_string(dogpop_marked_dogs(&t)) + " marked (" +
-         fmt("%g", t.marked_percent) + "% of compound dogs), CUM " + fmt("%g", t.cum) + "%, CM " +
-         fmt("%g", t.cm) + "%, UOV " + fmt("%g", t.uov) + "%, PSEEN " + fmt("%g", t.pseen) + "%";
-  if (p.dogs_per_compound) out += ", " + fmt("%g", *p.dogs_per_compound) + " dogs per compound";
+         significant(t.marked_percent) + "% of compound dogs), CUM " + significant(t.cum) + "%, CM " +
+         significant(t.cm) + "%, UOV " + significant(t.uov) + "%, PSEEN " + significant(t.pseen) + "%";
+  if (p.dogs_per_compound) out += ", " + significant(*p.dogs_per_compound) + " dogs per compound";
   const IntervalKind kind = plan_interval_kind(r.plan);
   out += "\nIntervals: " + interval_heading(kind) + "s, as `dogpop fit --intervals " +
          interval_kind_name(kind) + "` gives them";
   out += "\nTarget: ";
   if (p.target_width_percent) {
-    out += "median 95% interval of total dogs at most " + fmt("%g", *p.target_width_percent) +
+    out += "median 95% interval of total dogs at most " + significant(*p.target_width_percent) +
            "% of the truth wide, ";
   } else {
     out += "no width given; ";
   }
   out += "intervals of total dogs holding the truth in at least " +
-         fmt("%g", kCoverageFloorPercent) + "% and usable in at least " +
-         fmt("%g", kMinUsablePercent) + "% of replicates\n";
+         significant(kCoverageFloorPercent) + "% and usable in at least " +
+         significant(kMinUsablePercent) + "% of replicates\n";
   if (p.costs) {
     out += "Costs: " + cost_text(p, p.costs->street_survey) + " per street survey, " +
            cost_text(p, p.costs->compound_survey_percent) +
@@ -158,21 +112,21 @@ std::string header(const PlanReport& r) {
 // What a design gives, one line per quantity, for the answer at the top.
 std::string design_detail(const PlanReport& r, const DesignSummary& d) {
   const QuantitySummary& total = d.quantity[kPlanTotalDogs];
-  std::string out = "  usable: total dogs' interval in " + fmt("%.1f", total.usable_percent) +
+  std::string out = "  usable: total dogs' interval in " + shown(total.usable_percent, 1) +
                     "% of replicates (" +
                     std::to_string(std::llround(total.usable_percent * d.replicates / 100)) +
                     " of " + std::to_string(d.replicates) + ")\n";
   for (int q : {kPlanTotalDogs, kPlanTdog, kPlanSdog}) {
     const QuantitySummary& s = d.quantity[q];
     out += "  " + quantity_label(q) + ": median " + interval_heading(plan_interval_kind(r.plan)) + " " +
-           fmt("%.1f", s.median_width_percent) +
+           shown(s.median_width_percent, 1) +
            "% of the truth wide";
     if (s.median_width_low_percent) out += " (Monte Carlo range " + range_text(s) + "%)";
     out += ", intervals holding the truth " + holding_text(s) + "% of replicates\n";
   }
   if (d.borderline) {
     out += "  Borderline: total dogs' median width is within Monte Carlo error of the " +
-           fmt("%g", *r.plan.target_width_percent) + "% target; " + settle_words(d) + ".\n";
+           significant(*r.plan.target_width_percent) + "% target; " + settle_words(d) + ".\n";
   }
   return out;
 }
@@ -223,15 +177,15 @@ std::string format_plan_table(const PlanReport& r) {
     return c;
   };
   auto streets = [](const DesignSummary& d) { return std::to_string(d.street_surveys); };
-  auto share = [](const DesignSummary& d) { return fmt("%g", d.compound_survey_percent); };
+  auto share = [](const DesignSummary& d) { return significant(d.compound_survey_percent); };
   // The columns every quantity's table has, after the design.
   auto quantity_columns = [&](int q, std::vector<TextColumn>* c) {
     auto of = [q](const DesignSummary& d) -> const QuantitySummary& { return d.quantity[q]; };
-    const char* value = is_count(q) ? "%.0f" : "%.2f";
-    c->push_back(column({"usable", "%"}, [&](const DesignSummary& d) { return fmt("%.1f", of(d).usable_percent); }));
-    c->push_back(column({"median"}, [&](const DesignSummary& d) { return fmt(value, of(d).median_estimate); }));
-    c->push_back(column({"bias %"}, [&](const DesignSummary& d) { return fmt("%+.1f", of(d).bias_percent); }));
-    c->push_back(column({"width %"}, [&](const DesignSummary& d) { return fmt("%.1f", of(d).median_width_percent); }));
+    const int decimals = is_count(q) ? 0 : 2;
+    c->push_back(column({"usable", "%"}, [&](const DesignSummary& d) { return shown(of(d).usable_percent, 1); }));
+    c->push_back(column({"median"}, [&](const DesignSummary& d) { return shown(of(d).median_estimate, decimals); }));
+    c->push_back(column({"bias %"}, [&](const DesignSummary& d) { return signed_shown(of(d).bias_percent, 1); }));
+    c->push_back(column({"width %"}, [&](const DesignSummary& d) { return shown(of(d).median_width_percent, 1); }));
     c->push_back(column({"MC range", "%"}, [&](const DesignSummary& d) { return range_text(of(d)); }));
     c->push_back(column({"holding the", "truth %", "(+- MC se)"},
                         [&](const DesignSummary& d) { return holding_text(of(d)); }));
@@ -240,7 +194,7 @@ std::string format_plan_table(const PlanReport& r) {
                                   column({"compound", "survey %"}, share)};
   if (r.plan.dogs_per_compound) {
     main.push_back(column({"compounds", "to visit"},
-                          [](const DesignSummary& d) { return fmt("%.0f", d.compounds_to_visit); }));
+                          [](const DesignSummary& d) { return shown(d.compounds_to_visit, 0); }));
   }
   if (r.plan.costs) {
     main.push_back(column({"cost"}, [&](const DesignSummary& d) { return cost_text(r.plan, d.cost); }));
@@ -248,14 +202,14 @@ std::string format_plan_table(const PlanReport& r) {
   quantity_columns(kPlanTotalDogs, &main);
   main.push_back(column({"meets", "target"}, verdict_text));
   main.back().words = true;
-  out += "Designs, by total dogs (truth " + fmt("%.0f", r.truth[kPlanTotalDogs]) + ")\n" +
+  out += "Designs, by total dogs (truth " + shown(r.truth[kPlanTotalDogs], 0) + ")\n" +
          text_table(main);
   for (int q = 0; q < kPlanQuantityCount; ++q) {
     if (q == kPlanTotalDogs) continue;
     std::vector<TextColumn> c = {column({"street", "surveys"}, streets),
                                  column({"compound", "survey %"}, share)};
     quantity_columns(q, &c);
-    out += "\n" + quantity_label(q) + ", truth " + fmt(is_count(q) ? "%.0f" : "%.2f", r.truth[q]) +
+    out += "\n" + quantity_label(q) + ", truth " + shown(r.truth[q], is_count(q) ? 0 : 2) +
            "\n" + text_table(c);
   }
   std::string flags;
@@ -325,7 +279,7 @@ std::string format_plan_json(const PlanReport& r) {
 }
 
 std::string format_plan_csv(const PlanReport& r) {
-  auto num = [](const std::optional<double>& v) { return v ? fmt("%.10g", *v) : std::string(); };
+  auto num = [](const std::optional<double>& v) { return v ? significant(*v, 10) : std::string(); };
   auto cell = [](const std::string& s) {
     if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
     std::string out = "\"";
@@ -349,7 +303,7 @@ std::string format_plan_csv(const PlanReport& r) {
   const std::string kind = interval_kind_name(plan_interval_kind(r.plan));
   for (size_t i = 0; i < r.designs.size(); ++i) {
     const DesignSummary& d = r.designs[i];
-    out += std::to_string(d.street_surveys) + "," + fmt("%.10g", d.compound_survey_percent) + "," +
+    out += std::to_string(d.street_surveys) + "," + significant(d.compound_survey_percent, 10) + "," +
            num(d.compounds_to_visit) + "," + std::to_string(d.replicates) + "," +
            std::to_string(d.usable) + "," + std::to_string(d.not_identified) + "," +
            std::to_string(d.not_converged);

@@ -4,16 +4,13 @@
 #include <cstdio>
 
 #include "analysis/reports/html_text.h"
+#include "dogpop_text/number_text.h"
 
 namespace dogpop_cli::report {
 namespace {
 
 // Coordinates to a tenth of a unit: finer than any screen or printer shows.
-std::string n(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", std::abs(v) < 0.05 ? 0.0 : v);
-  return buf;
-}
+std::string n(double v) { return dogpop_text::fixed(v, 1); }
 
 const char* dash_array(Dash d) {
   switch (d) {

@@ -4,15 +4,12 @@
 #include <cstdio>
 
 #include "analysis/reports/interval_level.h"
+#include "dogpop_text/number_text.h"
 
 namespace dogpop_cli::report {
 namespace {
 
-std::string fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v) < 0.5e-9 ? 0.0 : v);
-  return buf;
-}
+using dogpop_text::fixed;
 
 // Coverage to a tenth of a point: the precision a verdict needs.
 constexpr int kPointDecimals = 1;

@@ -9,6 +9,7 @@
 #include "analysis/reports/html_text.h"
 #include "analysis/reports/interval_level.h"
 #include "analysis/reports/target_verdict_text.h"
+#include "dogpop_text/number_text.h"
 
 namespace dogpop_cli::report {
 namespace {
@@ -273,10 +274,9 @@ std::string zone_section(const ZoneResult& z, size_t index, bool light) {
   if (!fixed.empty()) out += notice("Held fixed by the user, not estimated: " + fixed + ".");
   out += "<p class=\"verdict\"><b>Coverage:</b> " + escape_html(target_verdict_text(z)) + ".</p>\n";
   if (z.mark_retention != 100 || z.marked_sighting_ratio != 1) {
-    char corrections[128];
-    std::snprintf(corrections, sizeof corrections,
-                  "mark retention %g%%, marked sighting ratio %g (given as known)", z.mark_retention,
-                  z.marked_sighting_ratio);
+    const std::string corrections = "mark retention " + dogpop_text::significant(z.mark_retention) +
+                                    "%, marked sighting ratio " +
+                                    dogpop_text::significant(z.marked_sighting_ratio) + " (given as known)";
     out += "<p class=\"corrections\"><b>Corrections:</b> " + escape_html(corrections) + ".</p>\n";
   }
   if (!z.own_settings.empty()) {

@@ -5,6 +5,7 @@
 
 #include "analysis/coverage_target.h"
 #include "analysis/zone_result.h"
+#include "dogpop_text/number_text.h"
 
 #include <cstdio>
 #include <string>
@@ -85,9 +86,7 @@ inline std::string run_interval_kind(const std::vector<ZoneResult>& zones) {
 // "95%", "90%", "99.5%": the level in percent with the digits it has (the
 // highest level allowed has four).
 inline std::string level_percent(double level) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.4g%%", 100.0 * level);
-  return buf;
+  return dogpop_text::significant(100.0 * level, 4) + "%";
 }
 
 // "95% profile interval", "90% profile interval", "95% calibrated
