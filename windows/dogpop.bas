@@ -141,24 +141,24 @@ Private Const DLLS_WANTED As String = "the 64-bit DLLs (dogpop-...-win64.zip)"
 Private Const DLLS_WANTED As String = "the 32-bit DLLs (dogpop-...-win32.zip)"
 #End If
 
-' The spreadsheet interface this module is written for: the DLL must say the same.
-Private Const SHEET_INTERFACE As Long = 1
-' The quantities of a zone (TDOG .. PSEEN, then total dogs .. dogs still to
-' vaccinate), the parts of each, and the texts, as dogpop_spreadsheet.h
-' numbers them.
-Private Const QUANTITIES As Long = 11
-Private Const PARAMETERS As Long = 6
-Private Const PART_ESTIMATE As Long = 0
-Private Const PART_SE As Long = 1
-Private Const PART_LOWER As Long = 2
-Private Const PART_UPPER As Long = 3
-Private Const QUANTITY_NAME As Long = 0
-Private Const QUANTITY_UNIT As Long = 2
-Private Const ZONE_NAME As Long = 0
-Private Const ZONE_VERDICT As Long = 1
-Private Const ZONE_STATUS As Long = 2
-Private Const ZONE_WARNINGS As Long = 3
-Private Const ZONE_OWN_SETTINGS As Long = 4
+' The constants of dogpop_spreadsheet.h under its names (vba_declares.py
+' holds them to it): the interface this module is written for, which the
+' DLL must say too; the quantities of a zone (TDOG .. PSEEN, then total
+' dogs .. dogs still to vaccinate); the parts of each; the texts.
+Private Const DOGPOP_SHEET_INTERFACE_VERSION As Long = 1
+Private Const DOGPOP_SHEET_QUANTITY_COUNT As Long = 11
+Private Const DOGPOP_PARAMETER_COUNT As Long = 6
+Private Const DOGPOP_SHEET_ESTIMATE As Long = 0
+Private Const DOGPOP_SHEET_SE As Long = 1
+Private Const DOGPOP_SHEET_LOWER As Long = 2
+Private Const DOGPOP_SHEET_UPPER As Long = 3
+Private Const DOGPOP_SHEET_NAME As Long = 0
+Private Const DOGPOP_SHEET_UNIT As Long = 2
+Private Const DOGPOP_SHEET_ZONE_NAME As Long = 0
+Private Const DOGPOP_SHEET_VERDICT As Long = 1
+Private Const DOGPOP_SHEET_STATUS As Long = 2
+Private Const DOGPOP_SHEET_WARNINGS As Long = 3
+Private Const DOGPOP_SHEET_OWN_SETTINGS As Long = 4
 ' A first guess at a text's length; a longer one is asked for again.
 Private Const FIRST_BUFFER As Long = 256
 ' The most reasons for a refusal a message box shows; the results sheet
@@ -231,7 +231,7 @@ Public Sub FitSurvey(ByVal sheet As Worksheet, ByVal picked As Range, _
                      Optional ByVal coverageTarget As Double = 0, _
                      Optional ByVal level As Double = 0)
     If Not LoadDogpop() Then Exit Sub
-    If dogpop_sheet_interface_version() <> SHEET_INTERFACE Then
+    If dogpop_sheet_interface_version() <> DOGPOP_SHEET_INTERFACE_VERSION Then
         MsgBox "dogpop_analysis.dll in " & loadedFrom & " does not belong with this module: " & _
             "take both from the same zip.", vbExclamation, "dogpop"
         Exit Sub
@@ -337,11 +337,11 @@ End Function
 ' command prints.
 Private Sub WriteResults(ByVal fit As Variant, ByVal results As Worksheet)
     Dim zones As Long, z As Long, q As Long, c As Long, part As Variant, v As Double
-    Dim decimals(0 To QUANTITIES - 1) As Long
+    Dim decimals(0 To DOGPOP_SHEET_QUANTITY_COUNT - 1) As Long
     results.Cells(1, 1).Value = "zone"
     results.Cells(1, 2).Value = "row"
     c = 3
-    For q = 0 To QUANTITIES - 1
+    For q = 0 To DOGPOP_SHEET_QUANTITY_COUNT - 1
         decimals(q) = dogpop_sheet_quantity_decimals(q)
         For Each part In QuantityParts(q)
             results.Cells(1, c).Value = ColumnTitle(q, CLng(part))
@@ -357,10 +357,10 @@ Private Sub WriteResults(ByVal fit As Variant, ByVal results As Worksheet)
     zones = dogpop_sheet_zone_count(fit)
     For z = 0 To zones - 1
         results.Cells(2 + z, 1).NumberFormat = "@"
-        results.Cells(2 + z, 1).Value = ZoneText(fit, z, ZONE_NAME)
+        results.Cells(2 + z, 1).Value = ZoneText(fit, z, DOGPOP_SHEET_ZONE_NAME)
         results.Cells(2 + z, 2).Value = dogpop_sheet_zone_line(fit, z)
         c = 3
-        For q = 0 To QUANTITIES - 1
+        For q = 0 To DOGPOP_SHEET_QUANTITY_COUNT - 1
             For Each part In QuantityParts(q)
                 If dogpop_sheet_value(fit, z, q, CLng(part), v) <> 0 Then
                     results.Cells(2 + z, c).Value = v
@@ -369,10 +369,10 @@ Private Sub WriteResults(ByVal fit As Variant, ByVal results As Worksheet)
                 c = c + 1
             Next part
         Next q
-        results.Cells(2 + z, c).Value = ZoneText(fit, z, ZONE_VERDICT)
-        results.Cells(2 + z, c + 1).Value = ZoneText(fit, z, ZONE_WARNINGS)
-        results.Cells(2 + z, c + 2).Value = ZoneText(fit, z, ZONE_STATUS)
-        results.Cells(2 + z, c + 3).Value = ZoneText(fit, z, ZONE_OWN_SETTINGS)
+        results.Cells(2 + z, c).Value = ZoneText(fit, z, DOGPOP_SHEET_VERDICT)
+        results.Cells(2 + z, c + 1).Value = ZoneText(fit, z, DOGPOP_SHEET_WARNINGS)
+        results.Cells(2 + z, c + 2).Value = ZoneText(fit, z, DOGPOP_SHEET_STATUS)
+        results.Cells(2 + z, c + 3).Value = ZoneText(fit, z, DOGPOP_SHEET_OWN_SETTINGS)
     Next z
     Dim notes As String
     notes = Answer(fit, 0, 0, "notes")
@@ -397,24 +397,25 @@ End Sub
 
 ' The parts a quantity has: derived quantities have no standard error.
 Private Function QuantityParts(ByVal q As Long) As Variant
-    If q < PARAMETERS Then
-        QuantityParts = Array(PART_ESTIMATE, PART_SE, PART_LOWER, PART_UPPER)
+    If q < DOGPOP_PARAMETER_COUNT Then
+        QuantityParts = Array(DOGPOP_SHEET_ESTIMATE, DOGPOP_SHEET_SE, DOGPOP_SHEET_LOWER, _
+                              DOGPOP_SHEET_UPPER)
     Else
-        QuantityParts = Array(PART_ESTIMATE, PART_LOWER, PART_UPPER)
+        QuantityParts = Array(DOGPOP_SHEET_ESTIMATE, DOGPOP_SHEET_LOWER, DOGPOP_SHEET_UPPER)
     End If
 End Function
 
 ' "TDOG (dogs)", "TDOG SE", "TDOG lower", "TDOG upper".
 Private Function ColumnTitle(ByVal q As Long, ByVal part As Long) As String
     Dim name As String, unit As String
-    name = Answer(0, q, QUANTITY_NAME, "quantity")
-    unit = Answer(0, q, QUANTITY_UNIT, "quantity")
+    name = Answer(0, q, DOGPOP_SHEET_NAME, "quantity")
+    unit = Answer(0, q, DOGPOP_SHEET_UNIT, "quantity")
     Select Case part
-        Case PART_ESTIMATE
+        Case DOGPOP_SHEET_ESTIMATE
             ColumnTitle = name
             If unit <> "" Then ColumnTitle = name & " (" & unit & ")"
-        Case PART_SE: ColumnTitle = name & " SE"
-        Case PART_LOWER: ColumnTitle = name & " lower"
+        Case DOGPOP_SHEET_SE: ColumnTitle = name & " SE"
+        Case DOGPOP_SHEET_LOWER: ColumnTitle = name & " lower"
         Case Else: ColumnTitle = name & " upper"
     End Select
 End Function

@@ -28,6 +28,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+/* For its constants alone: the routines are called through the types below. */
+#include "dogpop_spreadsheet.h"
+
 /* As the module's Declare lines state them. */
 typedef int32_t(WINAPI* version_routine)(void);
 typedef intptr_t(WINAPI* fit_routine)(const uint16_t* text, int32_t length, const uint16_t* name,
@@ -46,13 +49,7 @@ typedef int32_t(WINAPI* decimals_routine)(int32_t quantity);
 typedef int32_t(WINAPI* quantity_text_routine)(int32_t quantity, int32_t text, uint16_t* buffer,
                                                int32_t capacity);
 
-/* The module's constants, as dogpop_spreadsheet.h numbers them. */
-#define INTERFACE_VERSION 1
-#define QUANTITIES 11
-#define PARTS 4
-#define ZONE_NAME 0
-#define VERDICT 1
-#define QUANTITY_NAME 0
+#define PARTS 4 /* DOGPOP_SHEET_ESTIMATE .. DOGPOP_SHEET_UPPER */
 /* The module's first guess at an answer's length, in characters. */
 #define FIRST_BUFFER 256
 
@@ -173,9 +170,9 @@ int main(int argc, char** argv) {
   value_routine value = (value_routine)routine("dogpop_sheet_value");
   decimals_routine decimals = (decimals_routine)routine("dogpop_sheet_quantity_decimals");
   quantity_text_routine quantity_text = (quantity_text_routine)routine("dogpop_sheet_quantity_text");
-  if (version() != INTERFACE_VERSION) {
+  if (version() != DOGPOP_SHEET_INTERFACE_VERSION) {
     printf("FAILED  the DLL's spreadsheet interface is version %d, the module's %d\n",
-           (int)version(), INTERFACE_VERSION);
+           (int)version(), DOGPOP_SHEET_INTERFACE_VERSION);
     return 1;
   }
 
@@ -210,21 +207,21 @@ int main(int argc, char** argv) {
     printf("FAILED  %s could not be written\n", argv[2]);
     return 1;
   }
-  char* quantity_names[QUANTITIES];
-  for (int32_t q = 0; q < QUANTITIES; ++q) {
-    struct quantity_question question = {quantity_text, q, QUANTITY_NAME};
+  char* quantity_names[DOGPOP_SHEET_QUANTITY_COUNT];
+  for (int32_t q = 0; q < DOGPOP_SHEET_QUANTITY_COUNT; ++q) {
+    struct quantity_question question = {quantity_text, q, DOGPOP_SHEET_NAME};
     quantity_names[q] = answer(ask_quantity, &question);
   }
   const int32_t zones = zone_count(sheet);
   for (int32_t z = 0; z < zones; ++z) {
-    struct zone_question name_q = {zone_text, sheet, z, ZONE_NAME};
-    struct zone_question verdict_q = {zone_text, sheet, z, VERDICT};
+    struct zone_question name_q = {zone_text, sheet, z, DOGPOP_SHEET_ZONE_NAME};
+    struct zone_question verdict_q = {zone_text, sheet, z, DOGPOP_SHEET_VERDICT};
     char* zone_name = answer(ask_zone, &name_q);
     char* verdict = answer(ask_zone, &verdict_q);
     fprintf(out, "zone\t%d\t%s\t%d\t%s\n", (int)z, zone_name, (int)zone_line(sheet, z), verdict);
     free(zone_name);
     free(verdict);
-    for (int32_t q = 0; q < QUANTITIES; ++q) {
+    for (int32_t q = 0; q < DOGPOP_SHEET_QUANTITY_COUNT; ++q) {
       for (int32_t p = 0; p < PARTS; ++p) {
         double v = 0;
         if (value(sheet, z, q, p, &v)) {
@@ -234,7 +231,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  for (int32_t q = 0; q < QUANTITIES; ++q) free(quantity_names[q]);
+  for (int32_t q = 0; q < DOGPOP_SHEET_QUANTITY_COUNT; ++q) free(quantity_names[q]);
   fclose(out);
   release(sheet);
   printf("fitted %d zones of %s through the spreadsheet entry points\n", (int)zones, argv[1]);

@@ -12,6 +12,7 @@ is followed and the Declare statements naming each DLL that remain must be
 exactly its header's routines: the same names, Function ... As TYPE for a
 routine returning a value and Sub for void, the same number of arguments
 with the header's names, each passed as VBA must pass its C type (below).
+And each constant of the module named DOGPOP_... has the headers' value.
 Exit status 0 when they match; else one line for each mismatch.
 """
 import os
@@ -228,6 +229,45 @@ def check_office(text, dll, routines, office, constants, header_name):
     return problems
 
 
+def header_constants(texts):
+    """{NAME: value} of the whole-number constants of C headers: enumerators
+    (counted on from the last given value, as C counts them) and #defines
+    of a number or of a sum of constants already known."""
+    values = {}
+    for text in texts:
+        text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+        for body in re.findall(r"\benum\s+\w*\s*\{([^}]*)\}", text):
+            value = -1
+            for entry in body.split(","):
+                m = re.fullmatch(r"\s*(\w+)\s*(?:=\s*(-?\d+))?\s*", entry)
+                if m:
+                    value = int(m.group(2)) if m.group(2) else value + 1
+                    values[m.group(1)] = value
+        for name, expression in re.findall(r"#define\s+(\w+)\s+\(?([\w\s+]+?)\)?\s*$", text, re.M):
+            terms = [t.strip() for t in expression.split("+")]
+            if all(re.fullmatch(r"\d+", t) or t in values for t in terms):
+                values[name] = sum(int(t) if t.isdigit() else values[t] for t in terms)
+    return values
+
+
+def check_constants(module_text, header_texts):
+    """The module's constants named DOGPOP_... must have the headers' values."""
+    values = header_constants(header_texts)
+    problems = []
+    for number, line in logical_lines(module_text):
+        m = re.fullmatch(r"(?:Public\s+|Private\s+)?Const\s+(DOGPOP_\w+)\s+As\s+Long\s*=\s*(-?\d+)",
+                         line, re.IGNORECASE)
+        if not m:
+            continue
+        name, value = m.group(1), int(m.group(2))
+        if name not in values:
+            problems.append("line %d: %s is no constant of the headers" % (number, name))
+        elif values[name] != value:
+            problems.append("line %d: %s is %d in the headers, %d here"
+                            % (number, name, values[name], value))
+    return problems
+
+
 def read_headers():
     """{dll: header text}, from the source tree."""
     headers = {}
@@ -235,6 +275,16 @@ def read_headers():
         with open(os.path.join(ROOT, path), encoding="utf-8") as f:
             headers[dll] = f.read()
     return headers
+
+
+def constant_headers():
+    """The texts of the headers the module's constants come from: the
+    spreadsheet entry points' and the analysis interface it includes."""
+    texts = []
+    for path in ("analysis/include/dogpop_analysis.h", "analysis/include/dogpop_spreadsheet.h"):
+        with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+            texts.append(f.read())
+    return texts
 
 
 def dll_routines(dll, header_text):
@@ -270,7 +320,7 @@ def main():
     module_path = os.path.join(ROOT, "windows", "dogpop.bas")
     with open(module_path, encoding="ascii") as f:
         module = f.read()
-    problems = check_module(headers, module)
+    problems = check_module(headers, module) + check_constants(module, constant_headers())
     for p in problems:
         print(p)
     if not problems:

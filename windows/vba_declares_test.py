@@ -123,6 +123,22 @@ class DeclaresMatchHeader(unittest.TestCase):
         problems = vba_declares.check_module(HEADERS, MODULE[:start] + old_branch + MODULE[end:])
         self.assertTrue(any("VBA7 needs Declare PtrSafe" in p for p in problems))
 
+    def test_module_constants_are_the_headers(self):
+        headers = vba_declares.constant_headers()
+        values = vba_declares.header_constants(headers)
+        self.assertEqual(values["DOGPOP_SHEET_QUANTITY_COUNT"], 11)  # 6 parameters, 5 derived
+        self.assertEqual(values["DOGPOP_SHEET_UPPER"], 3)
+        self.assertEqual(vba_declares.check_constants(MODULE, headers), [])
+        for old, new, expected in [
+                ("DOGPOP_SHEET_QUANTITY_COUNT As Long = 11", "DOGPOP_SHEET_QUANTITY_COUNT As Long = 10",
+                 "DOGPOP_SHEET_QUANTITY_COUNT is 11 in the headers, 10 here"),
+                ("DOGPOP_SHEET_WARNINGS As Long = 3", "DOGPOP_SHEET_WARNING As Long = 3",
+                 "DOGPOP_SHEET_WARNING is no constant of the headers")]:
+            with self.subTest(new):
+                self.assertIn(old, MODULE)
+                problems = vba_declares.check_constants(MODULE.replace(old, new), headers)
+                self.assertTrue(any(expected in p for p in problems), problems)
+
     def test_module_is_plain_ascii_with_its_name(self):
         # The VBA editor reads the file in the Windows code page.
         self.assertTrue(MODULE.startswith('Attribute VB_Name = "dogpop"\n'))
