@@ -272,24 +272,34 @@ Private Function SurveyText(ByVal sheet As Worksheet, ByVal picked As Range) As 
     headerRow = used.Row
     lastRow = used.Row + used.Rows.Count - 1
     lastColumn = used.Column + used.Columns.Count - 1
+    ' The cells in one read, far faster than cell by cell; a lone cell's
+    ' Value is no array, so it is made one.
+    Dim values As Variant
+    values = sheet.Range(sheet.Cells(1, 1), sheet.Cells(lastRow, lastColumn)).Value
+    If Not IsArray(values) Then
+        Dim lone As Variant
+        lone = values
+        ReDim values(1 To 1, 1 To 1)
+        values(1, 1) = lone
+    End If
     Dim lines() As String, fields() As String, r As Long
     ReDim lines(1 To lastRow)
     ReDim fields(1 To lastColumn)
     For r = headerRow To lastRow
         If r = headerRow Or picked Is Nothing Then
-            lines(r) = RowText(sheet, r, lastColumn, fields)
+            lines(r) = RowText(values, r, fields)
         ElseIf Not Intersect(sheet.Rows(r), picked) Is Nothing Then
-            lines(r) = RowText(sheet, r, lastColumn, fields)
+            lines(r) = RowText(values, r, fields)
         End If
     Next r
     SurveyText = Join(lines, vbLf) & vbLf
 End Function
 
-Private Function RowText(ByVal sheet As Worksheet, ByVal r As Long, ByVal lastColumn As Long, _
-                         ByRef fields() As String) As String
+Private Function RowText(ByRef values As Variant, ByVal r As Long, ByRef fields() As String) _
+    As String
     Dim c As Long
-    For c = 1 To lastColumn
-        fields(c) = CellText(sheet.Cells(r, c).Value)
+    For c = 1 To UBound(fields)
+        fields(c) = CellText(values(r, c))
     Next c
     RowText = Join(fields, ",")
 End Function
@@ -306,11 +316,14 @@ Private Function CellText(ByVal v As Variant) As String
            Or InStr(CellText, vbCr) > 0 Then
             CellText = """" & Replace(CellText, """", """""") & """"
         End If
+    ElseIf IsError(v) Then
+        ' A formula's error (#N/A, #VALUE!), which CStr cannot convert: a
+        ' word the reader names with its row and column.
+        CellText = "#error"
     ElseIf IsNumeric(v) And VarType(v) <> vbBoolean Then
         CellText = Trim$(Str$(v))
     Else
-        ' An error value (#N/A) or TRUE/FALSE: as the sheet shows it, for the
-        ' reader to name.
+        ' TRUE/FALSE or a date: as VBA writes it, for the reader to name.
         CellText = """" & Replace(CStr(v), """", """""") & """"
     End If
 End Function
