@@ -13,6 +13,10 @@ namespace {
 // Sizes in SVG user units, which the page shows as CSS pixels at full width:
 // 680 fits A4's printable width (180 mm) at 96 per inch.
 constexpr double kWidth = 680;
+// Every chart is drawn a second time for a phone: 330 fits the report's box
+// on a 390 px screen (and inside the page's frame) with text at full size.
+constexpr double kNarrowWidth = 330;
+constexpr size_t kNarrowCategory = 16;  // characters of a category name on a phone
 constexpr double kFont = 12;
 constexpr double kTickFont = 11;
 // The width of a character of the sans-serif face at kFont, on average: to
@@ -32,11 +36,11 @@ double text_width(const std::string& s, double font = kFont) {
   return static_cast<double>(chars) * kCharWidth * font / kFont;
 }
 
-std::string cut(const std::string& s) {
+std::string cut(const std::string& s, size_t longest) {
   size_t chars = 0, i = 0;
   for (; i < s.size(); ++i) {
     if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
-    if (chars++ == kLongestCategory - 1) break;
+    if (chars++ == longest - 1) break;
   }
   return i >= s.size() ? s : s.substr(0, i) + "\u2026";
 }
@@ -49,13 +53,26 @@ struct Legend {
 
 double legend_width(const Legend& item) { return 44 + text_width(item.name); }
 
+// One drawing's size: the wide one for a desktop and paper, the narrow one
+// for a phone, which has fewer ticks, shorter names and notes only where a
+// row has nothing drawn.
+struct Size {
+  double width;
+  size_t longest_category;
+  int dot_ticks, line_ticks;  // at most about this many along x
+  bool all_notes;
+  const char* css_class;
+};
+constexpr Size kWide{kWidth, kLongestCategory, 6, 7, true, " wide"};
+constexpr Size kNarrow{kNarrowWidth, kNarrowCategory, 4, 4, false, " narrow"};
+
 // Legend entries in rows from `left`, wrapped before the right edge. Returns
 // the height they take; draws them when `svg` is given.
-double legend(SvgWriter* svg, const std::vector<Legend>& items, double left) {
+double legend(SvgWriter* svg, const std::vector<Legend>& items, double left, double width) {
   if (items.empty()) return 0;
   double x = left, y = 14;
   for (const Legend& item : items) {
-    if (x > left && x + legend_width(item) > kWidth) x = left, y += kLegendRow;
+    if (x > left && x + legend_width(item) > width) x = left, y += kLegendRow;
     if (svg) {
       if (item.line) svg->line(x, y, x + 24, y, item.style.colour, 2, item.style.dash);
       svg->marker(x + 12, y, item.style);
@@ -157,14 +174,28 @@ Style series_style(size_t i) {
   return styles[i % (sizeof styles / sizeof styles[0])];
 }
 
-std::string draw_dot_plot(const DotPlot& plot) {
+namespace {
+
+// Whether row r of the plot has a point in any series.
+bool row_drawn(const DotPlot& plot, size_t r) {
+  for (const DotSeries& s : plot.series) {
+    if (r < s.rows.size() && s.rows[r]) return true;
+  }
+  return false;
+}
+
+std::string dot_plot_drawing(const DotPlot& plot, const Size& size) {
   const size_t rows = plot.categories.size();
   const size_t series = plot.series.size();
   double label_width = 0, note_width = 0;
-  for (const std::string& c : plot.categories) label_width = std::max(label_width, text_width(cut(c)));
-  for (const std::string& note : plot.row_notes) note_width = std::max(note_width, text_width(note));
+  for (const std::string& c : plot.categories) {
+    label_width = std::max(label_width, text_width(cut(c, size.longest_category)));
+  }
+  if (size.all_notes) {
+    for (const std::string& note : plot.row_notes) note_width = std::max(note_width, text_width(note));
+  }
   const double left = std::max(60.0, label_width + 14);
-  const double right = kWidth - (note_width > 0 ? note_width + 14 : 20);
+  const double right = size.width - (note_width > 0 ? note_width + 14 : 20);
   // Each series gets its own line within a row, so intervals never overlap.
   const double series_gap = 9;
   const double lines = plot.overlay ? 1.0 : static_cast<double>(series);
@@ -176,7 +207,7 @@ std::string draw_dot_plot(const DotPlot& plot) {
   for (const ReferenceLine& r : plot.references) {
     if (!r.label.empty()) legend.push_back({r.label, {r.style.colour, Marker::kNone, r.style.dash}, true});
   }
-  const double top = legend.empty() ? 10 : report::legend(nullptr, legend, left) + 6;
+  const double top = legend.empty() ? 10 : report::legend(nullptr, legend, left, size.width) + 6;
   const double bottom = top + row_height * static_cast<double>(rows);
   const double height = bottom + kAxisHeight;
 
@@ -191,11 +222,11 @@ std::string draw_dot_plot(const DotPlot& plot) {
   }
   for (const ReferenceLine& r : plot.references) widen(r.at, &lo, &hi);
   fix_ends(plot.x_min, plot.x_max, &lo, &hi);
-  const Ticks ticks = nice_ticks(lo, hi);
+  const Ticks ticks = nice_ticks(lo, hi, size.dot_ticks);
   const LinearScale x{ticks.lo, ticks.hi, left, right};
 
-  SvgWriter svg(kWidth, height, plot.title, plot.css_class);
-  report::legend(&svg, legend, left);
+  SvgWriter svg(size.width, height, plot.title, plot.css_class + size.css_class);
+  report::legend(&svg, legend, left, size.width);
   for (size_t r = 0; r < rows; ++r) {
     if (r % 2 == 1) svg.rect(left, top + row_height * static_cast<double>(r), right - left, row_height, kBand);
   }
@@ -203,7 +234,8 @@ std::string draw_dot_plot(const DotPlot& plot) {
   for (size_t r = 0; r < rows; ++r) {
     const double row_mid = top + row_height * (static_cast<double>(r) + 0.5);
     svg.begin_group("row", plot.categories[r]);
-    svg.text(left - 8, row_mid + 4, cut(plot.categories[r]), Anchor::kEnd, kFont, false, "category");
+    svg.text(left - 8, row_mid + 4, cut(plot.categories[r], size.longest_category), Anchor::kEnd, kFont, false,
+             "category");
     for (size_t s = 0; s < series; ++s) {
       const DotSeries& ds = plot.series[s];
       if (r >= ds.rows.size() || !ds.rows[r]) continue;
@@ -218,7 +250,11 @@ std::string draw_dot_plot(const DotPlot& plot) {
       svg.marker(x(p.value), y, ds.style);
     }
     if (r < plot.row_notes.size() && !plot.row_notes[r].empty()) {
-      svg.text(right + 10, row_mid + 4, plot.row_notes[r], Anchor::kStart, kFont, false, "row-note");
+      if (size.all_notes) {
+        svg.text(right + 10, row_mid + 4, plot.row_notes[r], Anchor::kStart, kFont, false, "row-note");
+      } else if (!row_drawn(plot, r)) {
+        svg.text(left + 6, row_mid + 4, plot.row_notes[r], Anchor::kStart, kFont, false, "row-note");
+      }
     }
     svg.end_group();
   }
@@ -228,9 +264,17 @@ std::string draw_dot_plot(const DotPlot& plot) {
   return svg.finish();
 }
 
-std::string draw_line_chart(const LineChart& chart) {
+}  // namespace
+
+std::string draw_dot_plot(const DotPlot& plot) {
+  return dot_plot_drawing(plot, kWide) + dot_plot_drawing(plot, kNarrow);
+}
+
+namespace {
+
+std::string line_chart_drawing(const LineChart& chart, const Size& size) {
   constexpr double kPlotHeight = 220;  // from the legend's foot to the image's
-  const double left = 70, right = kWidth - 16;
+  const double left = 70, right = size.width - 16;
   std::vector<Legend> legend;
   for (const LineSeries& s : chart.series) {
     if (!s.name.empty()) legend.push_back({s.name, s.markers ? s.style : Style{s.style.colour, Marker::kNone, s.style.dash}, true});
@@ -243,7 +287,7 @@ std::string draw_line_chart(const LineChart& chart) {
   for (const PointMark& p : chart.points) {
     if (!p.label.empty()) legend.push_back({p.label, p.style, false});
   }
-  const double top = legend.empty() ? 12 : report::legend(nullptr, legend, left) + 8;
+  const double top = legend.empty() ? 12 : report::legend(nullptr, legend, left, size.width) + 8;
   const double height = kPlotHeight + top;
   const double bottom = height - kAxisHeight;
 
@@ -262,14 +306,14 @@ std::string draw_line_chart(const LineChart& chart) {
   for (const ReferenceLine& r : chart.horizontal) widen(r.at, &ylo, &yhi);
   fix_ends(chart.y_min, chart.y_max, &ylo, &yhi);
   const Ticks xt = !chart.x_ticks.empty() ? given_ticks(chart.x_ticks, xlo, xhi)
-                   : std::isfinite(xlo)   ? nice_ticks(xlo, xhi, 7)
-                                          : nice_ticks(0, 1, 7);
+                   : std::isfinite(xlo)   ? nice_ticks(xlo, xhi, size.line_ticks)
+                                          : nice_ticks(0, 1, size.line_ticks);
   const Ticks yt = nice_ticks(ylo, yhi, 5);
   const LinearScale x{xt.lo, xt.hi, left, right};
   const LinearScale y{yt.lo, yt.hi, bottom, top};
 
-  SvgWriter svg(kWidth, height, chart.title, chart.css_class);
-  report::legend(&svg, legend, left);
+  SvgWriter svg(size.width, height, chart.title, chart.css_class + size.css_class);
+  report::legend(&svg, legend, left, size.width);
   draw_x_axis(svg, x, xt, top, bottom, chart.x_label);
   draw_y_axis(svg, y, yt, left, right, chart.y_label);
   for (const ReferenceLine& r : chart.horizontal) {
@@ -311,6 +355,12 @@ std::string draw_line_chart(const LineChart& chart) {
   }
   for (const PointMark& p : chart.points) svg.marker(x(p.x), y(p.y), p.style);
   return svg.finish();
+}
+
+}  // namespace
+
+std::string draw_line_chart(const LineChart& chart) {
+  return line_chart_drawing(chart, kWide) + line_chart_drawing(chart, kNarrow);
 }
 
 }  // namespace dogpop_cli::report

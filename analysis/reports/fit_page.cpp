@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "analysis/reports/campaign_summary.h"
 #include "analysis/reports/charts.h"
 #include "analysis/reports/html_page.h"
 #include "analysis/reports/html_parts.h"
@@ -18,6 +19,14 @@ using namespace report;
 // The fit report's own rules, after the common ones. Print: each zone on a new page.
 constexpr const char* kStyle = R"(
 .status { display: block; font-size: .85em; }
+.needs { font-size: 1.05em; overflow-wrap: anywhere; }
+/* The zone and its verdict stay in view as the rest of the table scrolls. */
+table.overview .zone, table.overview .verdict { position: sticky; background: #fff; z-index: 1;
+  box-sizing: border-box; }
+table.overview .zone { left: 0; width: 8.5em; min-width: 8.5em; max-width: 8.5em; }
+table.overview .verdict { left: 8.5em; width: 6.5em; min-width: 6.5em; box-shadow: 2px 0 0 #ccc; }
+dl.warnings dt { font-weight: bold; margin-top: .5em; overflow-wrap: anywhere; }
+dl.warnings dd { margin-left: 1.2em; overflow-wrap: anywhere; }
 .verdict-below { font-weight: bold; }
 .verdict-above { font-style: italic; }
 /* A light page of thousands of zones: the browser lays out a zone's section
@@ -39,31 +48,10 @@ table.light td:last-child { text-align: left; white-space: normal; }
 // this, the page is light (the overview's table and warnings, and a section
 // of tables per zone), which keeps 10,000 zones under 30 MB.
 constexpr size_t kZonesDrawn = 200;
-// Warnings listed in the overview of a light page; the rest are in the sections.
+// Groups of warnings listed in the overview of a light page; the rest are in the sections.
 constexpr size_t kWarningsListed = 200;
 
 bool light_page(const std::vector<ZoneResult>& zones) { return zones.size() > kZonesDrawn; }
-
-struct Counts {
-  size_t converged = 0, below = 0, above = 0, cannot_tell = 0;
-  double to_vaccinate_below = 0;  // dogs still to vaccinate, summed over the zones below target
-};
-
-Counts count(const std::vector<ZoneResult>& zones) {
-  Counts c;
-  for (const ZoneResult& z : zones) {
-    c.converged += z.converged;
-    switch (z.verdict) {
-      case TargetVerdict::kBelow:
-        ++c.below;
-        c.to_vaccinate_below += z.derived[kDogsToVaccinate].value.value_or(0);
-        break;
-      case TargetVerdict::kAbove: ++c.above; break;
-      case TargetVerdict::kCannotTell: ++c.cannot_tell; break;
-    }
-  }
-  return c;
-}
 
 std::string zone_link(const ZoneResult& z, size_t i) {
   return "<a href=\"#" + zone_anchor(i) + "\">" + user_text(z.zone) + "</a>";
@@ -89,66 +77,62 @@ std::optional<double> estimate_of(const ParameterResult& pr) {
   return pr.value;
 }
 
+// The zones' warnings after their table, each said once under every zone
+// it concerns; a light page lists the first groups, the rest are in the
+// zones' sections.
+std::string warnings_list(const CampaignTally& tally, const CampaignTally::Markup& m, bool light) {
+  const std::vector<WarningGroup> groups = tally.warning_groups();
+  if (groups.empty()) return "";
+  std::string out = "<h3 id=\"warnings\">Warnings, by zone</h3>\n<dl class=\"warnings\">\n";
+  const size_t listed = light ? std::min(groups.size(), kWarningsListed) : groups.size();
+  for (size_t g = 0; g < listed; ++g) {
+    out += "<dt>" + tally.zone_list(groups[g].zones, m) + "</dt>\n";
+    for (const std::string& w : groups[g].warnings) out += "<dd>" + escape_html(w) + "</dd>\n";
+  }
+  if (listed < groups.size()) {
+    out += "<dt>and " + std::to_string(groups.size() - listed) +
+           " more warnings</dt>\n<dd>each in its zone's section</dd>\n";
+  }
+  return out + "</dl>\n";
+}
+
+// What the campaign needs in one line, the zones' table, then their warnings.
 std::string overview(const std::vector<ZoneResult>& zones, const HtmlReportInfo& info) {
-  const Counts c = count(zones);
+  CampaignTally tally(info.coverage_target);
+  for (size_t i = 0; i < zones.size(); ++i) tally.add(zones[i], i);
+  const CampaignTally::Markup markup{
+      [&zones](size_t i) { return zone_link(zones[i], i); },
+      [](const std::string& s) { return "<b>" + escape_html(s) + "</b>"; },
+      [](const std::string& s) { return escape_html(s); }};
   const std::string target = fixed_text(info.coverage_target, 0) + "%";
-  std::string out = "<section id=\"overview\">\n<h2>Overview</h2>\n<p>" +
-                    std::to_string(zones.size()) + (zones.size() == 1 ? " zone, " : " zones, ") +
-                    std::to_string(c.converged) + " converged. Against the coverage target of " +
-                    target + ": <b>" + std::to_string(c.below) + " below target</b>, " +
-                    std::to_string(c.above) + " above target, " + std::to_string(c.cannot_tell) +
-                    " cannot tell.";
-  if (c.below > 0) {
-    out += " To reach the target: <b class=\"to-vaccinate\">about " +
-           fixed_text(c.to_vaccinate_below, 0) + " more dogs</b> to vaccinate in the " +
-           (c.below == 1 ? "zone" : std::to_string(c.below) + " zones") + " below target.";
-  }
-  out += "</p>\n";
-  // In plain words here; each zone's section keeps the technical wording.
+  std::string out = "<section id=\"overview\">\n<h2>Overview</h2>\n<p class=\"needs\">" +
+                    tally.needs_line(markup) + "</p>\n";
   const bool light = light_page(zones);
-  std::string problems;
-  size_t listed = 0, unlisted = 0;
-  auto list = [&](const ZoneResult& z, size_t i, const std::string& text) {
-    if (light && listed == kWarningsListed) {
-      ++unlisted;
-      return;
-    }
-    problems += "<li>" + zone_link(z, i) + ": " + escape_html(text) + "</li>\n";
-    ++listed;
-  };
-  for (size_t i = 0; i < zones.size(); ++i) {
-    const ZoneResult& z = zones[i];
-    if (!z.converged) list(z, i, z.status);
-    for (const std::string& w : z.plain_warnings) list(z, i, w);
-  }
-  if (unlisted > 0) {
-    problems += "<li>and " + std::to_string(unlisted) + " more, each in its zone's section</li>\n";
-  }
-  if (!problems.empty()) out += "<ul class=\"warnings\">\n" + problems + "</ul>\n";
   auto heading = [](int d) {
     const std::string unit = derived_unit(d);
     return "<th>" + std::string(derived_quantity(d).label) + (unit == "%" ? " (%)" : "") + "</th>";
   };
-  out += "<div class=\"scroll\"><table class=\"overview\">\n<thead><tr><th>zone</th>" +
-         heading(kTotalDogs) + heading(kCoverageAll) + "<th>against the " + target + " target</th>" +
-         heading(kDogsToVaccinate) +
+  // The zone and its verdict first: they stay in view as the rest scrolls.
+  out += "<div class=\"scroll\"><table class=\"overview\">\n<thead><tr><th class=\"zone\">zone</th>"
+         "<th class=\"verdict\">against the " + target + " target</th>" +
+         heading(kCoverageAll) + heading(kDogsToVaccinate) + heading(kTotalDogs) +
          "<th>compound dogs (TDOG)</th><th>street dogs (SDOG)</th></tr></thead>\n<tbody>\n";
   for (size_t i = 0; i < zones.size(); ++i) {
     const ZoneResult& z = zones[i];
     const TargetVerdict v = z.verdict;
-    const char* verdict_class = v == TargetVerdict::kBelow   ? "verdict-below"
-                                : v == TargetVerdict::kAbove ? "verdict-above"
-                                                             : "verdict-unclear";
-    out += "<tr data-zone=\"" + std::to_string(i) + "\"><th scope=\"row\">" + zone_link(z, i);
+    const char* verdict_class = v == TargetVerdict::kBelow   ? "verdict verdict-below"
+                                : v == TargetVerdict::kAbove ? "verdict verdict-above"
+                                                             : "verdict verdict-unclear";
+    out += "<tr data-zone=\"" + std::to_string(i) + "\"><th scope=\"row\" class=\"zone\">" + zone_link(z, i);
     if (!z.converged) out += "<span class=\"status\">did not converge</span>";
     out += "</th>";
-    const DerivedResult& total = z.derived[kTotalDogs];
-    const DerivedResult& coverage = z.derived[kCoverageAll];
-    out += value_cell(total.value, total.interval, 0, "derived.total_dogs", total.note, light);
-    out += value_cell(coverage.value, coverage.interval, 1, "derived.coverage_all_dogs", coverage.note, light);
     out += std::string("<td class=\"") + verdict_class + "\">" + verdict_words(v) + "</td>";
+    const DerivedResult& coverage = z.derived[kCoverageAll];
+    out += value_cell(coverage.value, coverage.interval, 1, "derived.coverage_all_dogs", coverage.note, light);
     const DerivedResult& more = z.derived[kDogsToVaccinate];
     out += value_cell(more.value, more.interval, 0, "derived.dogs_to_vaccinate", more.note, light);
+    const DerivedResult& total = z.derived[kTotalDogs];
+    out += value_cell(total.value, total.interval, 0, "derived.total_dogs", total.note, light);
     for (int p : {kTdog, kSdog}) {
       const ParameterResult& pr = z.parameter[p];
       out += value_cell(estimate_of(pr), pr.interval, 0, std::string("parameters.") + parameter_name(p), pr.note, light);
@@ -160,8 +144,10 @@ std::string overview(const std::vector<ZoneResult>& zones, const HtmlReportInfo&
                                ? level + " calibrated interval (the likelihood-ratio test inverted "
                                          "with a parametric bootstrap)"
                                : level + " profile-likelihood interval";
-  return out + "</tbody>\n</table></div>\n<p class=\"meta\">Each cell: the estimate, and below it its " +
-         kind + ". Zone names link to their sections.</p>\n</section>\n";
+  out += "</tbody>\n</table></div>\n<p class=\"meta\">Each cell: the estimate, and below it its " +
+         kind + ". Zone names link to their sections. " + std::to_string(tally.converged()) + " of " +
+         std::to_string(zones.size()) + " converged.</p>\n";
+  return out + warnings_list(tally, markup, light) + "</section>\n";
 }
 
 // Zone indices, largest `key` first; zones without one last, in file order.

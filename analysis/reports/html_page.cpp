@@ -29,10 +29,17 @@ td.num { text-align: right; font-variant-numeric: tabular-nums; white-space: now
 .meaning { display: block; font-weight: normal; color: #555; font-size: .85em; }
 .notice { border-left: 4px solid #D55E00; background: #fff3ea; padding: 6px 10px; }
 /* Charts keep their drawn size, so no text in them is under 11 px: on a
-   narrow screen a chart scrolls inside its figure. */
+   screen narrower than even the phone's drawing, a chart scrolls inside its figure. */
 figure { margin: 1em 0; break-inside: avoid; overflow-x: auto; }
 figcaption { font-size: .85em; color: #333; }
 svg { display: block; width: 680px; max-width: none; height: auto; font-family: inherit; }
+/* Each chart is drawn twice, as wide as A4's print and as narrow as a
+   phone's box: a screen shows the one that fits it, paper the wide one. */
+svg.narrow { display: none; width: 330px; }
+@media screen and (max-width: 711px) {
+  svg.wide { display: none; }
+  svg.narrow { display: block; }
+}
 @page { size: A4; margin: 14mm; }
 @media print {
   body { max-width: none; padding: 0; }
@@ -40,7 +47,7 @@ svg { display: block; width: 680px; max-width: none; height: auto; font-family: 
   h1, h2, h3, caption { break-after: avoid; page-break-after: avoid; }
   figure, svg, tr { break-inside: avoid; page-break-inside: avoid; }
   .keep { break-inside: avoid; page-break-inside: avoid; }
-  figure { overflow: visible; }
+  figure, .scroll { overflow: visible; }
   a { color: inherit; text-decoration: none; }
   .notice { print-color-adjust: exact; -webkit-print-color-adjust: exact; }
 }

@@ -34,6 +34,10 @@ ul.answer { margin-top: .3em; }
 td.num .reasons, td.num .share { white-space: normal; }
 .warnings li { margin-bottom: .2em; }
 @media print {
+  /* A4 portrait holds every column: smaller type, and numbers that wrap. */
+  table.designs { font-size: .72em; }
+  table.designs td.num { white-space: normal; }
+  table.designs th, table.designs td { padding: 2px 3px; }
   .verdict, tr.recommended th, tr.recommended td, tr.closest th, tr.closest td {
     print-color-adjust: exact; -webkit-print-color-adjust: exact; }
 }

@@ -152,7 +152,8 @@ TEST(DogsToVaccinate, FollowTheirFormulaInEveryZone) {
   EXPECT_NE(table.find("dogs still to vaccinate"), std::string::npos);
   EXPECT_NE(table.find("coverage: below the 70% target by "), std::string::npos);
   const std::string page = run_dogpop({"fit", kExample, "--html"}).out;
-  EXPECT_NE(page.find("more dogs</b> to vaccinate in the 6 zones below target"), std::string::npos);
+  EXPECT_NE(page.find("<b>6 below it</b>, with <b>about "), std::string::npos);
+  EXPECT_NE(page.find(" more dogs to vaccinate</b> in them;"), std::string::npos);
   EXPECT_NE(page.find("data-json=\"derived.dogs_to_vaccinate.estimate\""), std::string::npos);
   EXPECT_NE(page.find("<b>Coverage:</b> below the 70% target by "), std::string::npos);
 }

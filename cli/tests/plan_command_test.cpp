@@ -365,9 +365,10 @@ TEST(PlanCommand, HtmlPageOfTheExampleAgreesWithItsJson) {
   EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
   EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
   EXPECT_NE(page.find("<b class=\"input\"><bdi>" + example + "</bdi></b>"), std::string::npos);
-  EXPECT_EQ(count_of(page, "class=\"line-chart plan-width\""), 1u);
-  EXPECT_EQ(count_of(page, "class=\"line-chart plan-coverage\""), 1u);
-  EXPECT_EQ(count_of(page, "<g class=\"series\"><title>compound survey "), 6u);  // 3 shares, 2 charts
+  EXPECT_EQ(count_of(page, "class=\"line-chart plan-width wide\""), 1u);
+  EXPECT_EQ(count_of(page, "class=\"line-chart plan-coverage wide\""), 1u);
+  // 3 shares, 2 charts, each drawn for a wide page and for a phone.
+  EXPECT_EQ(count_of(page, "<g class=\"series\"><title>compound survey "), 12u);
 
   const json doc = json::parse(run_dogpop({"plan", example, "--replicates", "20", "--json"}).out);
   ASSERT_EQ(count_of(page, "<tr data-design="), doc["designs"].size());

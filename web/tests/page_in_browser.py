@@ -600,8 +600,10 @@ PHONE_FACTS = r"""
 (() => {
   const doc = document.querySelector('#report iframe').contentDocument;
   let smallest = Infinity;
+  // Each chart is drawn for a wide page and for a phone: the one shown counts.
   for (const t of doc.querySelectorAll('svg text')) {
     const svg = t.ownerSVGElement, box = svg.viewBox.baseVal;
+    if (doc.defaultView.getComputedStyle(svg).display === 'none') continue;
     const scale = box && box.width ? svg.getBoundingClientRect().width / box.width : 1;
     smallest = Math.min(smallest, parseFloat(doc.defaultView.getComputedStyle(t).fontSize) * scale);
   }

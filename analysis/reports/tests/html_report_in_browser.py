@@ -48,7 +48,8 @@ LAYOUT_FACTS = r"""
     const r = e.getBoundingClientRect(); return r.width > 0 && r.right > width + 1 && !scrolls(e); })
     .map(e => e.tagName.toLowerCase() + (e.className && e.className.baseVal === undefined ? '.' + e.className : ''));
   let smallest = Infinity;
-  for (const svg of document.querySelectorAll('svg')) {
+  // Each chart is drawn for a wide page and for a phone; the one shown counts.
+  for (const svg of [...document.querySelectorAll('svg')].filter(s => getComputedStyle(s).display !== 'none')) {
     const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
     for (const t of svg.querySelectorAll('text')) {
       smallest = Math.min(smallest, parseFloat(getComputedStyle(t).fontSize) * scale);
@@ -66,6 +67,9 @@ PAGE_FACTS = r"""
 (() => {
   const text = e => e ? e.textContent.replace(/\s+/g, ' ').trim() : '';
   const rendered = s => { const r = s.getBoundingClientRect(); return r.width > 100 && r.height > 50; };
+  // Each chart is drawn for a wide page and for a phone: the one shown here.
+  const shown = (root, selector) => [...root.querySelectorAll(selector)].find(
+    s => getComputedStyle(s).display !== 'none') || null;
   const zones = [...document.querySelectorAll('section.zone')].map(s => ({
     id: s.id,
     index: Number(s.dataset.zone),
@@ -73,15 +77,15 @@ PAGE_FACTS = r"""
     heading_elements: s.querySelector('h2').querySelectorAll(':not(bdi)').length,
     notices: [...s.querySelectorAll(':scope > .notice')].map(text),
     curves: [...s.querySelectorAll('figure.curve')].map(f => ({
-      drawn: !!f.querySelector('svg.profile') && rendered(f.querySelector('svg.profile')),
-      points: f.querySelectorAll('svg.profile polyline').length,
+      drawn: !!shown(f, 'svg.profile') && rendered(shown(f, 'svg.profile')),
+      points: shown(f, 'svg.profile') ? shown(f, 'svg.profile').querySelectorAll('polyline').length : 0,
       notice: text(f.querySelector('.notice'))})),
     street: [...s.querySelectorAll('figure.street')].map(f => ({
-      drawn: !!f.querySelector('svg.street') && rendered(f.querySelector('svg.street')),
+      drawn: !!shown(f, 'svg.street') && rendered(shown(f, 'svg.street')),
       notice: text(f.querySelector('.notice'))})),
     svgs: s.querySelectorAll('svg').length,
   }));
-  const chart_rows = cls => [...document.querySelectorAll('svg.' + cls + ' text.category')].map(text);
+  const chart_rows = cls => [...shown(document, 'svg.' + cls).querySelectorAll('text.category')].map(text);
   const rect = e => { const r = e.getBoundingClientRect();
                       return {x: r.x + scrollX, y: r.y + scrollY, width: r.width, height: r.height}; };
   return JSON.stringify({
@@ -91,12 +95,13 @@ PAGE_FACTS = r"""
     numbers: [...document.querySelectorAll('[data-json]')].map(e => ({
       zone: Number(e.closest('[data-zone]').dataset.zone), path: e.dataset.json,
       value: e.dataset.value, decimals: Number(e.dataset.decimals), text: e.textContent})),
-    verdicts: [...document.querySelectorAll('table.overview tbody tr')].map(tr => text(tr.children[3])),
+    verdicts: [...document.querySelectorAll('table.overview tbody tr')].map(tr => text(tr.querySelector('.verdict'))),
     links: [...document.querySelectorAll('main a[href^="#"]')].map(a => a.getAttribute('href').slice(1)),
     ids: [...document.querySelectorAll('[id]')].map(e => e.id),
     charts: {coverage: chart_rows('coverage'), total: chart_rows('total-dogs'),
              split: chart_rows('owned-street')},
-    all_charts_rendered: [...document.querySelectorAll('svg')].every(rendered),
+    all_charts_rendered: [...document.querySelectorAll('svg')].filter(
+      s => getComputedStyle(s).display !== 'none').every(rendered),
     first_zone: document.querySelector('section.zone') ? rect(document.querySelector('section.zone')) : null,
   });
 })()
@@ -111,6 +116,12 @@ class Failures:
         if not ok:
             self.lines.append(what)
         return ok
+
+    def status(self, *said):
+        """What was measured, then each failure: the script's exit status."""
+        for line in [*said, *("FAILED: " + line for line in self.lines)]:
+            print(line)
+        return 1 if self.lines else 0
 
 
 class Browser:

@@ -39,7 +39,7 @@ class PlanHtml : public ::testing::Test {
     return between(p, "<tr data-design=\"" + std::to_string(design) + "\"", "</tr>");
   }
   std::string chart(const std::string& p, const std::string& css_class) const {
-    return between(p, "class=\"line-chart " + css_class + "\"", "</svg>");
+    return between(p, "class=\"line-chart " + css_class + " wide\"", "</svg>");
   }
 };
 
@@ -142,7 +142,7 @@ TEST_F(PlanHtml, NoDesignMeetsTheTargetAndTheClosestIsNamed) {
   EXPECT_NE(empty_page.find("<b>No design meets the target</b>, and no design gave usable estimates to compare."),
             std::string::npos);
   // Its charts have axes but nothing on them.
-  EXPECT_EQ(count_of(empty_page, "<svg"), 2u);
+  EXPECT_EQ(count_of(empty_page, " wide\" viewBox="), 2u);
   for (const char* kind : {"plan-width", "plan-coverage"}) {
     const std::string svg = chart(empty_page, kind);
     EXPECT_NE(svg.find("class=\"tick\""), std::string::npos) << kind;

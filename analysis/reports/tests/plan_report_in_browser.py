@@ -42,7 +42,7 @@ PAGE_FACTS = r"""
     return r.width > 0 && r.left >= box.left - 1 && r.right <= box.right + 1 &&
            r.top >= box.top - 1 && r.bottom <= box.bottom + 1; };
   const chart = cls => {
-    const s = document.querySelector('svg.' + cls);
+    const s = [...document.querySelectorAll('svg.' + cls)].find(c => getComputedStyle(c).display !== 'none');
     if (!s) return null;
     const box = s.getBoundingClientRect();
     return {rendered: rendered(s),
@@ -68,7 +68,9 @@ PAGE_FACTS = r"""
       design: Number(e.closest('[data-design]').dataset.design), path: e.dataset.json,
       value: e.dataset.value, decimals: Number(e.dataset.decimals), text: e.textContent})),
     charts: {width: chart('plan-width'), coverage: chart('plan-coverage')},
-    all_charts_rendered: [...document.querySelectorAll('svg')].every(rendered),
+    // Each chart is drawn for a wide page and for a phone: the one shown counts.
+    all_charts_rendered: [...document.querySelectorAll('svg')].filter(
+      s => getComputedStyle(s).display !== 'none').every(rendered),
     links: [...document.querySelectorAll('main a[href^="#"]')].map(a => a.getAttribute('href').slice(1)),
     ids: [...document.querySelectorAll('[id]')].map(e => e.id),
     effort: document.querySelector('#effort') ? rect(document.querySelector('#effort')) : null,

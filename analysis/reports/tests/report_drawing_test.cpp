@@ -17,6 +17,18 @@ size_t count_of(const std::string& text, const std::string& what) {
   return n;
 }
 
+// A chart comes as two drawings, for a wide page and for a phone: each
+// <svg> element on its own.
+std::vector<std::string> drawings(const std::string& svg) {
+  std::vector<std::string> out;
+  for (size_t at = 0; at < svg.size();) {
+    const size_t end = svg.find("</svg>\n", at) + 7;
+    out.push_back(svg.substr(at, end - at));
+    at = end;
+  }
+  return out;
+}
+
 struct TickCase {
   double lo, hi;
   std::vector<double> ticks;
@@ -88,8 +100,9 @@ TEST(Charts, OutsideTextStaysText) {
   plot.series = {{"series \"one\"", {}, {PointInterval{10, 5, 15}, std::nullopt}}};
   plot.row_notes = {"below target", ""};
   plot.references = {{70, "target 70%"}};
-  const std::string svg = draw_dot_plot(plot);
-  EXPECT_EQ(svg.find("<script"), std::string::npos);
+  const std::string both = draw_dot_plot(plot);
+  EXPECT_EQ(both.find("<script"), std::string::npos);
+  const std::string svg = drawings(both)[0];
   EXPECT_NE(svg.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
   EXPECT_NE(svg.find("dogs &amp; more"), std::string::npos);
   EXPECT_NE(svg.find("series &quot;one&quot;"), std::string::npos);
@@ -140,7 +153,7 @@ TEST(Charts, LineChartWithBarsAtGivenLevelsOfEffort) {
                   {"b", same, {{1, 92}, {5, 96}}, true, {std::make_pair(88.0, 96.0), std::make_pair(93.0, 99.0)}, 4}};
   chart.x_ticks = {5, 1, 2, 3};
   chart.dodge = 10;
-  const std::string svg = draw_line_chart(chart);
+  const std::string svg = drawings(draw_line_chart(chart))[0];
   // Ticks exactly at the levels, whole numbers, nothing at 4.
   const std::vector<std::string> x_ticks = texts_after(svg, "text-anchor=\"middle\" class=\"tick\">");
   EXPECT_EQ(x_ticks, (std::vector<std::string>{"1", "2", "3", "5"}));
@@ -166,12 +179,39 @@ TEST(Charts, LineChartWithBarsAtGivenLevelsOfEffort) {
 TEST(Charts, AGapBreaksTheLineWhenAsked) {
   LineChart chart;
   chart.series = {{"gappy", {}, {{1, 1}, {2, NAN}, {3, 2}, {4, 3}}, true, {}, 4, true}};
-  const std::string svg = draw_line_chart(chart);
+  const std::string svg = drawings(draw_line_chart(chart))[0];
   // The lone point before the gap is a marker only; the two after it a line.
   ASSERT_EQ(count_of(svg, "<polyline"), 1u);
   const size_t at = svg.find("<polyline points=\"");
   EXPECT_EQ(count_of(svg.substr(at, svg.find('"', at + 18) - at), ","), 2u);
   EXPECT_EQ(count_of(svg, "<circle"), 3u + 1u);  // and one in the legend
+}
+
+// The phone's drawing: 330 wide, every row and its target line still there,
+// names cut shorter, and a row's note only where nothing is drawn (the
+// legend says what a marker means).
+TEST(Charts, EachChartHasADrawingForAPhone) {
+  DotPlot plot;
+  plot.categories = {"Kibera North with a long name", "Bus Park"};
+  plot.series = {{"below", {}, {PointInterval{40, 30, 50}, std::nullopt}}};
+  plot.row_notes = {"below target", "did not converge"};
+  plot.references = {{70, "target 70%"}};
+  plot.x_min = 0;
+  plot.x_max = 100;
+  LineChart line;
+  line.series = {{"a", {}, {{1, 1}, {2, 2}}, true, {}, 4}};
+  for (const std::string& both : {draw_dot_plot(plot), draw_line_chart(line)}) {
+    const std::vector<std::string> d = drawings(both);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_NE(d[0].find(" wide\" viewBox=\"0 0 680.0 "), std::string::npos) << d[0].substr(0, 200);
+    EXPECT_NE(d[1].find(" narrow\" viewBox=\"0 0 330.0 "), std::string::npos) << d[1].substr(0, 200);
+  }
+  const std::string narrow = drawings(draw_dot_plot(plot))[1];
+  EXPECT_EQ(count_of(narrow, "<g class=\"row\">"), 2u);
+  EXPECT_NE(narrow.find(">Kibera North wi\u2026<"), std::string::npos);
+  EXPECT_EQ(narrow.find(">below target</text>"), std::string::npos);
+  EXPECT_NE(narrow.find("class=\"row-note\">did not converge<"), std::string::npos);
+  EXPECT_NE(narrow.find(">target 70%<"), std::string::npos);
 }
 
 TEST(Charts, AxesWithoutDataStillHaveRoundEnds) {
