@@ -13,7 +13,8 @@
 //       calibrated), no ENDS file
 //   dogpop_interval_cost --compare BEFORE AFTER
 //       the largest move of any end between two ENDS files, as a share of
-//       its interval's width, per kind of zone
+//       its interval's width, per kind of zone, and the calibrated ends
+//       that moved by more than twice their Monte Carlo error
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -152,7 +153,7 @@ void write_ends(const Case& c, int method, const ZoneResult& r, std::string* out
     if (!in) return;
     s << c.kind << '\t' << c.index << '\t' << method << '\t' << q << '\t' << in->lower << '\t'
       << in->upper << '\t' << static_cast<int>(in->lower_end) << static_cast<int>(in->upper_end)
-      << '\n';
+      << '\t' << in->lower_mc_se << '\t' << in->upper_mc_se << '\n';
   };
   for (int p = 0; p < kParameterCount; ++p) line(p, r.parameter[p].interval);
   for (int d = 0; d < kDerivedCount; ++d) line(kParameterCount + d, r.derived[d].interval);
@@ -264,30 +265,48 @@ int run(int per_kind, int threads, std::uint64_t seed, const char* ends_path) {
   return 0;
 }
 
-// An ENDS file: (kind, zone, method, quantity) -> lower, upper, flags.
+// An ENDS file: (kind, zone, method, quantity) -> lower, upper, flags, and
+// each end's Monte Carlo error (nan for profile ends; files written before
+// the errors were kept lack them, read as nan).
 using EndKey = std::tuple<int, int, int, int>;
 struct Ends {
   double lower, upper;
   std::string flags;
+  double mc_se[2] = {NAN, NAN};
 };
+double read_number(std::istream& in) {
+  std::string word;
+  if (!(in >> word)) return NAN;
+  return std::strtod(word.c_str(), nullptr);  // reads "nan" too, as >> does not
+}
 std::map<EndKey, Ends> read_ends(const char* path) {
   std::map<EndKey, Ends> out;
   std::ifstream in(path);
-  int kind, zone, method, q;
-  Ends e;
-  while (in >> kind >> zone >> method >> q >> e.lower >> e.upper >> e.flags) out[{kind, zone, method, q}] = e;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    int kind, zone, method, q;
+    Ends e;
+    if (!(fields >> kind >> zone >> method >> q >> e.lower >> e.upper >> e.flags)) continue;
+    e.mc_se[0] = read_number(fields);
+    e.mc_se[1] = read_number(fields);
+    out[{kind, zone, method, q}] = e;
+  }
   return out;
 }
 
 // The worst move of an end, as a share of the interval's width before, per
-// kind and method, and how many ends moved by more than `share_limit`.
+// kind and method, and how many ends moved by more than `share_limit`; for
+// calibrated ends also how many moved by more than kNoiseMultiple times the
+// Monte Carlo error the earlier build gave them (a move within that is
+// noise of the draws, not a change of the method).
 int compare(const char* before_path, const char* after_path) {
   constexpr double kShareLimit = 1e-4;  // the agreement the goal asks of every end
+  constexpr double kNoiseMultiple = 2.0;
   const auto before = read_ends(before_path), after = read_ends(after_path);
   const std::vector<dogpop_bench::Kind> kinds = dogpop_bench::zone_kinds();
   struct Worst {
     double share = 0;
-    int ends = 0, beyond = 0, flags_changed = 0, missing = 0;
+    int ends = 0, beyond = 0, flags_changed = 0, missing = 0, beyond_noise = 0;
     EndKey where{};
   };
   std::map<std::pair<int, int>, Worst> worst;  // (method, kind)
@@ -301,7 +320,16 @@ int compare(const char* before_path, const char* after_path) {
     const Ends& a = it->second;
     const double width = b.upper - b.lower;
     const double scale = width > 0 ? width : std::max(1e-300, std::fabs(b.upper));
-    for (const double share : {std::fabs(a.lower - b.lower) / scale, std::fabs(a.upper - b.upper) / scale}) {
+    const double moves[2] = {std::fabs(a.lower - b.lower), std::fabs(a.upper - b.upper)};
+    for (int side = 0; side < 2; ++side) {
+      // An end without an error (a bound, a jump) depends on no draw: any move counts.
+      const double se = std::isfinite(b.mc_se[side]) ? b.mc_se[side] : 0.0;
+      if (std::get<2>(key) == kCalibrated && moves[side] > kNoiseMultiple * se &&
+          moves[side] > kShareLimit * scale) {
+        ++w.beyond_noise;
+      }
+    }
+    for (const double share : {moves[0] / scale, moves[1] / scale}) {
       ++w.ends;
       if (share > kShareLimit) ++w.beyond;
       if (share > w.share) {
@@ -311,12 +339,12 @@ int compare(const char* before_path, const char* after_path) {
     }
     if (a.flags != b.flags) ++w.flags_changed;
   }
-  std::printf("%-11s %-26s %6s %12s %8s %8s %8s  %s\n", "method", "kind", "ends", "worst share",
-              "> 1e-4", "flags", "missing", "worst at (zone, quantity)");
+  std::printf("%-11s %-26s %6s %12s %8s %8s %8s %8s  %s\n", "method", "kind", "ends", "worst share",
+              "> 1e-4", "> 2 MCse", "flags", "missing", "worst at (zone, quantity)");
   for (const auto& [mk, w] : worst) {
-    std::printf("%-11s %-26s %6d %12.2e %8d %8d %8d  (%d, %d)\n", mk.first == kProfile ? "profile" : "calibrated",
-                kinds[mk.second].name, w.ends, w.share, w.beyond, w.flags_changed, w.missing,
-                std::get<1>(w.where), std::get<3>(w.where));
+    std::printf("%-11s %-26s %6d %12.2e %8d %8d %8d %8d  (%d, %d)\n", mk.first == kProfile ? "profile" : "calibrated",
+                kinds[mk.second].name, w.ends, w.share, w.beyond, w.beyond_noise, w.flags_changed,
+                w.missing, std::get<1>(w.where), std::get<3>(w.where));
   }
   return 0;
 }
