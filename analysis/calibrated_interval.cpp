@@ -80,12 +80,12 @@ double quantity_value(int q, const ParameterValues& v) {
 
 // The fit of `zone` with quantity q held at `value`, from `start`.
 FitOutcome held_fit(const ZoneData& zone, const ZoneSetup& setup, const std::vector<int>& estimated,
-                    const ParameterValues& start, int q, double value) {
+                    const ParameterValues& start, int q, double value, Start kind = Start::kFar) {
   if (q == kTotalQuantity) {
-    return fit_with_held_quantity(zone, setup, start, HeldQuantity::kTotalDogs, value);
+    return fit_with_held_quantity(zone, setup, start, HeldQuantity::kTotalDogs, value, kind);
   }
   if (q == kRatioQuantity) {
-    return fit_with_held_quantity(zone, setup, start, HeldQuantity::kStreetPerCompoundDog, value);
+    return fit_with_held_quantity(zone, setup, start, HeldQuantity::kStreetPerCompoundDog, value, kind);
   }
   std::vector<int> rest;
   for (int p : estimated) {
@@ -93,7 +93,7 @@ FitOutcome held_fit(const ZoneData& zone, const ZoneSetup& setup, const std::vec
   }
   ParameterValues held = start;
   held[q] = value;
-  return fit_parameters(zone, setup, held, rest);
+  return fit_parameters(zone, setup, held, rest, false, kind);
 }
 
 // The zone's counts mixed into one number: the same zone draws the same
@@ -249,8 +249,13 @@ class Calibration {
       if (stopped()) return {NAN, NAN};
       Random rng(stream_seed(stream, static_cast<std::uint64_t>(b)));
       const ZoneData drawn = replicate_zone(z_, p.theta, rng);
-      const FitOutcome free = fit_parameters(drawn, setup_, p.theta, estimated_);
-      const FitOutcome held = held_fit(drawn, setup_, estimated_, p.theta, q, p.value);
+      // Both fits start near their maxima: the held one from the values the
+      // zone was drawn from, which hold the quantity where the held fit
+      // does; the free one from the held fit's maximum, a step of about
+      // the statistic's root away (from the drawn values it lies a step
+      // of all the parameters' noise away, and costs a third more).
+      const FitOutcome held = held_fit(drawn, setup_, estimated_, p.theta, q, p.value, Start::kNear);
+      const FitOutcome free = fit_parameters(drawn, setup_, held.values, estimated_, false, Start::kNear);
       r_->interval_evaluations += free.evaluations + held.evaluations;
       const double top = std::max(free.loglik, held.loglik);
       const double w = std::isfinite(held.loglik) ? 2.0 * (top - held.loglik) : INFINITY;
