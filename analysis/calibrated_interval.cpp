@@ -1,6 +1,7 @@
 #include "analysis/calibrated_interval.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -22,6 +23,7 @@ namespace {
 // total dogs.
 constexpr int kTotalQuantity = kParameterCount;
 constexpr int kRatioQuantity = kParameterCount + 1;
+constexpr int kQuantityCount = kParameterCount + 2;
 
 // Each cut-off comes from settings.replicates drawn zones like the observed
 // one. With B draws the (level * (B + 1))-th smallest statistic makes a
@@ -157,8 +159,9 @@ class Calibration {
   // bound, unless `raised` is false.
   Interval interval(int q, const Interval& profile, double lo, double hi, bool raised = true) {
     raised_ = raised;
-    points_.clear();
-    points_.push_back({quantity_value(q, estimate_), max_, estimate_});
+    // SDOG's interval at a second level finds the held fits of the first.
+    points_ = &held_points_[q];
+    if (points_->empty()) points_->push_back({quantity_value(q, estimate_), max_, estimate_});
     const End lower = end(q, 0, profile.lower, profile.lower_end == EndState::kAtBound, lo);
     const End upper = end(q, 1, profile.upper, profile.upper_end == EndState::kAtBound, hi);
     Interval out;
@@ -181,11 +184,20 @@ class Calibration {
     double value, loglik;
     ParameterValues theta;
   };
+  struct Draw {
+    double statistic;
+    bool pseen_on_bound;
+  };
+  struct DrawnSet {
+    std::uint64_t stream;
+    double value;
+    std::vector<Draw> draws;
+  };
 
   // The held fit at v, started from the nearest held fit so far.
   Point at(int q, double v) {
-    const Point* nearest = &points_.front();
-    for (const Point& p : points_) {
+    const Point* nearest = &points_->front();
+    for (const Point& p : *points_) {
       if (p.value == v) return p;
       if (std::fabs(p.value - v) < std::fabs(nearest->value - v)) nearest = &p;
     }
@@ -211,8 +223,8 @@ class Calibration {
         if (other.loglik > o.loglik) o = other;
       }
     }
-    points_.push_back({v, o.loglik, o.values});
-    return points_.back();
+    points_->push_back({v, o.loglik, o.values});
+    return points_->back();
   }
 
   // PSEEN at which the street counts' mean is what the model expects from
@@ -234,34 +246,50 @@ class Calibration {
     return std::isfinite(p.loglik) ? std::max(0.0, 2.0 * (max_ - p.loglik)) : INFINITY;
   }
 
+  // The statistic of the b-th zone drawn from the held fit at p, and whether
+  // its PSEEN estimate is on its upper bound.
+  Draw draw(int q, const Point& p, std::uint64_t stream, int b) {
+    const ParameterSetup& pseen = setup_.parameter[kPseen];
+    Random rng(stream_seed(stream, static_cast<std::uint64_t>(b)));
+    const ZoneData drawn = replicate_zone(z_, p.theta, rng);
+    // Both fits start near their maxima: the held one from the values the
+    // zone was drawn from, which hold the quantity where the held fit
+    // does; the free one from the held fit's maximum, a step of about
+    // the statistic's root away (from the drawn values it lies a step
+    // of all the parameters' noise away, and costs a third more).
+    const FitOutcome held = held_fit(drawn, setup_, estimated_, p.theta, q, p.value, Start::kNear);
+    const FitOutcome free = fit_parameters(drawn, setup_, held.values, estimated_, false, Start::kNear);
+    r_->interval_evaluations += free.evaluations + held.evaluations;
+    const double top = std::max(free.loglik, held.loglik);
+    const double w = std::isfinite(held.loglik) ? 2.0 * (top - held.loglik) : INFINITY;
+    return {w, pseen.role == Role::kEstimated && on_upper_bound(free, kPseen, pseen)};
+  }
+
   // The level-quantile of the statistic over zones drawn from the held fit
   // at p, its PSEEN estimate on its bound as this zone's is.
   Drawn cutoff(int q, const Point& p, std::uint64_t stream) {
     std::vector<double> like, all;
-    const ParameterSetup& pseen = setup_.parameter[kPseen];
-    const bool pseen_estimated = pseen.role == Role::kEstimated;
     const bool stricter = q == kSdog && pseen_on_bound_ && raised_;
     const int replicates = settings_.replicates;
     const int matched =
         stricter ? static_cast<int>(std::lround((replicates + 1) * kBoundDrawFactor)) - 1 : replicates;
     const double level = stricter ? 1.0 - kBoundMissShare * (1.0 - settings_.level) : settings_.level;
+    DrawnSet* set = nullptr;
+    for (DrawnSet& d : drawn_sets_) {
+      if (d.stream == stream && d.value == p.value) set = &d;
+    }
+    if (!set) {
+      drawn_sets_.push_back({stream, p.value, {}});
+      set = &drawn_sets_.back();
+    }
     for (int b = 0; b < kMaxDrawFactor * matched && static_cast<int>(like.size()) < matched; ++b) {
-      if (stopped()) return {NAN, NAN};
-      Random rng(stream_seed(stream, static_cast<std::uint64_t>(b)));
-      const ZoneData drawn = replicate_zone(z_, p.theta, rng);
-      // Both fits start near their maxima: the held one from the values the
-      // zone was drawn from, which hold the quantity where the held fit
-      // does; the free one from the held fit's maximum, a step of about
-      // the statistic's root away (from the drawn values it lies a step
-      // of all the parameters' noise away, and costs a third more).
-      const FitOutcome held = held_fit(drawn, setup_, estimated_, p.theta, q, p.value, Start::kNear);
-      const FitOutcome free = fit_parameters(drawn, setup_, held.values, estimated_, false, Start::kNear);
-      r_->interval_evaluations += free.evaluations + held.evaluations;
-      const double top = std::max(free.loglik, held.loglik);
-      const double w = std::isfinite(held.loglik) ? 2.0 * (top - held.loglik) : INFINITY;
-      const bool on_bound = pseen_estimated && on_upper_bound(free, kPseen, pseen);
-      all.push_back(w);
-      if (on_bound == pseen_on_bound_) like.push_back(w);
+      if (static_cast<size_t>(b) == set->draws.size()) {
+        if (stopped()) return {NAN, NAN};
+        set->draws.push_back(draw(q, p, stream, b));
+      }
+      const Draw& d = set->draws[b];
+      all.push_back(d.statistic);
+      if (d.pseen_on_bound == pseen_on_bound_) like.push_back(d.statistic);
     }
     const bool enough = static_cast<int>(like.size()) >= kMinMatchedDraws;
     std::vector<double>& use = enough ? like : all;
@@ -282,7 +310,7 @@ class Calibration {
   // How far the end at e (found where the statistic meets cut) would move
   // with other draws: the cut-off's error over how fast the statistic passes it.
   double end_error(int q, double e, const CutOff& cut) {
-    const double estimate = points_.front().value;
+    const double estimate = points_->front().value;
     const double reach = e - estimate;
     const double h = kSlopeStepShare * reach;
     if (!(std::fabs(h) > value_resolution(estimate, e))) return 0;
@@ -299,7 +327,7 @@ class Calibration {
   // statistic reaches cut(value). The search reads both as drops (half of
   // each), the profile's scale.
   End find_end(int q, double limit, double guess, const CutOff& cut) {
-    const double estimate = points_.front().value;
+    const double estimate = points_->front().value;
     const double resolution = value_resolution(estimate, limit);
     const ReadingAt read = [&](double v) {
       return Reading{0.5 * statistic(at(q, v)), 0.5 * cut.at(v)};
@@ -323,7 +351,7 @@ class Calibration {
 
   // One end (side 0 lower, 1 upper), from the profile's end there.
   End end(int q, int side, double profile_end, bool profile_at_bound, double limit) {
-    const double estimate = points_.front().value;
+    const double estimate = points_->front().value;
     const double reach = std::fabs(profile_end - estimate);
     if (reach <= kSameAsEstimate * std::max(std::fabs(estimate), 1.0)) return {limit, true, true};
     auto stream = [&](int candidate) {
@@ -373,7 +401,13 @@ class Calibration {
   const std::uint64_t base_;
   bool pseen_on_bound_ = false;
   bool raised_ = true;
-  std::vector<Point> points_;  // held fits of the quantity being calibrated
+  // Held fits of each quantity; points_ is the one being calibrated's.
+  std::array<std::vector<Point>, kQuantityCount> held_points_;
+  std::vector<Point>* points_ = nullptr;
+  // Each cut-off's drawn statistics, by its stream and the value it holds:
+  // SDOG's interval tested at a second level draws the same zones at the
+  // same first candidates, and takes the statistics already found.
+  std::vector<DrawnSet> drawn_sets_;
 };
 
 }  // namespace
