@@ -201,7 +201,7 @@ bool stopped_without_report() {
 // before the first is fitted; after Ctrl-C the report to -o is not written
 // and the one to standard output stops where the run did.
 int run_streamed_fit(const Options& o, dogpop_settings settings) {
-  SurveyFile file = open_survey_file(o.input, o.keep_total_rows);
+  SurveyFile file = open_survey_file(o.input, o.keep_total_rows, true);
   if (!file_readable(file)) return kExitBadInput;
   const size_t count = file.zone_count();
   struct Run {
@@ -212,6 +212,7 @@ int run_streamed_fit(const Options& o, dogpop_settings settings) {
     bool refused = false, all_converged = true;
     size_t written = 0;
     CsvLayout csv{};
+    dogpop_problems input{};  // why the file's zones gave out, if they did
   };
   ProgressBar progress(count, "zones", standard_error_is_terminal() && !o.fit.trace);
   Run run{o, file};
@@ -254,7 +255,7 @@ int run_streamed_fit(const Options& o, dogpop_settings settings) {
     catch_interrupts();
     if (o.format == ReportFormat::kCsv && !put(csv_header(run.csv))) return false;
     const int status = dogpop_fit_survey_file(file.handle.get(), &settings, &options, each, &run,
-                                              nullptr);
+                                              &run.input);
     // The work is done: from here Ctrl-C ends the command as it always does.
     stop_catching_interrupts();
     progress.finish();
@@ -266,6 +267,10 @@ int run_streamed_fit(const Options& o, dogpop_settings settings) {
   };
   if (const int status = deliver_pieces(o, pieces); status != kExitOk) return status;
   if (run.refused) return kExitBadInput;
+  if (run.input.count > 0) {  // the file changed under the run
+    error_line(std::string("dogpop: ") + run.input.problem[0].message);
+    return kExitBadInput;
+  }
   if (stop_requested()) {
     error_line(o.output.empty() && run.written > 0
                    ? "dogpop: stopped (Ctrl-C): the report above ends where the run stopped"

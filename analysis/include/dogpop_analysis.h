@@ -645,6 +645,12 @@ DOGPOP_ANALYSIS_API dogpop_survey_file* dogpop_read_survey_text(const char* text
    Spanish or Portuguese) or whose counts are the other rows' sums is left
    out, with a note, unless DOGPOP_SURVEY_KEEP_TOTAL_ROWS is given. */
 #define DOGPOP_SURVEY_KEEP_TOTAL_ROWS 1u
+/* The file is checked whole in a first reading (every problem and note,
+   and the zone count, as without the flag) but no zone is kept: a fit run
+   (dogpop_fit_survey_file) reads the zones again, one at a time, and
+   dogpop_survey_zone_at gives a zone only inside the run's call for it. A
+   file of a hundred thousand zones then takes the memory of a hundred. */
+#define DOGPOP_SURVEY_ZONES_ON_DEMAND 2u
 DOGPOP_ANALYSIS_API dogpop_survey_file* dogpop_read_survey_file_with(const char* path,
                                                                     unsigned flags);
 DOGPOP_ANALYSIS_API dogpop_survey_file* dogpop_read_survey_text_with(const char* text, size_t size,
@@ -665,7 +671,9 @@ DOGPOP_ANALYSIS_API size_t dogpop_survey_zone_count(const dogpop_survey_file* fi
 DOGPOP_ANALYSIS_API size_t dogpop_survey_problem_count(const dogpop_survey_file* file);
 
 /* Zone or problem number `index` (from 0), in the file's order. Returns 0,
-   or 1 with *out cleared when there is no such zone or problem. */
+   or 1 with *out cleared when there is no such zone or problem (or, for a
+   file read with DOGPOP_SURVEY_ZONES_ON_DEMAND, when no fit run is handing
+   zone `index` to the caller on this thread). */
 DOGPOP_ANALYSIS_API int dogpop_survey_zone_at(const dogpop_survey_file* file, size_t index,
                                               dogpop_survey_zone* out);
 DOGPOP_ANALYSIS_API int dogpop_survey_problem_at(const dogpop_survey_file* file, size_t index,

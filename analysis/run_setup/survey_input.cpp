@@ -50,8 +50,9 @@ ZoneData SurveyFile::zone(size_t index) const {
   return {std::string(z.name, z.name_size), z.line, z.counts, z.own};
 }
 
-SurveyFile open_survey_file(const std::string& path, bool keep_total_rows) {
-  return opened(dogpop_read_survey_file_with(path.c_str(), flags(keep_total_rows)));
+SurveyFile open_survey_file(const std::string& path, bool keep_total_rows, bool on_demand) {
+  const unsigned demand = on_demand ? DOGPOP_SURVEY_ZONES_ON_DEMAND : 0u;
+  return opened(dogpop_read_survey_file_with(path.c_str(), flags(keep_total_rows) | demand));
 }
 
 SurveyInput read_survey_input(const std::string& path, bool keep_total_rows) {

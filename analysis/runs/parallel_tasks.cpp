@@ -38,7 +38,8 @@ void run_tasks(size_t count, int jobs, const std::function<void(size_t)>& task,
 void run_in_order(size_t count, int jobs, size_t window,
                   const std::function<void(size_t, size_t)>& task,
                   const std::function<bool(size_t, size_t)>& deliver,
-                  const std::function<void()>& finished, const std::function<bool()>& stopped) {
+                  const std::function<void()>& finished, const std::function<bool()>& stopped,
+                  const std::function<bool(size_t, size_t)>& begin) {
   if (count == 0) return;
   if (jobs <= 0) jobs = default_jobs();
   jobs = static_cast<int>(std::min<size_t>(static_cast<size_t>(jobs), count));
@@ -60,6 +61,11 @@ void run_in_order(size_t count, int jobs, size_t window,
         return;
       }
       const size_t i = next++;
+      if (begin && !begin(i, i % window)) {
+        ended = true;
+        changed.notify_all();
+        return;
+      }
       lock.unlock();
       task(i, i % window);
       if (finished) finished();

@@ -31,15 +31,6 @@ std::string size_text(std::uint64_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-std::string too_large(const std::string& cannot, const ReadLimits& limits) {
-  return cannot + "it is larger than " + size_text(limits.max_bytes) +
-         ", the most an input file may hold";
-}
-
-std::string too_long_line(const std::string& cannot, std::int64_t line, const ReadLimits& limits) {
-  return cannot + "line " + std::to_string(line) + " is longer than " +
-         size_text(limits.max_line_bytes) + ", the most one line may hold";
-}
 
 class FileDescriptor {
  public:
@@ -56,6 +47,16 @@ class FileDescriptor {
 };
 
 }  // namespace
+
+std::string too_large(const std::string& cannot, const ReadLimits& limits) {
+  return cannot + "it is larger than " + size_text(limits.max_bytes) +
+         ", the most an input file may hold";
+}
+
+std::string too_long_line(const std::string& cannot, std::int64_t line, const ReadLimits& limits) {
+  return cannot + "line " + std::to_string(line) + " is longer than " +
+         size_text(limits.max_line_bytes) + ", the most one line may hold";
+}
 
 bool LineLengthGuard::add(const char* bytes, std::uint64_t size) {
   for (std::uint64_t i = 0; i < size; ++i) {
@@ -82,10 +83,14 @@ std::string check_text_limits(std::string_view text, const std::string& name,
   return "";
 }
 
+int open_for_reading(const std::string& path) {
+  return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_BINARY);
+}
+
 std::string read_bounded_file(const std::string& path, const ReadLimits& limits,
                               std::string* text) {
   const std::string cannot = "cannot read " + path + ": ";
-  const FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_BINARY));
+  const FileDescriptor fd(open_for_reading(path));
   if (fd.get() < 0) return cannot + std::strerror(errno);
   struct stat st;
   if (fstat(fd.get(), &st) != 0) return cannot + std::strerror(errno);

@@ -13,17 +13,22 @@ std::string_view without_byte_order_mark(std::string_view text) {
 }
 
 // The separator is whichever of ',' and ';' occurs more often outside quotes
-// on the first line; a file with neither is read with ','.
-char detect_separator(std::string_view text) {
+// on the first line; a file with neither is read with ','. *line_ended
+// says whether the text held the first line's end.
+char detect_separator(std::string_view text, bool* line_ended = nullptr) {
   TextCount commas = 0, semicolons = 0;
-  bool quoted = false;
+  bool quoted = false, ended = false;
   for (char c : text) {
     if (c == '"') quoted = !quoted;
     if (quoted) continue;
-    if (c == '\n' || c == '\r') break;
+    if (c == '\n' || c == '\r') {
+      ended = true;
+      break;
+    }
     if (c == ',') ++commas;
     if (c == ';') ++semicolons;
   }
+  if (line_ended) *line_ended = ended;
   return semicolons > commas ? ';' : ',';
 }
 
@@ -43,6 +48,32 @@ CsvReader::CsvReader(std::string_view text, TextPosition start)
       line_(start.line),
       column_(start.column),
       separator_(detect_separator(text_)) {}
+
+CsvReader::CsvReader(MoreText more) : more_(std::move(more)) {
+  // The separator comes from the whole first line, and a byte-order mark
+  // from the first three bytes: read pieces until both are in.
+  bool line_ended = false;
+  while (!line_ended && more_(&pieces_)) detect_separator(pieces_, &line_ended);
+  text_ = without_byte_order_mark(pieces_);
+  pos_ = static_cast<size_t>(text_.data() - pieces_.data());
+  text_ = pieces_;
+  separator_ = detect_separator(std::string_view(pieces_).substr(pos_));
+}
+
+bool CsvReader::refill() {
+  if (!more_) return false;
+  // Fields are copied out as they are read: what is behind pos_ is done with.
+  pieces_.erase(0, pos_);
+  pos_ = 0;
+  while (pieces_.empty()) {
+    if (!more_(&pieces_)) {
+      more_ = nullptr;
+      break;
+    }
+  }
+  text_ = pieces_;
+  return !pieces_.empty();
+}
 
 // Consumes one character; a line end (LF, CRLF or CR) comes back as '\n'.
 char CsvReader::take() {

@@ -5,12 +5,15 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "dogpop_text/bounded_file_read.h"
 #include "dogpop_text/csv_reader.h"
 #include "dogpop_text/text_encoding.h"
 #include "analysis/survey_file/column_names.h"
+#include "analysis/survey_file/survey_source.h"
+#include "analysis/survey_file/zone_name_lines.h"
 #include "analysis/survey_file/total_rows.h"
 #include "analysis/survey_file/workbook_bytes.h"
 #include "analysis/survey_file/zone_settings_columns.h"
@@ -117,43 +120,104 @@ std::string nearest_known_column(const std::string& name, const std::vector<std:
 
 class Parser {
  public:
-  explicit Parser(const SurveyReadOptions& options) : options_(options) {}
+  // `checking`: a first reading, which finds every problem (duplicate
+  // names too); else a reading again of a text found without problems,
+  // for its zones.
+  Parser(const SurveyReadOptions& options, const SurveySource& source, bool checking)
+      : options_(options), source_(source), checking_(checking) {}
 
-  SurveyFile run(std::string raw) {
-    if (const std::string kind = workbook_kind(raw); !kind.empty()) {
-      problem(1, -1, "the file is " + kind + ", not CSV: open it in its spreadsheet and save it " +
-                         "as CSV (\"CSV UTF-8\" where offered), then read that file");
-      return std::move(out_);
+  // A first reading: the problems, or the zone count and the rows left out,
+  // with every zone too when `keep_zones`.
+  SurveyFile check(bool keep_zones) {
+    if (begin()) {
+      RowOfSums sums;
+      SurveyZone z;
+      std::uint64_t zone_rows = 0, data_rows = 0;
+      for (Next n; (n = next_row(&z)) != Next::kEnd;) {
+        ++data_rows;
+        if (n != Next::kZone) continue;
+        ++zone_rows;
+        if (keep_zones && !any_problem()) out_.zones.push_back(z);
+        if (!any_problem() && sums.add(z.counts)) sum_candidate_ = {z.line, z.name, false};
+      }
+      if (step_ == CsvReader::Step::kEnd && data_rows == 0) {
+        problem(header_line_ + 1, -1, "no zones: the file has a header row but no data rows");
+      }
+      finish(sums.row() >= 0 && !options_.keep_total_rows, zone_rows);
     }
-    const SurveyText text = survey_text_as_utf8(std::move(raw));
-    out_.windows1252_from_line = text.converted_from_line;
-    CsvReader reader(text.utf8);
-    out_.separator = reader.separator();
-    CsvRow row;
-    CsvError csv_error;
-    CsvReader::Step step = reader.next(&row, &csv_error);
-    if (step == CsvReader::Step::kEnd) {
+    return std::move(out_);
+  }
+
+  // A reading again: the zones one at a time. False at the end, or when the
+  // text no longer reads as it did (changed() then says so).
+  bool next_zone(SurveyZone* z, std::int64_t skipped_line) {
+    if (!begun_) {
+      begun_ = true;
+      if (!begin()) return false;
+    }
+    for (Next n; (n = next_row(z)) != Next::kEnd;) {
+      if (any_problem()) return false;
+      if (n == Next::kZone && z->line != skipped_line) return true;
+    }
+    return false;
+  }
+  bool changed() const {
+    return any_problem() || step_ == CsvReader::Step::kError ||
+           (reading_ && step_ == CsvReader::Step::kEnd && reading_->changed());
+  }
+
+ private:
+  static constexpr size_t kKeptProblems = DOGPOP_SURVEY_FILE_KEPT_PROBLEMS;
+  enum class Next { kZone, kNoZone, kEnd };
+
+  // Opens the reading and reads the header row; false when no row follows.
+  bool begin() {
+    if (!source_.workbook().empty()) {
+      problem(1, -1, "the file is " + source_.workbook() + ", not CSV: open it in its spreadsheet " +
+                         "and save it as CSV (\"CSV UTF-8\" where offered), then read that file");
+      return false;
+    }
+    out_.windows1252_from_line = source_.windows1252_from_line();
+    reading_ = source_.read();
+    if (const std::string* whole = reading_->whole()) {
+      reader_ = std::make_unique<CsvReader>(*whole);
+    } else {
+      reader_ = std::make_unique<CsvReader>(
+          [reading = reading_.get()](std::string* text) { return reading->more(text); });
+    }
+    out_.separator = reader_->separator();
+    step_ = reader_->next(&row_, &csv_error_);
+    if (step_ == CsvReader::Step::kEnd) {
       problem(1, -1, "the file is empty: expected a header row naming the columns");
-      return std::move(out_);
+      return false;
     }
-    if (step == CsvReader::Step::kRow) {
-      read_header(row);
-      const TextCount header_line = row.line;
-      bool any_zone = false;
-      while ((step = reader.next(&row, &csv_error)) == CsvReader::Step::kRow) {
-        read_zone(row);
-        any_zone = true;
-      }
-      if (step == CsvReader::Step::kEnd && !any_zone) {
-        problem(header_line + 1, -1, "no zones: the file has a header row but no data rows");
-      }
+    if (step_ == CsvReader::Step::kRow) {
+      read_header(row_);
+      header_line_ = row_.line;
+    } else {
+      broken_quote();
     }
-    if (step == CsvReader::Step::kError) {
-      // A broken quote shifts every field after it: nothing else is reported.
-      out_.problems.clear();
-      left_out_ = 0;
-      problem(csv_error.line, csv_error.field, csv_error.message);
-    }
+    return step_ == CsvReader::Step::kRow;
+  }
+
+  // The next row: a zone read without problems, a row that gives none, or
+  // the end of the text.
+  Next next_row(SurveyZone* z) {
+    if (step_ != CsvReader::Step::kRow) return Next::kEnd;
+    step_ = reader_->next(&row_, &csv_error_);
+    if (step_ == CsvReader::Step::kError) broken_quote();
+    if (step_ != CsvReader::Step::kRow) return Next::kEnd;
+    return read_zone(row_, z) ? Next::kZone : Next::kNoZone;
+  }
+
+  // A broken quote shifts every field after it: nothing else is reported.
+  void broken_quote() {
+    out_.problems.clear();
+    left_out_ = 0;
+    problem(csv_error_.line, csv_error_.field, csv_error_.message);
+  }
+
+  void finish(bool row_of_sums, std::uint64_t zone_rows) {
     if (left_out_ > 0) {
       out_.problems.push_back({first_left_out_.line, first_left_out_.column, first_left_out_.header,
                                "and " + with_thousands(left_out_) + " more problems (the first " +
@@ -162,14 +226,21 @@ class Parser {
     if (!out_.problems.empty()) {
       out_.zones.clear();
       out_.rows_left_out.clear();
-    } else if (!options_.keep_total_rows) {
-      leave_out_row_of_sums();
+      return;
     }
-    return std::move(out_);
+    out_.zone_count = static_cast<size_t>(zone_rows);
+    if (!row_of_sums) return;
+    // The row of sums is left out, in its place among the rows named totals.
+    const LeftOutRow& row = sum_candidate_;
+    auto at = std::find_if(out_.rows_left_out.begin(), out_.rows_left_out.end(),
+                           [&](const LeftOutRow& l) { return l.line > row.line; });
+    out_.rows_left_out.insert(at, row);
+    out_.sums_line = row.line;
+    --out_.zone_count;
+    out_.zones.erase(std::remove_if(out_.zones.begin(), out_.zones.end(),
+                                    [&](const SurveyZone& z) { return z.line == row.line; }),
+                     out_.zones.end());
   }
-
- private:
-  static constexpr size_t kKeptProblems = DOGPOP_SURVEY_FILE_KEPT_PROBLEMS;
 
   // A problem in field `index` (from 0) of its row, or in the whole line when
   // `index` is negative. Past the kept ones a problem is only counted.
@@ -314,13 +385,14 @@ class Parser {
     return index >= 0 && !trimmed(field(row, index).text).empty();
   }
 
-  void read_zone(const CsvRow& row) {
+  // Reads the row's zone into *z: true when it has no problem.
+  bool read_zone(const CsvRow& row, SurveyZone* zone) {
     if (!options_.keep_total_rows && h_.required[kZone] >= 0) {
       // Whatever its cells hold (sums, blanks, formulas' errors), it is no zone.
       const std::string name = trimmed(field(row, h_.required[kZone]).text);
       if (names_a_total(name)) {
-        out_.rows_left_out.push_back({row.line, name, true});
-        return;
+        if (checking_) out_.rows_left_out.push_back({row.line, name, true});
+        return false;
       }
     }
     const std::uint64_t before = problems_found();
@@ -339,7 +411,8 @@ class Parser {
         problem(f.line, static_cast<TextCount>(i), "value in a column without a name in the header row");
       }
     }
-    SurveyZone z;
+    SurveyZone& z = *zone;
+    z = SurveyZone{};
     z.line = row.line;
     bool ok = true;
     if (h_.required[kZone] >= 0) {
@@ -348,13 +421,11 @@ class Parser {
       if (z.name.empty()) {
         problem(f.line, h_.required[kZone], "zone name is empty");
         ok = false;
-      } else if (auto first = zone_lines_.find(z.name); first != zone_lines_.end()) {
+      } else if (const std::int64_t first = checking_ ? zone_lines_.first_line(z.name, row.line) : 0) {
         problem(f.line, h_.required[kZone],
-                "duplicate zone \"" + z.name + "\" (first on line " +
-                    std::to_string(first->second) + "): give each zone its own name");
+                "duplicate zone \"" + z.name + "\" (first on line " + std::to_string(first) +
+                    "): give each zone its own name");
         ok = false;
-      } else {
-        zone_lines_[z.name] = row.line;
       }
     }
     dogpop_zone& read = z.counts;
@@ -398,8 +469,7 @@ class Parser {
       if (!why.empty()) problem(f.line, h_.own[c], names_[h_.own[c]] + ": " + why);
     }
     if (ok && problems_found() == before) check_relations(row, z);
-    // A file with a problem gives no zones: none is kept past the first.
-    if (problems_found() == before && !any_problem()) out_.zones.push_back(z);
+    return problems_found() == before;
   }
 
   // What the model needs of the counts beyond each being a count, as the
@@ -418,25 +488,22 @@ class Parser {
     }
   }
 
-  void leave_out_row_of_sums() {
-    std::vector<const dogpop_zone*> counts;
-    for (const SurveyZone& z : out_.zones) counts.push_back(&z.counts);
-    const long r = row_of_sums(counts);
-    if (r < 0) return;
-    const SurveyZone& total = out_.zones[r];
-    const LeftOutRow row{total.line, total.name, false};
-    auto at = std::find_if(out_.rows_left_out.begin(), out_.rows_left_out.end(),
-                           [&](const LeftOutRow& l) { return l.line > row.line; });
-    out_.rows_left_out.insert(at, row);
-    out_.zones.erase(out_.zones.begin() + r);
-  }
-
   SurveyReadOptions options_;
+  const SurveySource& source_;
+  const bool checking_;
+  std::unique_ptr<SurveySource::Reading> reading_;
+  std::unique_ptr<CsvReader> reader_;
+  CsvRow row_;
+  CsvError csv_error_;
+  CsvReader::Step step_ = CsvReader::Step::kEnd;
+  bool begun_ = false;
+  TextCount header_line_ = 0;
+  LeftOutRow sum_candidate_;  // the zone that may be the others' sum
   SurveyFile out_;
   Header h_{};
   std::vector<std::string> names_;    // the header's names, as matched
   std::vector<std::string> spelled_;  // and as written
-  std::map<std::string, TextCount> zone_lines_;
+  ZoneNameLines zone_lines_;
   std::uint64_t left_out_ = 0;     // problems past the kept ones
   FileProblem first_left_out_;
 };
@@ -444,7 +511,8 @@ class Parser {
 }  // namespace
 
 SurveyFile parse_survey_file(std::string text, const SurveyReadOptions& options) {
-  return Parser(options).run(std::move(text));
+  const auto source = memory_source(std::move(text), "input");
+  return Parser(options, *source, true).check(true);
 }
 
 std::string encoding_note(const std::string& file, const SurveyFile& survey) {
@@ -467,7 +535,53 @@ std::string left_out_note(const std::string& file, const LeftOutRow& row) {
          " (keep total rows to fit it as a zone)";
 }
 
+SurveyRead::SurveyRead() = default;
 SurveyRead::~SurveyRead() = default;
+
+class SurveyZones::Reading {
+ public:
+  Reading(const SurveyRead& read)
+      : read_(read), parser_(read.options, *read.source, false) {}
+  bool next(SurveyZone* zone) {
+    if (!parser_.next_zone(zone, read_.file.sums_line)) {
+      changed_ = parser_.changed();
+      return false;
+    }
+    return true;
+  }
+  bool changed() const { return changed_; }
+
+ private:
+  const SurveyRead& read_;
+  Parser parser_;
+  bool changed_ = false;
+};
+
+SurveyZones::SurveyZones(const SurveyRead& read) : read_(read) {
+  if (read.source && read.file.problems.empty()) reading_ = std::make_unique<Reading>(read);
+}
+
+SurveyZones::~SurveyZones() = default;
+
+bool SurveyZones::next(SurveyZone* zone) {
+  if (!read_.source || !read_.file.problems.empty()) {
+    if (at_ >= read_.file.zones.size()) return false;
+    *zone = read_.file.zones[at_++];
+    return true;
+  }
+  if (at_ >= read_.file.zone_count || !reading_->next(zone)) {
+    // Every zone counted, and the text at its end: else it changed.
+    SurveyZone past;
+    changed_ = reading_->changed() || at_ < read_.file.zone_count || reading_->next(&past);
+    return false;
+  }
+  ++at_;
+  return true;
+}
+
+std::string SurveyZones::changed_problem() const {
+  return read_.name + ": the file changed while it was read: read it again";
+}
 
 namespace {
 
@@ -477,8 +591,14 @@ void refuse_whole(std::string message, SurveyRead* out) {
   out->problem_texts.push_back(std::move(message));
 }
 
-void parse_into(std::string text, SurveyRead* out, const SurveyReadOptions& options) {
-  out->file = parse_survey_file(std::move(text), options);
+void read_source(std::unique_ptr<SurveySource> source, SurveyRead* out,
+                 const SurveyReadOptions& options, bool keep_zones) {
+  out->options = options;
+  if (!source->problem().empty()) {
+    refuse_whole(source->problem(), out);
+    return;
+  }
+  out->file = Parser(options, *source, true).check(keep_zones);
   out->problem_texts.reserve(out->file.problems.size());
   for (const FileProblem& p : out->file.problems) {
     out->problem_texts.push_back(format_problem(out->name, p));
@@ -489,6 +609,8 @@ void parse_into(std::string text, SurveyRead* out, const SurveyReadOptions& opti
     if (!out->notes.empty()) out->notes += '\n';
     out->notes += left_out_note(out->name, row);
   }
+  // The zones come again from the text, one at a time.
+  if (!keep_zones && out->file.problems.empty()) out->source = std::move(source);
 }
 
 }  // namespace
@@ -496,22 +618,13 @@ void parse_into(std::string text, SurveyRead* out, const SurveyReadOptions& opti
 void read_survey_path(const std::string& path, SurveyRead* out,
                       const SurveyReadOptions& options) {
   out->name = path;
-  std::string text;
-  if (std::string problem = read_bounded_file(path, kInputFileLimits, &text); !problem.empty()) {
-    refuse_whole(std::move(problem), out);
-  } else {
-    parse_into(std::move(text), out, options);
-  }
+  read_source(file_source(path), out, options, !options.zones_on_demand);
 }
 
 void read_survey_memory(std::string_view text, const std::string& name, SurveyRead* out,
                         const SurveyReadOptions& options) {
   out->name = name;
-  if (std::string problem = check_text_limits(text, name, kInputFileLimits); !problem.empty()) {
-    refuse_whole(std::move(problem), out);
-  } else {
-    parse_into(std::string(text), out, options);
-  }
+  read_source(memory_source(std::string(text), name), out, options, !options.zones_on_demand);
 }
 
 }  // namespace dogpop_analysis

@@ -2,7 +2,9 @@
 // for every defect found, each naming the line and column it concerns.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +39,15 @@ struct LeftOutRow {
 
 struct SurveyReadOptions {
   bool keep_total_rows = false;  // fit a row of totals as a zone
+  // Check the text in a first reading and keep no zone: SurveyZones reads
+  // them again one at a time, so a file's zones take no memory.
+  bool zones_on_demand = false;
 };
 
 struct SurveyFile {
-  std::vector<SurveyZone> zones;
+  std::vector<SurveyZone> zones;  // every zone, unless read on demand
+  size_t zone_count = 0;          // the zones, kept or not; 0 with problems
+  std::int64_t sums_line = 0;     // the line of a row of sums left out, else 0
   std::vector<FileProblem> problems;  // empty when every zone can be fitted
   std::vector<LeftOutRow> rows_left_out;  // rows of totals, in the file's order
   // 0 when the file was UTF-8; else it was read as Windows-1252 and this is
@@ -65,6 +72,8 @@ std::string format_problem(const std::string& file, const FileProblem& problem);
 // "FILE: line 42: zone "TOTAL" is left out ...", one for each row left out.
 std::string left_out_note(const std::string& file, const LeftOutRow& row);
 
+class SurveySource;
+
 // A file read and parsed, with every text shown of it ready.
 struct SurveyRead {
   std::string name;
@@ -72,7 +81,32 @@ struct SurveyRead {
   std::vector<std::string> problem_texts;  // one per problem, as format_problem gives it
   std::string encoding_note;
   std::string notes;  // every note to show, one a line: the encoding's, then each row left out
+  SurveyReadOptions options;
+  std::unique_ptr<SurveySource> source;  // the text again, for zones read on demand
+  SurveyRead();
   ~SurveyRead();  // out of line: the C interface's file holds no code of its own
+};
+
+// The zones of a file read without problems, from the first, one at a time:
+// those kept, or those read again from the text. Several may read one file
+// at once, each from its own thread.
+class SurveyZones {
+ public:
+  explicit SurveyZones(const SurveyRead& read);
+  ~SurveyZones();
+  // The next zone; false after the last, or when the file no longer reads
+  // as it did (changed()).
+  bool next(SurveyZone* zone);
+  bool changed() const { return changed_; }
+  // "FILE: the file changed while it was read: read it again".
+  std::string changed_problem() const;
+
+ private:
+  class Reading;
+  const SurveyRead& read_;
+  std::unique_ptr<Reading> reading_;
+  size_t at_ = 0;
+  bool changed_ = false;
 };
 
 // The file at `path`, read within kInputFileLimits and named by its path.

@@ -7,25 +7,48 @@
 #include <string>
 
 #include "dogpop_analysis.h"
-#include "analysis/survey_file/survey_file.h"
+#include "analysis/survey_file/survey_file_handle.h"
 #include "analysis/input_checks.h"
 #include "analysis/parameters.h"
 
 using namespace dogpop_analysis;
-
-struct dogpop_survey_file {
-  SurveyRead read;
-};
 
 namespace {
 
 SurveyReadOptions options_of(unsigned flags) {
   SurveyReadOptions options;
   options.keep_total_rows = (flags & DOGPOP_SURVEY_KEEP_TOTAL_ROWS) != 0;
+  options.zones_on_demand = (flags & DOGPOP_SURVEY_ZONES_ON_DEMAND) != 0;
   return options;
 }
 
+// The zone a fit run is handing over on this thread, if any.
+thread_local const dogpop_survey_file* handed_file = nullptr;
+thread_local size_t handed_index = 0;
+thread_local const SurveyZone* handed_zone = nullptr;
+
 }  // namespace
+
+namespace dogpop_analysis {
+
+HandedZone::HandedZone(const dogpop_survey_file* file, size_t index, const SurveyZone* zone)
+    : file_before_(handed_file), index_before_(handed_index), zone_before_(handed_zone) {
+  handed_file = file;
+  handed_index = index;
+  handed_zone = zone;
+}
+
+HandedZone::~HandedZone() {
+  handed_file = file_before_;
+  handed_index = index_before_;
+  handed_zone = zone_before_;
+}
+
+const SurveyZone* HandedZone::of(const dogpop_survey_file* file, size_t index) {
+  return file == handed_file && index == handed_index ? handed_zone : nullptr;
+}
+
+}  // namespace dogpop_analysis
 
 extern "C" {
 
@@ -62,7 +85,7 @@ dogpop_survey_file* dogpop_read_survey_text(const char* text, size_t size, const
 void dogpop_survey_file_free(dogpop_survey_file* file) { delete file; }
 
 size_t dogpop_survey_zone_count(const dogpop_survey_file* file) {
-  return file ? file->read.file.zones.size() : 0;
+  return file ? file->read.file.zone_count : 0;
 }
 
 size_t dogpop_survey_problem_count(const dogpop_survey_file* file) {
@@ -71,8 +94,9 @@ size_t dogpop_survey_problem_count(const dogpop_survey_file* file) {
 
 int dogpop_survey_zone_at(const dogpop_survey_file* file, size_t index, dogpop_survey_zone* out) {
   *out = dogpop_survey_zone{};
-  if (!file || index >= file->read.file.zones.size()) return 1;
-  const SurveyZone& z = file->read.file.zones[index];
+  const SurveyZone* handed = HandedZone::of(file, index);
+  if (!handed && (!file || index >= file->read.file.zones.size())) return 1;
+  const SurveyZone& z = handed ? *handed : file->read.file.zones[index];
   out->name = z.name.c_str();
   out->name_size = z.name.size();
   out->line = z.line;

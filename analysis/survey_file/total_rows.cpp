@@ -53,24 +53,40 @@ bool names_a_total(const std::string& zone_name) {
   return false;
 }
 
-long row_of_sums(const std::vector<const dogpop_zone*>& zones) {
-  constexpr size_t kFewestRows = 3;
-  if (zones.size() < kFewestRows) return -1;
-  std::array<std::int64_t, 8> sums{};
-  for (const dogpop_zone* z : zones) {
-    const auto c = counts_of(*z);
-    for (size_t i = 0; i < c.size(); ++i) sums[i] += c[i];
-  }
-  for (size_t r = 0; r < zones.size(); ++r) {
-    const auto c = counts_of(*zones[r]);
-    bool total = false, all_sums = true;
-    for (size_t i = 0; i < c.size(); ++i) {
-      all_sums = all_sums && 2 * c[i] == sums[i];
-      total = total || c[i] > 0;
+bool RowOfSums::add(const dogpop_zone& zone) {
+  const auto c = counts_of(zone);
+  bool raised = false, equal = true;
+  for (size_t i = 0; i < kCounts; ++i) {
+    sums_[i] += c[i];
+    if (c[i] > largest_[i]) {
+      largest_[i] = c[i];
+      raised = true;
     }
-    if (all_sums && total) return static_cast<long>(r);
+    equal = equal && c[i] == largest_[i];
   }
-  return -1;
+  // A raised maximum leaves every earlier row below it in that count.
+  if (raised) candidate_ = -1;
+  const bool now = equal && candidate_ < 0;
+  if (now) candidate_ = static_cast<long>(rows_);
+  ++rows_;
+  return now;
+}
+
+long RowOfSums::row() const {
+  constexpr size_t kFewestRows = 3;
+  if (rows_ < kFewestRows || candidate_ < 0) return -1;
+  bool total = false;
+  for (size_t i = 0; i < kCounts; ++i) {
+    if (2 * largest_[i] != sums_[i]) return -1;
+    total = total || largest_[i] > 0;
+  }
+  return total ? candidate_ : -1;
+}
+
+long row_of_sums(const std::vector<const dogpop_zone*>& zones) {
+  RowOfSums rows;
+  for (const dogpop_zone* z : zones) rows.add(*z);
+  return rows.row();
 }
 
 }  // namespace dogpop_analysis

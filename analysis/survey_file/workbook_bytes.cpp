@@ -21,4 +21,9 @@ std::string workbook_kind(std::string_view bytes) {
   return "a ZIP archive";
 }
 
+bool starts_like_workbook(std::string_view start) {
+  return start.substr(0, kOle2Start.size()) == kOle2Start ||
+         start.substr(0, kZipStart.size()) == kZipStart;
+}
+
 }  // namespace dogpop_analysis

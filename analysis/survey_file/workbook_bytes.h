@@ -12,4 +12,7 @@ namespace dogpop_analysis {
 // spreadsheet's own file format does, "" otherwise.
 std::string workbook_kind(std::string_view bytes);
 
+// Whether bytes starting so may be a workbook: workbook_kind needs them all.
+bool starts_like_workbook(std::string_view start);
+
 }  // namespace dogpop_analysis

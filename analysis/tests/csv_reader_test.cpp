@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace dogpop_analysis {
 namespace {
 
@@ -80,6 +82,50 @@ TEST(CsvReader, MalformedQuotesArePointedAt) {
 TEST(CsvReader, EmptyTextHasNoRows) {
   EXPECT_TRUE(read_ok("").rows.empty());
   EXPECT_TRUE(read_ok("\xEF\xBB\xBF\r\n\n").rows.empty());
+}
+
+
+// Text that comes in pieces gives the rows, places and errors of the same
+// text held whole, wherever the pieces split it: inside a quote, a CRLF, a
+// character of several bytes or the byte-order mark.
+TEST(CsvReader, TextInPiecesReadsAsTheWholeText) {
+  const char* texts[] = {
+      "\xEF\xBB\xBFzone;smc\r\nM\xC3\xBCnster;1\r\n\"two\r\nlines\";\"a \"\"q\"\"\"\r\n\r\nb;2",
+      "zone,smc\ra,1\rb,2\r", "zone,smc\n\"never closed\n", "zone,smc\na\"b,1\n", "", "x"};
+  for (const char* text : texts) {
+    for (size_t piece : {1, 2, 3, 7, 64}) {
+      CsvReader whole(text);
+      const std::string_view all(text);
+      size_t at = 0;
+      CsvReader pieces([&](std::string* more) {
+        if (at >= all.size()) return false;
+        more->append(all.substr(at, piece));
+        at += piece;
+        return true;
+      });
+      EXPECT_EQ(pieces.separator(), whole.separator()) << text;
+      CsvRow a, b;
+      CsvError ea, eb;
+      CsvReader::Step sa, sb;
+      do {
+        sa = whole.next(&a, &ea);
+        sb = pieces.next(&b, &eb);
+        ASSERT_EQ(sb, sa) << text << " in pieces of " << piece;
+        if (sa == CsvReader::Step::kError) {
+          EXPECT_EQ(std::tie(eb.line, eb.column, eb.field, eb.message),
+                    std::tie(ea.line, ea.column, ea.field, ea.message));
+        }
+        if (sa != CsvReader::Step::kRow) break;
+        ASSERT_EQ(b.fields.size(), a.fields.size()) << text;
+        EXPECT_EQ(b.line, a.line);
+        for (size_t f = 0; f < a.fields.size(); ++f) {
+          EXPECT_EQ(std::tie(b.fields[f].text, b.fields[f].line, b.fields[f].column),
+                    std::tie(a.fields[f].text, a.fields[f].line, a.fields[f].column))
+              << text << " in pieces of " << piece;
+        }
+      } while (true);
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -108,6 +109,75 @@ TEST(FitRun, ASurveyFilesZonesAreTheFilesInItsOrder) {
     EXPECT_EQ(std::memcmp(&h.results[i], &alone, sizeof alone), 0) << i;
   }
   dogpop_survey_file_free(file);
+}
+
+// A file read on demand keeps no zone: the run reads them again, leaving out
+// the row of totals as the first reading did, and hands each over with the
+// zone it is, as the file read whole gives them; a file changed since it
+// was read is refused, never fitted as it now reads.
+TEST(FitRun, AFileReadOnDemandGivesItsZonesInsideTheRun) {
+  const std::string text =
+      "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv,k1,m1,k2,m2\n"
+      "north,20,30,20,18,12,45,63,42,51,8,52,10\n"
+      "TOTAL,108,173,47,41,38,59,90,64,,,,\n"
+      "south,88,143,27,23,26,14,27,22,64,28,50,29\n";
+  const std::string path = ::testing::TempDir() + "on_demand.csv";
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fclose(out);
+  dogpop_survey_file* whole = dogpop_read_survey_file(path.c_str());
+  dogpop_survey_file* file = dogpop_read_survey_file_with(path.c_str(), DOGPOP_SURVEY_ZONES_ON_DEMAND);
+  ASSERT_EQ(dogpop_survey_zone_count(file), 2u);
+  EXPECT_STREQ(dogpop_survey_notes(file), dogpop_survey_notes(whole));
+  dogpop_survey_zone z;
+  EXPECT_EQ(dogpop_survey_zone_at(file, 0, &z), 1);  // outside a run: none kept
+  dogpop_settings settings;
+  dogpop_default_settings(&settings);
+  settings.intervals = DOGPOP_NO_INTERVALS;
+  struct Seen {
+    const dogpop_survey_file* file;
+    std::vector<std::string> names;
+    std::vector<int64_t> lines;
+    std::vector<dogpop_result> results;
+  };
+  auto each = [](void* context, size_t index, const dogpop_result* result,
+                 const dogpop_problems*) -> int {
+    Seen& s = *static_cast<Seen*>(context);
+    dogpop_survey_zone zone;
+    if (dogpop_survey_zone_at(s.file, index, &zone) != 0) return 1;
+    s.names.emplace_back(zone.name, zone.name_size);
+    s.lines.push_back(zone.line);
+    s.results.push_back(*result);
+    return 0;
+  };
+  for (int jobs : {1, 3}) {
+    dogpop_run_options options{};
+    options.jobs = jobs;
+    Seen seen{file, {}, {}, {}}, kept{whole, {}, {}, {}};
+    EXPECT_EQ(dogpop_fit_survey_file(file, &settings, &options, each, &seen, nullptr), DOGPOP_RUN_DONE);
+    EXPECT_EQ(dogpop_fit_survey_file(whole, &settings, &options, each, &kept, nullptr), DOGPOP_RUN_DONE);
+    EXPECT_EQ(seen.names, (std::vector<std::string>{"north", "south"}));
+    EXPECT_EQ(seen.lines, (std::vector<int64_t>{2, 4}));
+    ASSERT_EQ(seen.results.size(), kept.results.size());
+    for (size_t i = 0; i < kept.results.size(); ++i) {
+      EXPECT_EQ(std::memcmp(&seen.results[i], &kept.results[i], sizeof(dogpop_result)), 0) << i;
+    }
+  }
+  out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fputs("zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv\n", out);
+  std::fclose(out);
+  Handed none;
+  dogpop_problems problems;
+  EXPECT_EQ(dogpop_fit_survey_file(file, &settings, nullptr, keep, &none, &problems),
+            DOGPOP_RUN_REFUSED);
+  EXPECT_TRUE(none.order.empty());
+  ASSERT_EQ(problems.count, 1);
+  EXPECT_EQ(std::string(problems.problem[0].message),
+            path + ": the file changed while it was read: read it again");
+  dogpop_survey_file_free(file);
+  dogpop_survey_file_free(whole);
 }
 
 TEST(FitRun, IsRefusedWholeBeforeAnyFit) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstring>
+#include <tuple>
 #include <type_traits>
 
 #include "analysis/survey_file/column_names.h"
@@ -10,6 +13,7 @@
 #include "analysis/survey_file/survey_file.h"
 #include "dogpop_text/text_encoding.h"
 #include "analysis/survey_file/total_rows.h"
+#include "survey_file_cases.h"
 
 namespace dogpop_analysis {
 namespace {
@@ -109,6 +113,12 @@ TEST(TotalRows, TheNamesAndTheSums) {
   EXPECT_EQ(row_of_sums({&a, &sum}), -1);         // two rows make no total
   EXPECT_EQ(row_of_sums({&a, &b, &a}), -1);
   EXPECT_EQ(row_of_sums({&zero, &zero, &zero}), -1);  // nothing counted is no total
+  // Read a row at a time: a row as large as the sum before a larger one
+  // came, one of two equal rows, or the sum among rows of nothing.
+  EXPECT_EQ(row_of_sums({&a, &sum, &b}), 1);
+  EXPECT_EQ(row_of_sums({&sum, &a, &zero, &b}), 0);
+  EXPECT_EQ(row_of_sums({&a, &a, &sum, &b}), -1);
+  EXPECT_EQ(row_of_sums({&zero, &a, &a}), 1);  // a + 0 = a: the first a
 }
 
 TEST(TextCounts, LinesAndColumnsAre64Bit) {
@@ -134,6 +144,83 @@ TEST(TextCounts, LinesAndColumnsAre64Bit) {
 
   EXPECT_EQ(format_problem("f.csv", {std::int64_t{1} << 40, std::int64_t{1} << 33, "k9", "m"}),
             "f.csv: line 1099511627776, column AATYHWUR `k9`: m");
+}
+
+// Read on demand, every shared case gives the problems and notes of the
+// file read whole, and the same zones again one at a time.
+TEST(SurveyZones, ReadOnDemandEverySharedCaseGivesWhatTheWholeFileGives) {
+  for (const dogpop_survey_cases::SurveyCase& c : dogpop_survey_cases::survey_cases()) {
+    for (bool keep_total_rows : {false, true}) {
+      SurveyRead whole, on_demand, from_memory;
+      read_survey_path(c.path, &whole, {keep_total_rows, false});
+      read_survey_path(c.path, &on_demand, {keep_total_rows, true});
+      read_survey_memory(dogpop_survey_cases::read_bytes(c.path), c.path, &from_memory,
+                         {keep_total_rows, true});
+      for (const SurveyRead* read : {&on_demand, &from_memory}) {
+        EXPECT_EQ(read->problem_texts, whole.problem_texts) << c.name;
+        EXPECT_EQ(read->notes, whole.notes) << c.name;
+        EXPECT_EQ(read->file.zone_count, whole.file.zones.size()) << c.name;
+        EXPECT_TRUE(read->file.zones.empty()) << c.name;
+        SurveyZones zones(*read);
+        SurveyZone z;
+        for (const SurveyZone& want : whole.file.zones) {
+          ASSERT_TRUE(zones.next(&z)) << c.name;
+          EXPECT_EQ(std::tie(z.name, z.line), std::tie(want.name, want.line)) << c.name;
+          EXPECT_EQ(std::memcmp(&z.counts, &want.counts, sizeof z.counts), 0) << c.name;
+          EXPECT_EQ(std::memcmp(&z.own, &want.own, sizeof z.own), 0) << c.name;
+        }
+        EXPECT_FALSE(zones.next(&z)) << c.name;
+        EXPECT_FALSE(zones.changed()) << c.name;
+      }
+    }
+  }
+}
+
+// A name met again thousands of rows on is a duplicate named with both lines,
+// however many names the table holds by then.
+TEST(SurveyZones, ADuplicateFarDownIsNamedWithItsFirstLine) {
+  std::string text = "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv\n";
+  for (int i = 0; i < 5000; ++i) text += "z" + std::to_string(i) + ",20,30,20,18,12,45,63,42\n";
+  text += "z17,20,30,20,18,12,45,63,42\n";
+  const SurveyFile f = parse_survey_file(text);
+  ASSERT_EQ(f.problems.size(), 1u);
+  EXPECT_EQ(f.problems[0].line, 5002);
+  EXPECT_EQ(f.problems[0].message,
+            "duplicate zone \"z17\" (first on line 19): give each zone its own name");
+}
+
+// A file longer than the pieces it is read in: a character split between
+// two pieces is one character, and a Windows-1252 byte far down makes the
+// whole file Windows-1252, as when it is read whole.
+TEST(SurveyZones, AFileReadInPiecesReadsAsTheWholeFile) {
+  constexpr size_t kPiece = size_t{1} << 16;  // the reader's piece of a file
+  for (const std::string letter : {"\xC3\xAB", "\xEB"}) {  // ë in UTF-8, in Windows-1252
+    std::string text = "zone,marked_confined,marked_unconfined,smc,smucv,smucuv,sumc,sumucv,sumucuv\n";
+    const std::string counts = ",20,30,20,18,12,45,63,42\n";
+    for (int i = 0; text.size() + 40 < kPiece; ++i) text += "z" + std::to_string(i) + counts;
+    text += std::string(kPiece - 1 - text.size(), 'x') + letter + "l" + counts;
+    for (int i = 0; i < 100; ++i) text += "y" + std::to_string(i) + counts;
+    const std::string path = ::testing::TempDir() + "pieces.csv";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+    SurveyRead whole, on_demand;
+    read_survey_memory(text, path, &whole);
+    read_survey_path(path, &on_demand, {false, true});
+    ASSERT_TRUE(whole.problem_texts.empty());
+    EXPECT_EQ(on_demand.problem_texts, whole.problem_texts);
+    EXPECT_EQ(on_demand.file.windows1252_from_line, whole.file.windows1252_from_line);
+    EXPECT_EQ(whole.file.windows1252_from_line == 0, letter.size() == 2);
+    SurveyZones zones(on_demand);
+    SurveyZone z;
+    for (const SurveyZone& want : whole.file.zones) {
+      ASSERT_TRUE(zones.next(&z));
+      EXPECT_EQ(std::tie(z.name, z.line), std::tie(want.name, want.line));
+    }
+    EXPECT_FALSE(zones.next(&z));
+    EXPECT_FALSE(zones.changed());
+  }
 }
 
 }  // namespace

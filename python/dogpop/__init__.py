@@ -26,7 +26,7 @@ from dogpop.parameters import Description, ParameterDict, derived_names, descrip
 from dogpop.results import (DerivedEstimate, FitResult, FitResults, GoodnessOfFit, Interval,
                             ParameterEstimate)
 from dogpop.settings import InputError
-from dogpop.survey_file import SurveyFileError, fit_file, read_survey_file
+from dogpop.survey_file import SurveyFileError, fit_file, iter_fit_file, read_survey_file
 from dogpop.survey_plan import DesignSummary, QuantitySummary, SurveyPlan, plan_surveys
 from dogpop.zone import ZoneData
 
@@ -34,6 +34,7 @@ __all__ = ["DesignSummary", "QuantitySummary", "SurveyPlan", "plan_surveys",
            "DerivedEstimate", "Description", "FitResult", "FitResults", "GoodnessOfFit", "InputError", "Interval",
            "ParameterDict", "ParameterEstimate", "ParameterPlan", "SurveyFileError", "ZoneData",
            "checked_zone", "default_settings", "derived_names", "descriptions", "fit", "fit_file",
+           "iter_fit_file",
            "loglik", "parameter_name", "plan", "read_survey_file", "status_text", "example_path",
            "PARAMETERS", "STATUS_MESSAGES"]
 

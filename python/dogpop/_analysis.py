@@ -246,6 +246,13 @@ class FileProblem(ctypes.Structure):
 
 _P = ctypes.POINTER
 _SURVEY_FILE = ctypes.c_void_p  # the reader's handle, opaque
+# dogpop_zone_function: a fit run's call for each zone, on the run's thread.
+ZONE_FUNCTION = ctypes.CFUNCTYPE(_int, ctypes.c_void_p, ctypes.c_size_t, _P(Result), _P(Problems))
+# Survey reading flags (DOGPOP_SURVEY_*).
+SURVEY_KEEP_TOTAL_ROWS = 1
+SURVEY_ZONES_ON_DEMAND = 2
+# enum dogpop_run_status
+RUN_DONE, RUN_REFUSED, RUN_STOPPED = 0, 1, 2
 _SIGNATURES = {
     "dogpop_parameter_quantity": (_P(Quantity), [_int]),
     "dogpop_derived_quantity": (_P(Quantity), [_int]),
@@ -283,6 +290,8 @@ _SIGNATURES = {
     "dogpop_survey_encoding_note": (ctypes.c_char_p, [_SURVEY_FILE]),
     "dogpop_read_survey_file_with": (_SURVEY_FILE, [ctypes.c_char_p, ctypes.c_uint]),
     "dogpop_survey_notes": (ctypes.c_char_p, [_SURVEY_FILE]),
+    "dogpop_fit_survey_file": (_int, [_SURVEY_FILE, _P(Settings), _P(RunOptions), ZONE_FUNCTION,
+                                      ctypes.c_void_p, _P(Problems)]),
     "dogpop_get_block_layout": (None, [_P(BlockLayout)]),
     "dogpop_default_plan_design": (None, [_P(PlanDesign)]),
     "dogpop_check_plan_design": (_int, [_P(PlanDesign), _P(Problems)]),

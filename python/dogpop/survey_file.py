@@ -14,18 +14,20 @@ which fit_file() puts in place of its keywords' for that zone. A file gives its 
 found in it, each with its line and its column as a spreadsheet letters it.
 """
 
+import contextlib
 import ctypes
 import os
+import queue
+import threading
 import warnings
-from concurrent.futures import ThreadPoolExecutor, as_completed
 from dataclasses import replace
 
 from dogpop import _analysis
 from dogpop.batches import fit_on, progress_bar
-from dogpop.model import _analyse, _check, stopped_by_interrupt
-from dogpop.results import FitResults
+from dogpop.model import _check, stopped_by_interrupt
+from dogpop.results import FitResults, fit_result
 from dogpop.parameters import index
-from dogpop.settings import InputError, c_settings
+from dogpop.settings import InputError, argument_of, c_settings, raise_problems
 from dogpop.zone import COUNT_FIELDS, ZoneData, c_zone
 
 
@@ -83,32 +85,28 @@ def _with_own(settings, own):
     return out
 
 
-# Fit a row of totals as a zone (the C interface's DOGPOP_SURVEY_KEEP_TOTAL_ROWS).
-_KEEP_TOTAL_ROWS = 1
-
-
 def read_survey_file(path, *, keep_total_rows=False):
     """[(line, ZoneData)] of the file's zones, in its order. `path` is a file
     name (str, bytes or os.PathLike). SurveyFileError lists every problem."""
     return [(line, zone) for line, zone, _, _ in _read_zones(path, keep_total_rows)]
 
 
-def _read_zones(path, keep_total_rows=False):
-    """[(line, ZoneData, fit()'s keywords of the zone's own settings, those in
-    words or None)]."""
+@contextlib.contextmanager
+def _opened(path, flags):
+    """The reader's handle of a file read without problems (its notes given
+    as warnings), released on leaving; SurveyFileError lists every problem."""
     path = os.fspath(path)  # TypeError for a descriptor or anything else
     name = os.fsencode(path)
     # The C string would end at a NUL and name another file, as open() knows.
     if b"\0" in name:
         raise ValueError("embedded null byte")
     lib = _analysis.library()
-    handle = lib.dogpop_read_survey_file_with(name,
-                                              _KEEP_TOTAL_ROWS if keep_total_rows else 0)
+    handle = lib.dogpop_read_survey_file_with(name, flags)
     if not handle:
         raise MemoryError(f"no memory to read {path!r}")
     try:
         for note in _analysis.text(lib.dogpop_survey_notes(handle)).splitlines():
-            warnings.warn(note, stacklevel=3)
+            warnings.warn(note, stacklevel=5)
         problems, texts = [], []
         for i in range(lib.dogpop_survey_problem_count(handle)):
             p = _analysis.FileProblem()
@@ -117,17 +115,33 @@ def _read_zones(path, keep_total_rows=False):
             texts.append(_analysis.sized_text(p.text, p.text_size))
         if problems:
             raise SurveyFileError(os.fsdecode(path), problems, texts)
-        zones = []
-        for i in range(lib.dogpop_survey_zone_count(handle)):
-            z = _analysis.SurveyZone()
-            lib.dogpop_survey_zone_at(handle, i, ctypes.byref(z))
-            words = ctypes.create_string_buffer(_analysis.TEXT_SIZE)
-            lib.dogpop_zone_settings_text(ctypes.byref(z.own), words)
-            zones.append((z.line, _zone(z), _own_settings(z.own),
-                          _analysis.text(words.value) or None))
-        return zones
+        yield handle
     finally:
         lib.dogpop_survey_file_free(handle)
+
+
+def _zone_at(handle, index):
+    """(line, ZoneData, fit()'s keywords of the zone's own settings, those in
+    words or None) of zone `index`."""
+    lib = _analysis.library()
+    z = _analysis.SurveyZone()
+    lib.dogpop_survey_zone_at(handle, index, ctypes.byref(z))
+    words = ctypes.create_string_buffer(_analysis.TEXT_SIZE)
+    lib.dogpop_zone_settings_text(ctypes.byref(z.own), words)
+    return z.line, _zone(z), _own_settings(z.own), _analysis.text(words.value) or None
+
+
+def _flags(keep_total_rows, on_demand=False):
+    return ((_analysis.SURVEY_KEEP_TOTAL_ROWS if keep_total_rows else 0) |
+            (_analysis.SURVEY_ZONES_ON_DEMAND if on_demand else 0))
+
+
+def _read_zones(path, keep_total_rows=False):
+    """[(line, ZoneData, fit()'s keywords of the zone's own settings, those in
+    words or None)]."""
+    with _opened(path, _flags(keep_total_rows)) as handle:
+        lib = _analysis.library()
+        return [_zone_at(handle, i) for i in range(lib.dogpop_survey_zone_count(handle))]
 
 
 def _jobs(jobs):
@@ -139,6 +153,107 @@ def _jobs(jobs):
     if jobs < 1:
         raise ValueError(f"jobs: {jobs} is not a positive number of threads")
     return jobs
+
+
+# Results finished and not yet taken by iter_fit_file's caller: the run waits
+# while this many wait, so a slow loop holds no more of them.
+_WAITING = 16
+
+# What the run's thread hands over last.
+_END = object()
+
+
+def iter_fit_file(path, *, jobs=None, progress=None, keep_total_rows=False, **settings):
+    """fit_file()'s results one at a time, in the file's order, as the
+    analysis layer's fit run finishes them: a generator of FitResult. The
+    file is checked first and read again zone by zone, and only the zones in
+    flight are held, so a frame of a hundred thousand zones is built without
+    every result held as well (pandas.DataFrame.from_records(row for r in
+    iter_fit_file(path) for row in r.to_records())). Every zone is checked
+    before any is fitted: a refused zone raises SurveyFileError before the
+    first result. Leaving the loop early stops the run. `jobs`, `progress`
+    and the keywords are fit_file()'s."""
+    # The keywords are refused at the call, the file when the loop starts.
+    jobs = _jobs(jobs)
+    c = c_settings(**settings)
+    os.fspath(path)
+    return _fit_run(path, keep_total_rows, c, settings, jobs, progress)
+
+
+def _fit_run(path, keep_total_rows, c, settings, jobs, progress):
+    with _opened(path, _flags(keep_total_rows, on_demand=True)) as handle:
+        yield from _run(handle, os.fsdecode(os.fspath(path)), c, settings, jobs, progress)
+
+
+def _run(handle, path, c, settings, jobs, progress):
+    """The fit run over an open file on a thread of its own, its results
+    handed over through a queue of at most _WAITING."""
+    lib = _analysis.library()
+    waiting = queue.Queue(maxsize=_WAITING)
+    ended = threading.Event()  # the caller left the loop
+    refused = []
+
+    def hand(item):
+        while not ended.is_set():
+            try:
+                waiting.put(item, timeout=0.1)
+                return 0
+            except queue.Full:
+                pass
+        return 1
+
+    def each(_context, index, result, problems):
+        if ended.is_set():
+            return 1
+        try:
+            line, zone, own, words = _zone_at(handle, index)
+            if problems:
+                found = problems.contents
+                refused.extend((line, 0, f"{argument_of(p)}: {_analysis.text(p.message)}")
+                               for p in found.problem[:min(found.count, _analysis.MAX_PROBLEMS)])
+                return 0
+            mine = _with_own(settings, own)
+            item = fit_result(result.contents, zone=zone.name, line=line, refit=(zone, mine))
+            if words:
+                item = replace(item, own_settings=words)
+        except BaseException as error:  # noqa: B036 - raised again on the caller's side
+            item = error
+        return hand(item)
+
+    function = _analysis.ZONE_FUNCTION(each)
+    options = _analysis.RunOptions(jobs=jobs)
+    run_problems = _analysis.Problems()
+    status = []
+
+    def run():
+        try:
+            status.append(lib.dogpop_fit_survey_file(handle, ctypes.byref(c), ctypes.byref(options),
+                                                     function, None, ctypes.byref(run_problems)))
+        finally:
+            hand(_END)
+
+    thread = threading.Thread(target=run, name="dogpop fit run", daemon=True)
+    with progress_bar(lib.dogpop_survey_zone_count(handle), progress) as bar, \
+            stopped_by_interrupt(c):
+        options.stop = c.stop  # no zone starts once the flag is set
+        thread.start()
+        try:
+            while (item := waiting.get()) is not _END:
+                if isinstance(item, BaseException):
+                    raise item
+                bar.update(1)
+                yield item
+        finally:
+            if thread.is_alive():
+                ended.set()
+                c.stop[0] = 1  # the fits in flight give up: no one takes them
+            thread.join()
+    if status and status[0] == _analysis.RUN_REFUSED:
+        if refused:
+            raise SurveyFileError(path, refused)
+        raise_problems(run_problems)
+    if run_problems.count:  # the file changed under the run
+        raise SurveyFileError(path, [(0, 0, _analysis.text(run_problems.problem[0].message))])
 
 
 def fit_file(path, *, jobs=None, progress=None, executor=None, batch_size=None,
@@ -159,8 +274,12 @@ def fit_file(path, *, jobs=None, progress=None, executor=None, batch_size=None,
                shows it when standard error is a terminal; False never.
 
     Returns FitResults: {zone name: FitResult}, in the file's order, with
-    summary(), to_records() and to_dataframe() of all zones."""
-    jobs = _jobs(jobs)
+    summary(), to_records() and to_dataframe() of all zones. iter_fit_file()
+    gives the same results one at a time."""
+    if executor is None:
+        return FitResults((r.zone, r) for r in
+                          iter_fit_file(path, jobs=jobs, progress=progress,
+                                        keep_total_rows=keep_total_rows, **settings))
     read = _read_zones(path, keep_total_rows)
     zones = [(line, zone, own) for line, zone, own, _ in read]
     problems = []
@@ -174,29 +293,7 @@ def fit_file(path, *, jobs=None, progress=None, executor=None, batch_size=None,
         raise SurveyFileError(os.fsdecode(os.fspath(path)), problems)
 
     with progress_bar(len(zones), progress) as bar:
-        if executor is not None:
-            results = fit_on(executor, zones, settings, batch_size, bar)
-        else:
-            results = _fit_on_threads(zones, settings, jobs, bar)
+        results = fit_on(executor, zones, settings, batch_size, bar)
     results = [replace(result, own_settings=words) if words else result
                for result, (_, _, _, words) in zip(results, read)]
     return FitResults((result.zone, result) for result in results)
-
-
-def _fit_on_threads(zones, settings, jobs, bar):
-    c = c_settings(**settings)
-
-    def analyse(item):
-        line, zone, own = item
-        if not own:
-            return _analyse(zone, c, line=line, refit=(zone, settings))
-        mine = _with_own(settings, own)
-        return _analyse(zone, c_settings(**mine), line=line, refit=(zone, mine))
-
-    with ThreadPoolExecutor(max_workers=max(1, min(jobs, len(zones)))) as pool, \
-            stopped_by_interrupt(c):
-        futures = [pool.submit(analyse, item) for item in zones]
-        for future in as_completed(futures):
-            future.result()
-            bar.update(1)
-        return [future.result() for future in futures]

@@ -1,6 +1,8 @@
 """fit_file() and read_survey_file() beyond the shared cases: settings the
 zones refuse, what is no file name, and inputs that never end."""
+import gc
 import os
+import threading
 import warnings
 from concurrent.futures import ThreadPoolExecutor
 
@@ -73,3 +75,23 @@ def test_a_zones_own_columns_win_over_the_keywords_for_that_zone_alone(tmp_path)
     path.write_text(path.read_text().replace(",30,90", ",130,90"))
     with pytest.raises(dogpop.SurveyFileError, match=r"own.csv: line 2, column N `Fix_CUM`: fix_cum: CUM fixed value 130"):
         dogpop.fit_file(path)
+
+
+def test_iter_fit_file_gives_fit_files_results_one_at_a_time_and_stops_when_left():
+    whole = dogpop.fit_file(SURVEY_FILE, intervals=False)
+    one_by_one = list(dogpop.iter_fit_file(SURVEY_FILE, intervals=False, jobs=2))
+    assert [r.zone for r in one_by_one] == list(whole)
+    assert [r.as_dict() for r in one_by_one] == [r.as_dict() for r in whole.values()]
+    before = threading.active_count()
+    for result in dogpop.iter_fit_file(SURVEY_FILE, intervals=False):
+        assert result.zone == next(iter(whole))
+        break
+    gc.collect()  # the generator closed: its run ends, its thread with it
+    assert threading.active_count() == before
+    # Refused before the first result: nothing is handed over.
+    results = dogpop.iter_fit_file(SURVEY_FILE, fixed={"tdog": 200})
+    with pytest.raises(dogpop.SurveyFileError) as raised:
+        next(results)
+    assert [line for line, _, _ in raised.value.problems] == [2, 4]
+    with pytest.raises(ValueError, match="jobs: 0"):
+        dogpop.iter_fit_file(SURVEY_FILE, jobs=0)  # at the call, before any loop

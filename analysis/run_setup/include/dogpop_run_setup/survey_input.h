@@ -33,7 +33,10 @@ struct SurveyFile {
 };
 
 // keep_total_rows: fit a row of totals as a zone rather than leave it out.
-SurveyFile open_survey_file(const std::string& path, bool keep_total_rows = false);
+// on_demand: the file is checked now and its zones read again one at a
+// time by a fit run, and only inside it (DOGPOP_SURVEY_ZONES_ON_DEMAND).
+SurveyFile open_survey_file(const std::string& path, bool keep_total_rows = false,
+                            bool on_demand = false);
 
 SurveyInput read_survey_input(const std::string& path, bool keep_total_rows = false);
 

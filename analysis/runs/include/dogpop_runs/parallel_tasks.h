@@ -22,12 +22,15 @@ void run_tasks(size_t count, int jobs, const std::function<void(size_t)>& task,
 // many tasks it has. task(index, slot) runs on a worker; `finished` (when
 // given) after each, on the worker. Once `stopped` (when given) says so, no
 // further task starts and nothing more is delivered; deliver returning false
-// stops the run too.
+// stops the run too. `begin` (when given) is called for each task before
+// it runs, one at a time in index order: for reading a task's input from a
+// stream; its returning false stops the run as `stopped` does.
 void run_in_order(size_t count, int jobs, size_t window,
                   const std::function<void(size_t index, size_t slot)>& task,
                   const std::function<bool(size_t index, size_t slot)>& deliver,
                   const std::function<void()>& finished = {},
-                  const std::function<bool()>& stopped = {});
+                  const std::function<bool()>& stopped = {},
+                  const std::function<bool(size_t index, size_t slot)>& begin = {});
 
 int default_jobs();
 

@@ -36,6 +36,16 @@ std::string read_bounded_file(const std::string& path, const ReadLimits& limits,
 std::string check_text_limits(std::string_view text, const std::string& name,
                               const ReadLimits& limits);
 
+// A descriptor of the file at `path` opened to read its bytes as they are
+// (no CRLF undone, never a controlling terminal, closed across exec), or -1
+// with errno set.
+int open_for_reading(const std::string& path);
+
+// The reasons a file over a limit is refused, after `cannot` ("cannot read
+// PATH: "), for a reader that checks the limits as it goes.
+std::string too_large(const std::string& cannot, const ReadLimits& limits);
+std::string too_long_line(const std::string& cannot, std::int64_t line, const ReadLimits& limits);
+
 // Line and line-length bookkeeping over a text that arrives in pieces.
 class LineLengthGuard {
  public:

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,13 @@ class CsvReader {
   // first character (after any byte-order mark).
   explicit CsvReader(std::string_view text, TextPosition start = {});
 
+  // Text that comes in pieces: `more` appends the next piece to its
+  // argument and returns false once the text has ended. The reader holds
+  // what it has not read yet of the last piece, and a row longer than a
+  // piece while it reads it.
+  using MoreText = std::function<bool(std::string*)>;
+  explicit CsvReader(MoreText more);
+
   char separator() const { return separator_; }
 
   enum class Step { kRow, kEnd, kError };
@@ -58,7 +66,9 @@ class CsvReader {
   TextPosition position() const { return {line_, column_}; }
 
  private:
-  bool done() const { return pos_ >= text_.size(); }
+  // At the end of the text (reading the next piece first when it comes in pieces).
+  bool done() { return pos_ >= text_.size() && !refill(); }
+  bool refill();
   char peek() const { return text_[pos_]; }
   bool at_line_end() const { return peek() == '\n' || peek() == '\r'; }
   char take();
@@ -66,9 +76,11 @@ class CsvReader {
 
   std::string_view text_;
   size_t pos_ = 0;
-  TextCount line_;
-  TextCount column_;
-  char separator_;
+  TextCount line_ = 1;
+  TextCount column_ = 1;
+  char separator_ = ',';
+  MoreText more_;       // empty for text held whole
+  std::string pieces_;  // what text_ views when the text comes in pieces
   bool failed_ = false;
   bool finished_ = false;
 };
