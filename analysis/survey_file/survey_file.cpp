@@ -95,20 +95,27 @@ std::string with_thousands(std::uint64_t n) {
   return out;
 }
 
-// " (did you mean ...?)" for a name the header does not know: of the names
-// a column may have, those the header lacks (a name it has is not meant).
-std::string nearest_known_column(const std::string& name, const std::vector<std::string>& header) {
+// The names a column may have that `header` lacks: those a misspelt name
+// may mean (a name the header has is not meant).
+std::vector<std::string> names_not_in(const std::vector<std::string>& header) {
   std::vector<std::string> known(std::begin(kRequired), std::end(kRequired));
   for (int s = 1; s <= kMaxSurveys; ++s) {
     known.push_back("k" + std::to_string(s));
     known.push_back("m" + std::to_string(s));
   }
   for (int c = 0; c < kZoneSettingColumns; ++c) known.push_back(zone_setting_column_name(c));
+  std::vector<std::string> sorted(header);
+  std::sort(sorted.begin(), sorted.end());
   known.erase(std::remove_if(known.begin(), known.end(),
                              [&](const std::string& k) {
-                               return std::find(header.begin(), header.end(), k) != header.end();
+                               return std::binary_search(sorted.begin(), sorted.end(), k);
                              }),
               known.end());
+  return known;
+}
+
+// " (did you mean ...?)" for a name the header does not know, of `known`.
+std::string nearest_known_column(const std::string& name, const std::vector<std::string>& known) {
   const std::vector<std::string> nearest = nearest_names(name, known);
   std::string out;
   for (size_t i = 0; i < nearest.size(); ++i) {
@@ -142,6 +149,11 @@ class Parser {
       }
       if (step_ == CsvReader::Step::kEnd && data_rows == 0) {
         problem(header_line_ + 1, -1, "no zones: the file has a header row but no data rows");
+      } else if (step_ == CsvReader::Step::kEnd && zone_rows == 0 && !any_problem() &&
+                 !out_.rows_left_out.empty()) {
+        problem(out_.rows_left_out.front().line, -1,
+                "no zones: every data row is named as a total of the others (keep total rows "
+                "to fit them as zones)");
       }
       finish(sums.row() >= 0 && !options_.keep_total_rows, zone_rows);
     }
@@ -265,6 +277,8 @@ class Parser {
     h_.ignored.assign(row.fields.size(), false);
     // What each column means ("k1" for k01 and K1 alike), and where it first was.
     std::map<std::string, size_t> seen;
+    std::vector<std::string> meant;
+    bool meant_found = false;
     for (size_t i = 0; i < row.fields.size(); ++i) {
       const CsvField& f = row.fields[i];
       spelled_.push_back(trimmed(f.text));
@@ -303,9 +317,13 @@ class Parser {
           (s->first == 'k' ? h_.k : h_.m)[s->second] = static_cast<int>(i);
         }
       } else {
-        std::vector<std::string> header;
-        for (const CsvField& each : row.fields) header.push_back(lower(trimmed(each.text)));
-        problem(f.line, i, "unknown column \"" + name + "\"" + nearest_known_column(name, header));
+        if (!meant_found) {  // once a header: the names an unknown one may mean
+          std::vector<std::string> header;
+          for (const CsvField& each : row.fields) header.push_back(lower(trimmed(each.text)));
+          meant = names_not_in(header);
+          meant_found = true;
+        }
+        problem(f.line, i, "unknown column \"" + name + "\"" + nearest_known_column(name, meant));
       }
     }
     const TextCount line = row.line;

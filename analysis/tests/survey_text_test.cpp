@@ -93,7 +93,10 @@ TEST(SpreadsheetColumns, LettersAndTheNameMeant) {
       {"smuvc", {"smucv"}},            // two letters swapped
       {"sumcv", {"smucv", "sumucv"}},  // as near to both
       {"k2", {"k1"}}, {"x9", {}},      // short names allow one slip
-      {"smc", {"smc"}}};
+      {"smc", {"smc"}},
+      // Slips at the start, two swaps, and a long cell, never compared.
+      {"xxsmucv", {"smucv"}}, {"usmcuv", {"smucv", "sumucv"}}, {"msucv", {"smucv"}},
+      {"smcuvz", {"smucv"}}, {"smucvxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", {}}};
   for (const auto& [name, want] : slips) EXPECT_EQ(nearest_names(name, known), want) << name;
 }
 

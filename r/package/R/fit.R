@@ -118,6 +118,17 @@ dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = N
              .correction(marked_sighting_ratio, "marked_sighting_ratio"),
              .flag(sensitivity, "sensitivity"))
   if (!is.null(r$problems)) .raise_problems(r$problems)
+  .fit_object(r, zone, curves,
+              list(fixed = fixed, start = start, bounds = bounds, scales = scales,
+                   intervals = if (isFALSE(intervals)) TRUE else intervals, seed = seed,
+                   replicates = replicates,
+                   coverage_target = coverage_target, mark_retention = mark_retention,
+                   marked_sighting_ratio = marked_sighting_ratio))
+}
+
+# The fit of `zone` from the analysis layer's result `r`; `settings` are
+# what confint() and plot() need to profile the zone again.
+.fit_object <- function(r, zone, curves, settings) {
   names <- .names()
   p <- r$parameters
   role <- .roles[p$role + 1]
@@ -176,12 +187,7 @@ dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = N
     coverage_all_dogs_at_most = r$coverage_all_dogs_at_most,
     curves = if (curves) lapply(r$curves, as.data.frame) else NULL,
     zone = zone,
-    # What confint() and plot() need to profile the zone again.
-    settings = list(fixed = fixed, start = start, bounds = bounds, scales = scales,
-                    intervals = if (isFALSE(intervals)) TRUE else intervals, seed = seed,
-                    replicates = replicates,
-                    coverage_target = coverage_target, mark_retention = mark_retention,
-                    marked_sighting_ratio = marked_sighting_ratio)),
+    settings = settings),
     class = "dogpop_fit")
 }
 

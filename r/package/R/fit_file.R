@@ -27,21 +27,24 @@ dogpop_read_file <- function(path, keep_total_rows = FALSE) {
   for (note in strsplit(read$note, "\n", fixed = TRUE)[[1]]) warning(note, call. = FALSE)
   if (length(read$problems$line)) .refuse_file(path, read$problems)
   z <- read$zones
-  zones <- lapply(seq_along(z$name), function(i) {
-    s <- seq_len(z$surveys[i])
-    counts <- as.list(setNames(z$counts[i, ], .zone_fields))
-    zone <- do.call(dogpop_zone, c(counts, list(k = z$k[i, s], m = z$m[i, s])))
-    .own_settings(zone, z, i)
-  })
+  zones <- lapply(seq_along(z$name), function(i) .zone_of(z, i))
   names(zones) <- z$name
   attr(zones, "line") <- setNames(z$line, z$name)
   zones
 }
 
+# Zone i of the reader's columns, with its own settings.
+.zone_of <- function(z, i) {
+  s <- seq_len(z$surveys[i])
+  counts <- as.list(setNames(z$counts[i, ], .zone_fields))
+  zone <- do.call(dogpop_zone, c(counts, list(k = z$k[i, s], m = z$m[i, s])))
+  .own_settings(zone, z, i)
+}
+
 # Fits every zone of a survey file: a list of fits (class dogpop_fits) in
-# the file's order, named by zone. `jobs` zones' batches run at once in
-# forked R processes (a PSOCK cluster where R cannot fork); `cl`, a cluster
-# of package parallel, runs them on its nodes instead. Each zone is fitted
+# the file's order, named by zone. `jobs` zones are fitted at once on the
+# analysis layer's threads; `cl`, a cluster of package parallel, runs
+# batches of zones on its nodes instead. Each zone is fitted
 # alone with the same settings, so the numbers do not depend on where or in
 # what order: the same as jobs = 1, to the bit.
 dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
@@ -49,15 +52,16 @@ dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, sca
                             jobs = 1, cl = NULL, progress = interactive(), replicates = NULL,
                             mark_retention = NULL, marked_sighting_ratio = NULL,
                             keep_total_rows = FALSE) {
-  zones <- dogpop_read_file(path, keep_total_rows)
-  lines <- attr(zones, "line")
-  path <- path.expand(path)
   settings <- list(fixed = fixed, start = start, bounds = bounds, scales = scales,
                    intervals = intervals, coverage_target = coverage_target, seed = seed,
                    level = level, replicates = replicates, mark_retention = mark_retention,
                    marked_sighting_ratio = marked_sighting_ratio)
   progress <- .flag(progress, "progress")
-  fits <- .fit_zones(unname(zones), settings, .jobs(jobs), cl, progress)
+  if (is.null(cl)) return(.fit_file_run(path, settings, .jobs(jobs), progress, keep_total_rows))
+  zones <- dogpop_read_file(path, keep_total_rows)
+  lines <- attr(zones, "line")
+  path <- path.expand(path)
+  fits <- .fit_zones(unname(zones), settings, cl, progress)
   for (i in seq_along(fits)) {
     if (inherits(fits[[i]], "dogpop_refused")) {
       .refuse(sprintf("%s: line %d: zone %s", path, lines[[i]], dQuote(names(zones)[i], FALSE)),
@@ -66,6 +70,76 @@ dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, sca
   }
   names(fits) <- names(zones)
   structure(fits, class = "dogpop_fits", path = path, line = lines)
+}
+
+# The same on `jobs` threads of the analysis layer's fit run: the file is
+# checked, then read again zone by zone, each fit made as its zone is done,
+# so no zone is held twice and no process copies the session.
+.fit_file_run <- function(path, settings, jobs, progress, keep_total_rows) {
+  if (!is.character(path) || length(path) != 1 || is.na(path)) .refuse("path", "must be one file name")
+  path <- path.expand(path)
+  if (!is.logical(keep_total_rows) || length(keep_total_rows) != 1 || is.na(keep_total_rows)) {
+    .refuse("keep_total_rows", "must be TRUE or FALSE")
+  }
+  s <- .settings(settings$fixed, settings$start, settings$bounds, settings$scales)
+  kind <- .interval_kind(settings$intervals)
+  args <- list(s$given, s$values, kind, .seed(settings$seed),
+               .coverage_target(settings$coverage_target), .level(settings$level),
+               .replicates(settings$replicates),
+               .correction(settings$mark_retention, "mark_retention"),
+               .correction(settings$marked_sighting_ratio, "marked_sighting_ratio"))
+  read <- .Call(C_dogpop_r_open_survey_file, path, keep_total_rows)
+  for (note in strsplit(read$note, "\n", fixed = TRUE)[[1]]) warning(note, call. = FALSE)
+  if (length(read$problems$line)) .refuse_file(path, read$problems)
+  n <- read$count
+  fits <- vector("list", n)
+  fit_names <- character(n)
+  lines <- numeric(n)
+  first_refused <- NULL
+  bar <- if (progress && n) utils::txtProgressBar(max = n, style = 3, file = stderr())
+  if (!is.null(bar)) on.exit(close(bar), add = TRUE)
+  failure <- NULL
+  each <- function(index, z, r) tryCatch({
+    i <- index + 1
+    zone <- .zone_of(z, 1)
+    if (!is.null(r$problems)) {
+      if (is.null(first_refused)) {
+        why <- tryCatch(.raise_problems(r$problems), dogpop_refused = function(e) e)
+        first_refused <<- list(where = sprintf("%s: line %d: zone %s", path, z$line[1],
+                                               dQuote(z$name[1], FALSE)),
+                               why = conditionMessage(why))
+      }
+      return(invisible())
+    }
+    own <- .with_own(settings, attr(zone, "own_settings"))
+    fit <- .fit_object(r, zone, FALSE,
+                       list(fixed = own$fixed, start = own$start, bounds = own$bounds,
+                            scales = own$scales,
+                            intervals = if (isFALSE(own$intervals)) TRUE else own$intervals,
+                            seed = own$seed, replicates = own$replicates,
+                            coverage_target = own$coverage_target,
+                            mark_retention = own$mark_retention,
+                            marked_sighting_ratio = own$marked_sighting_ratio))
+    fit$own_settings <- attr(zone, "own_settings_text")
+    fits[[i]] <<- fit
+    fit_names[i] <<- z$name[1]
+    lines[i] <<- z$line[1]
+    if (!is.null(bar)) utils::setTxtProgressBar(bar, i)
+    invisible()
+  }, error = function(e) {
+    failure <<- e
+    stop(e)
+  })
+  run <- do.call(.Call, c(list(C_dogpop_r_fit_survey_file, read$handle), args,
+                          list(jobs, each)))
+  if (!is.null(failure)) stop(failure)
+  if (!is.null(first_refused)) .refuse(first_refused$where, first_refused$why)
+  if (length(run$problems$message)) {
+    if (run$status == 1L) .raise_problems(run$problems)
+    .refuse("path", run$problems$message[1])
+  }
+  names(fits) <- fit_names
+  structure(fits, class = "dogpop_fits", path = path, line = setNames(lines, fit_names))
 }
 
 .jobs <- function(jobs) {
@@ -119,15 +193,9 @@ dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, sca
   })
 }
 
-# Batches small enough that the processes finish together and a progress
-# bar moves, large enough that starting one costs little beside its fits: a
-# forked process copies the pages of the caller that its first garbage
-# collection touches, so 200 zones on 4 processes took 1.68 CPU seconds in
-# 16 batches and 1.85 in 32 (1.47 in one process).
+# Batches small enough that the nodes finish together and a progress bar
+# moves, large enough that sending one costs little beside its fits.
 .BATCHES_PER_WORKER <- 4
-# A batch whose process died (killed, out of memory) is sent again this many
-# times before the run gives up.
-.BATCH_RETRIES <- 2
 
 .batches <- function(n, workers) {
   if (!n) return(list())
@@ -135,9 +203,10 @@ dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, sca
   split(seq_len(n), ceiling(seq_len(n) / size))
 }
 
-.fit_zones <- function(zones, settings, jobs, cl, progress) {
-  workers <- if (is.null(cl)) jobs else length(cl)
-  batches <- .batches(length(zones), workers)
+# The zones' fits in batches on the nodes of cluster `cl`.
+.fit_zones <- function(zones, settings, cl, progress) {
+  if (!inherits(cl, "cluster")) .refuse("cl", "must be a cluster of package parallel, as makeCluster() gives")
+  batches <- .batches(length(zones), length(cl))
   bar <- if (progress && length(zones)) utils::txtProgressBar(max = length(zones), style = 3, file = stderr())
   done <- 0
   tick <- function(batch) {
@@ -145,71 +214,13 @@ dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, sca
     if (!is.null(bar)) utils::setTxtProgressBar(bar, done)
   }
   if (!is.null(bar)) on.exit(close(bar), add = TRUE)
-  run <- function(batch) .fit_batch(zones[batch], settings)
-  results <- if (!is.null(cl)) {
-    .on_cluster(cl, batches, zones, settings, tick)
-  } else if (jobs == 1 || length(batches) < 2) {
-    lapply(batches, function(batch) {
-      out <- run(batch)
-      tick(batch)
-      out
-    })
-  } else if (.Platform$OS.type == "unix") {
-    .forked(batches, run, jobs, tick)
-  } else {
-    local_cluster <- parallel::makePSOCKcluster(jobs)
-    on.exit(parallel::stopCluster(local_cluster), add = TRUE)
-    # Its processes find the package where this one found it.
-    parallel::clusterCall(local_cluster, .libPaths, .libPaths())
-    .on_cluster(local_cluster, batches, zones, settings, tick)
-  }
+  results <- .on_cluster(cl, batches, zones, settings, tick)
   unlist(results, recursive = FALSE, use.names = FALSE)
-}
-
-# Up to `jobs` forked processes at once, each fitting one batch; a new one
-# starts as soon as one ends. A process that ends without its results has
-# its batch run again.
-.forked <- function(batches, run, jobs, tick) {
-  results <- vector("list", length(batches))
-  tries <- integer(length(batches))
-  waiting <- seq_along(batches)
-  running <- list()
-  on.exit({
-    for (job in running) tools::pskill(job$job$pid)
-    if (length(running)) parallel::mccollect(lapply(running, `[[`, "job"), wait = TRUE)
-  })
-  while (length(waiting) || length(running)) {
-    while (length(running) < jobs && length(waiting)) {
-      i <- waiting[1]
-      waiting <- waiting[-1]
-      job <- parallel::mcparallel(run(batches[[i]]), silent = TRUE)
-      running[[as.character(job$pid)]] <- list(job = job, index = i)
-    }
-    finished <- parallel::mccollect(lapply(running, `[[`, "job"), wait = FALSE, timeout = 0.2)
-    for (pid in names(finished)) {
-      i <- running[[pid]]$index
-      running[[pid]] <- NULL
-      out <- finished[[pid]]
-      if (is.list(out) && !inherits(out, "try-error")) {
-        results[[i]] <- out
-        tick(batches[[i]])
-      } else if (tries[i] < .BATCH_RETRIES) {
-        tries[i] <- tries[i] + 1
-        waiting <- c(i, waiting)
-      } else {
-        stop(sprintf("dogpop_fit_file: the process fitting zones %d to %d ended without results %d times%s",
-                     min(batches[[i]]), max(batches[[i]]), tries[i] + 1,
-                     if (inherits(out, "try-error")) paste0(": ", out) else ""), call. = FALSE)
-      }
-    }
-  }
-  results
 }
 
 # The batches on a cluster's nodes, as many at once as it has nodes, each
 # round's results in order. The nodes need the package installed.
 .on_cluster <- function(cl, batches, zones, settings, tick) {
-  if (!inherits(cl, "cluster")) .refuse("cl", "must be a cluster of package parallel, as makeCluster() gives")
   results <- vector("list", length(batches))
   for (first in seq(1, length(batches), by = length(cl))) {
     round <- first:min(length(batches), first + length(cl) - 1)

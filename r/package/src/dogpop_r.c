@@ -6,6 +6,7 @@
 #include <R.h>
 #include <Rinternals.h>
 #include <R_ext/Rdynload.h>
+#include <R_ext/Utils.h>
 #include <limits.h>
 #include <string.h>
 
@@ -702,8 +703,8 @@ static SEXP sized_string(const char* text, size_t size) {
   return Rf_mkCharLenCE(text, size > INT_MAX ? INT_MAX : (int)size, CE_UTF8);
 }
 
-static SEXP survey_zones_list(const dogpop_survey_file* file) {
-  const R_xlen_t n = (R_xlen_t)dogpop_survey_zone_count(file);
+/* Zones first .. first + n - 1 of the file as columns, one row a zone. */
+static SEXP zones_list(const dogpop_survey_file* file, size_t first, R_xlen_t n) {
   SEXP name = PROTECT(Rf_allocVector(STRSXP, n));
   SEXP line = PROTECT(Rf_allocVector(REALSXP, n));
   SEXP counts = PROTECT(Rf_allocMatrix(REALSXP, n, 8));
@@ -717,7 +718,7 @@ static SEXP survey_zones_list(const dogpop_survey_file* file) {
   SEXP own_text = PROTECT(Rf_allocVector(STRSXP, n));
   for (R_xlen_t i = 0; i < n; ++i) {
     dogpop_survey_zone z;
-    dogpop_survey_zone_at(file, (size_t)i, &z);
+    dogpop_survey_zone_at(file, first + (size_t)i, &z);
     const dogpop_zone_settings* own = &z.own;
     for (int p = 0; p < DOGPOP_PARAMETER_COUNT; ++p) {
       REAL(own_fixed)[p * n + i] = own->has_fixed[p] ? own->fixed[p] : NA_REAL;
@@ -753,6 +754,10 @@ static SEXP survey_zones_list(const dogpop_survey_file* file) {
   SEXP out = list_done(&l);
   UNPROTECT(10);
   return out;
+}
+
+static SEXP survey_zones_list(const dogpop_survey_file* file) {
+  return zones_list(file, 0, (R_xlen_t)dogpop_survey_zone_count(file));
 }
 
 static SEXP survey_problems_list(const dogpop_survey_file* file) {
@@ -803,6 +808,118 @@ static SEXP dogpop_r_read_survey_file(SEXP path, SEXP keep_total_rows) {
   return R_ExecWithCleanup(survey_lists, file, free_survey_file, file);
 }
 
+/* A file read on demand (DOGPOP_SURVEY_ZONES_ON_DEMAND) for a fit run: an
+   external pointer released with the R object, its zone count, problems
+   and notes. */
+static void free_survey_handle(SEXP handle) {
+  dogpop_survey_file_free((dogpop_survey_file*)R_ExternalPtrAddr(handle));
+  R_ClearExternalPtr(handle);
+}
+
+static SEXP dogpop_r_open_survey_file(SEXP path, SEXP keep_total_rows) {
+  if (TYPEOF(path) != STRSXP || XLENGTH(path) != 1 || STRING_ELT(path, 0) == NA_STRING) {
+    Rf_error("dogpop: internal error: the path must be one string");
+  }
+  const unsigned flags = (Rf_asLogical(keep_total_rows) == TRUE ? DOGPOP_SURVEY_KEEP_TOTAL_ROWS : 0u) |
+                         DOGPOP_SURVEY_ZONES_ON_DEMAND;
+  dogpop_survey_file* file =
+      dogpop_read_survey_file_with(Rf_translateChar(STRING_ELT(path, 0)), flags);
+  if (!file) Rf_error("dogpop: no memory to read the survey file");
+  SEXP handle = PROTECT(R_MakeExternalPtr(file, R_NilValue, R_NilValue));
+  R_RegisterCFinalizerEx(handle, free_survey_handle, TRUE);
+  named_list l = list_new(4);
+  list_add(&l, "handle", handle);
+  list_add(&l, "count", Rf_ScalarReal((double)dogpop_survey_zone_count(file)));
+  list_add(&l, "problems", survey_problems_list(file));
+  list_add(&l, "note", text(dogpop_survey_notes(file)));
+  SEXP out = list_done(&l);
+  UNPROTECT(1);
+  return out;
+}
+
+/* One call of the R function for a zone, kept from R's errors and
+   interrupts: an R error must not jump over the run's frames. */
+typedef struct {
+  const dogpop_survey_file* file;
+  SEXP each;        /* function(index, zone, result) */
+  int failed;       /* the R function raised an error */
+  int interrupted;  /* the user interrupted R */
+  volatile int stop;
+} fit_call;
+
+typedef struct {
+  fit_call* call;
+  size_t index;
+  const dogpop_result* result;
+  const dogpop_problems* problems;
+} zone_call;
+
+static void call_each(void* data) {
+  zone_call* z = (zone_call*)data;
+  SEXP zone = PROTECT(zones_list(z->call->file, z->index, 1));
+  SEXP result = PROTECT(z->result ? result_list(z->result) : refused(z->problems));
+  SEXP call = PROTECT(Rf_lang4(z->call->each, Rf_ScalarReal((double)z->index), zone, result));
+  int error = 0;
+  R_tryEval(call, R_GlobalEnv, &error);
+  z->call->failed = error;
+  UNPROTECT(3);
+}
+
+static void check_interrupt(void* unused) {
+  (void)unused;
+  R_CheckUserInterrupt();
+}
+
+static int each_zone(void* context, size_t index, const dogpop_result* result,
+                     const dogpop_problems* problems) {
+  fit_call* c = (fit_call*)context;
+  if (!R_ToplevelExec(check_interrupt, NULL)) {
+    c->interrupted = 1;
+    c->stop = 1;  /* the fits in flight give up */
+    return 1;
+  }
+  zone_call z = {c, index, result, problems};
+  if (!R_ToplevelExec(call_each, &z) || c->failed) {
+    c->failed = 1;
+    c->stop = 1;
+    return 1;
+  }
+  return 0;
+}
+
+/* Fits every zone of a file opened by dogpop_r_open_survey_file on `jobs`
+   threads of the analysis layer's fit run, calling each(index, zone,
+   result) for each zone in the file's order as it is done; nothing waits
+   beyond the zones in flight. Returns the run's status and problems. */
+static SEXP dogpop_r_fit_survey_file(SEXP handle, SEXP given, SEXP values, SEXP intervals,
+                                     SEXP seed, SEXP coverage_target, SEXP level,
+                                     SEXP replicates, SEXP mark_retention,
+                                     SEXP marked_sighting_ratio, SEXP jobs, SEXP each) {
+  const dogpop_survey_file* file = (const dogpop_survey_file*)R_ExternalPtrAddr(handle);
+  if (!file) Rf_error("dogpop: internal error: the survey file is closed");
+  dogpop_settings settings = settings_from(given, values, intervals, seed, Rf_ScalarLogical(0),
+                                           level, Rf_ScalarLogical(0));
+  if (!Rf_isNull(replicates)) settings.replicates = Rf_asInteger(replicates);
+  if (!Rf_isNull(mark_retention)) settings.mark_retention = Rf_asReal(mark_retention);
+  if (!Rf_isNull(marked_sighting_ratio)) settings.marked_sighting_ratio = Rf_asReal(marked_sighting_ratio);
+  if (!Rf_isNull(coverage_target)) settings.coverage_target = Rf_asReal(coverage_target);
+  fit_call c = {file, each, 0, 0, 0};
+  settings.stop = &c.stop;
+  dogpop_run_options options;
+  memset(&options, 0, sizeof options);
+  options.jobs = Rf_asInteger(jobs);
+  options.stop = &c.stop;
+  dogpop_problems* problems = (dogpop_problems*)R_alloc(1, sizeof *problems);
+  memset(problems, 0, sizeof *problems);
+  const int status = dogpop_fit_survey_file(file, &settings, &options, each_zone, &c, problems);
+  if (c.interrupted) Rf_error("dogpop: interrupted: the run stopped");
+  named_list l = list_new(3);
+  list_add(&l, "status", Rf_ScalarInteger(status));
+  list_add(&l, "failed", Rf_ScalarLogical(c.failed));
+  list_add(&l, "problems", problems_list(problems));
+  return list_done(&l);
+}
+
 static const R_CallMethodDef call_methods[] = {
     {"dogpop_r_check_zone", (DL_FUNC)&dogpop_r_check_zone, 3},
     {"dogpop_r_zone_problems", (DL_FUNC)&dogpop_r_zone_problems, 3},
@@ -814,6 +931,8 @@ static const R_CallMethodDef call_methods[] = {
     {"dogpop_r_result_columns", (DL_FUNC)&dogpop_r_result_columns, 0},
     {"dogpop_r_plan_surveys", (DL_FUNC)&dogpop_r_plan_surveys, 11},
     {"dogpop_r_read_survey_file", (DL_FUNC)&dogpop_r_read_survey_file, 2},
+    {"dogpop_r_open_survey_file", (DL_FUNC)&dogpop_r_open_survey_file, 2},
+    {"dogpop_r_fit_survey_file", (DL_FUNC)&dogpop_r_fit_survey_file, 12},
     {"dogpop_r_raw_layout", (DL_FUNC)&dogpop_r_raw_layout, 0},
     {"dogpop_r_LOGMULTI", (DL_FUNC)&dogpop_r_LOGMULTI, 3},
     {"dogpop_r_LOGBIN", (DL_FUNC)&dogpop_r_LOGBIN, 3},

@@ -98,7 +98,7 @@ test_that("the frames, coef, confint, tidy and glance agree with the command's C
   }
 })
 
-test_that("fits in parallel, forked or on a cluster, give the numbers of one process, to the bit", {
+test_that("fits on several threads or on a cluster give the numbers of one thread, to the bit", {
   path <- tempfile(fileext = ".csv")
   lines <- readLines(example)
   writeLines(c(lines[1], unlist(lapply(1:4, function(copy) sub("^([^,]*)", paste0("\\1 ", copy), lines[-1])))), path)
@@ -113,22 +113,4 @@ test_that("fits in parallel, forked or on a cluster, give the numbers of one pro
                    unclass(seeded))
   expect_error(dogpop_fit_file(path, jobs = 0), "^jobs: ")
   expect_error(dogpop_fit_file(path, cl = 3), "^cl: ")
-})
-
-test_that("a forked process that dies has its batch run again and no zone is lost", {
-  marks <- tempfile()
-  dir.create(marks)
-  # Each batch's first process kills itself, as a process lost mid-run would end.
-  run <- function(batch) {
-    mark <- file.path(marks, min(batch))
-    if (!file.exists(mark)) {
-      file.create(mark)
-      tools::pskill(Sys.getpid(), tools::SIGKILL)
-    }
-    as.list(batch)
-  }
-  batches <- dogpop:::.batches(20, 2)
-  ran <- dogpop:::.forked(batches, run, 2, function(batch) NULL)
-  expect_identical(unlist(ran), 1:20)
-  expect_length(list.files(marks), length(batches))
 })
