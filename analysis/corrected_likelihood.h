@@ -12,4 +12,11 @@ namespace dogpop_analysis {
 
 double corrected_loglik(const ZoneData& zone, const ParameterValues& values);
 
+// Its parts: LOGLIK's compound survey term; one street count's normal
+// log-density (with no spread the count is its mean for certain, as in
+// LOGLIK); and one street survey's two counts at the values given.
+double compound_survey_loglik(const ZoneData& zone, const ParameterValues& values);
+double count_log_density(int count, double mean, double variance);
+double street_survey_loglik(const ZoneData& zone, const ParameterValues& values, int survey);
+
 }  // namespace dogpop_analysis

@@ -10,6 +10,7 @@
 #include "analysis/coverage_target.h"
 #include "dogpop_analysis.h"
 #include "analysis/input_checks.h"
+#include "analysis/model_choice.h"
 #include "analysis/quantiles.h"
 #include "analysis/goodness_of_fit.h"
 #include "analysis/warning_words.h"
@@ -58,6 +59,13 @@ std::optional<Problem> interval_kind_problem(const dogpop_settings& settings) {
     p.field = "intervals";
     p.message = "calibrated intervals take the model without corrections: give mark retention "
                 "100 and marked sighting ratio 1, or profile intervals";
+    return p;
+  }
+  // The calibrated intervals' draws come from the base model.
+  if (settings.intervals == DOGPOP_CALIBRATED_INTERVALS && settings.model != DOGPOP_MODEL_BASE) {
+    p.field = "model";
+    p.message = "calibrated intervals take the base model: give model base, or profile intervals "
+                "with the survey-detection model or auto";
     return p;
   }
   if (settings.intervals == DOGPOP_NO_INTERVALS || settings.intervals == DOGPOP_PROFILE_INTERVALS ||
@@ -115,6 +123,7 @@ int c_role(Role role) {
     case Role::kEstimated: return DOGPOP_ESTIMATED;
     case Role::kFixed: return DOGPOP_FIXED;
     case Role::kNotIdentified: return DOGPOP_NOT_IDENTIFIED;
+    case Role::kPerSurvey: return DOGPOP_PER_SURVEY;
   }
   return DOGPOP_ESTIMATED;
 }
@@ -136,6 +145,11 @@ void fill_result(const ZoneResult& r, dogpop_result* out) {
   out->log_likelihood = r.loglik;
   out->aic = r.aic;
   out->estimated = r.estimated;
+  out->model = static_cast<int>(r.model);
+  out->has_aic_base = r.aic_base.has_value();
+  out->aic_base = r.aic_base.value_or(0.0);
+  out->has_aic_survey_detection = r.aic_survey_detection.has_value();
+  out->aic_survey_detection = r.aic_survey_detection.value_or(0.0);
   out->evaluations = r.evaluations;
   out->interval_evaluations = r.interval_evaluations;
   out->curve_evaluations = r.curve_evaluations;
@@ -179,8 +193,11 @@ void fill_result(const ZoneResult& r, dogpop_result* out) {
   out->street_count = static_cast<int>(r.street.size());
   for (size_t s = 0; s < r.street.size() && s < DOGPOP_MAX_SURVEYS; ++s) {
     const StreetSurveyFit& in = r.street[s];
-    out->street[s] = {in.unmarked,          in.marked,         in.unmarked_expected,
-                      in.unmarked_sd,       in.marked_expected, in.marked_sd};
+    const int on_bound = in.pseen_bound == Bound::kLower   ? DOGPOP_ON_LOWER
+                         : in.pseen_bound == Bound::kUpper ? DOGPOP_ON_UPPER
+                                                           : DOGPOP_INSIDE;
+    out->street[s] = {in.unmarked,    in.marked,          in.unmarked_expected, in.unmarked_sd,
+                      in.marked_expected, in.marked_sd, in.pseen,             on_bound};
   }
   out->coverage_target = r.coverage_target;
   out->coverage_verdict = static_cast<int>(r.verdict);
@@ -252,10 +269,12 @@ void analyse_set_up_zone(const dogpop_zone& zone, const dogpop_settings& setting
   options.profile_drop = profile_drop(level);
   const FitSettings fit = fit_settings(settings);
   const ZoneData data = corrected_zone(zone, fit);
-  ZoneResult r = analyse_zone(data, setup, options);
+  ZoneResult r = analyse_zone_with_model(data, setup, options, fit.model);
   judge_against_target(settings.coverage_target, data.marked(), &r);
   warn_of_verdict_on_draws(settings.coverage_target, &r);
-  r.goodness_of_fit_text = goodness_of_fit_sentence(r.goodness_of_fit);
+  r.goodness_of_fit_text = r.model == FittedModel::kSurveyDetection
+                               ? kSurveyDetectionSentence
+                               : goodness_of_fit_sentence(r.goodness_of_fit);
   fill_result(r, result);
   result->level = level;
   result->mark_retention = fit.mark_retention;
@@ -310,6 +329,10 @@ const char* dogpop_verdict_text(int verdict) {
   return verdict_words(static_cast<TargetVerdict>(verdict));
 }
 
+const char* dogpop_model_name(int model) { return model_name(model); }
+
+int dogpop_model_by_name(const char* name) { return model_by_name(name); }
+
 int dogpop_parameter_by_name(const char* name) {
   if (!name) return -1;
   return parameter_by_name(name).value_or(-1);
@@ -324,6 +347,7 @@ void dogpop_default_settings(dogpop_settings* settings) {
   settings->mark_retention = 100;
   settings->marked_sighting_ratio = 1;
   settings->replicates = DOGPOP_DEFAULT_REPLICATES;
+  settings->model = DOGPOP_DEFAULT_MODEL;
 }
 
 double dogpop_profile_drop(double level) { return profile_drop(level); }

@@ -18,6 +18,7 @@ FitSettings fit_settings(const dogpop_settings& settings) {
   // 0: not given, the model's own.
   if (settings.mark_retention != 0) out.mark_retention = settings.mark_retention;
   if (settings.marked_sighting_ratio != 0) out.marked_sighting_ratio = settings.marked_sighting_ratio;
+  out.model = settings.model;
   return out;
 }
 

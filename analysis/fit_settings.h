@@ -21,6 +21,7 @@ struct FitSettings {
   double mark_retention = 100;   // percent of marks recognised on the street
   double marked_sighting_ratio = 1;
   bool corrected() const { return mark_retention != 100 || marked_sighting_ratio != 1; }
+  int model = DOGPOP_DEFAULT_MODEL;  // enum dogpop_model
 };
 
 // The zone's counts with the settings' known corrections.

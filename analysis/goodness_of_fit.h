@@ -33,4 +33,10 @@ std::optional<GoodnessOfFit> street_spread_test(const std::vector<StreetSurveyFi
 // tested, why.
 std::string goodness_of_fit_sentence(const std::optional<GoodnessOfFit>& test);
 
+// The same for a zone fitted with each street survey's own chance, which
+// allows the counts to differ between surveys: nothing is left to test.
+constexpr const char* kSurveyDetectionSentence =
+    "each street survey was fitted with its own chance of seeing a dog, so the counts may differ "
+    "from survey to survey";
+
 }  // namespace dogpop_analysis

@@ -165,6 +165,14 @@ std::vector<Problem> check_settings(const FitSettings& settings) {
                 number(DOGPOP_MIN_SIGHTING_RATIO) + " to " + number(DOGPOP_MAX_SIGHTING_RATIO);
     out.push_back(p);
   }
+  if (settings.model < DOGPOP_MODEL_BASE || settings.model > DOGPOP_MODEL_AUTO) {
+    Problem p;
+    p.subject = DOGPOP_SUBJECT_SETTINGS;
+    p.field = "model";
+    p.message = "model must be 0 (base), 1 (survey detection) or 2 (auto), not " +
+                number(settings.model);
+    out.push_back(p);
+  }
   if (!sound_coverage_target(settings.coverage_target)) {
     Problem p;
     p.subject = DOGPOP_SUBJECT_SETTINGS;

@@ -4,6 +4,7 @@
 
 #include "analysis/coverage_target.h"
 #include "analysis/fit_settings.h"
+#include "analysis/model_choice.h"
 #include "analysis/quantiles.h"
 #include "analysis/zone_analysis.h"
 #include "analysis/zone_setup.h"
@@ -57,7 +58,7 @@ std::vector<SensitivityRow> sensitivity_rows(const dogpop_zone& zone, const dogp
       }
       AnalysisOptions options;
       options.profile_drop = profile_drop(fit.level);
-      ZoneResult r = analyse_zone(data, setup, options);
+      ZoneResult r = analyse_zone_with_model(data, setup, options, fit.model);
       judge_against_target(settings.coverage_target, data.marked(), &r);
       row.converged = r.converged;
       row.total_dogs = r.derived[kTotalDogs];

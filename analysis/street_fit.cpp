@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/survey_detection.h"
+
 namespace dogpop_analysis {
 
 StreetMoments street_moments(const ZoneData& z, const ParameterValues& v) {
@@ -28,9 +30,17 @@ StreetMoments street_moments(const ZoneData& z, const ParameterValues& v) {
 }
 
 std::vector<StreetSurveyFit> street_fits(const ZoneData& z, const ParameterValues& v) {
-  const StreetMoments moments = street_moments(z, v);
+  SurveyChances chances{};
+  if (z.survey_detection) survey_detection_loglik(z, v, &chances);
   std::vector<StreetSurveyFit> out(z.surveys);
   for (int s = 0; s < z.surveys; ++s) {
+    ParameterValues at = v;
+    if (z.survey_detection) {
+      at[kPseen] = chances[s].pseen;
+      out[s].pseen_bound = chances[s].on_upper ? Bound::kUpper : chances[s].on_lower ? Bound::kLower : Bound::kNone;
+    }
+    out[s].pseen = at[kPseen];
+    const StreetMoments moments = street_moments(z, at);
     out[s].unmarked = z.k[s];
     out[s].marked = z.m[s];
     out[s].unmarked_expected = moments.unmarked_mean;

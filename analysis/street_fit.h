@@ -20,7 +20,8 @@ struct StreetMoments {
 };
 StreetMoments street_moments(const ZoneData& zone, const ParameterValues& values);
 
-// One entry per street survey of the zone; values in natural units.
+// One entry per street survey of the zone; values in natural units. In the
+// survey-detection model each survey at its own best chance.
 std::vector<StreetSurveyFit> street_fits(const ZoneData& zone, const ParameterValues& values);
 
 }  // namespace dogpop_analysis

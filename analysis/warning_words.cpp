@@ -22,6 +22,10 @@ const char* side_word(Side end) { return end == Side::kLower ? "lower" : "upper"
 
 // The parameter's key, or the derived quantity's label.
 std::string subject(const Warning& w) {
+  // PSEEN on a bound in the survey-detection model: one survey's own.
+  if (w.kind == WarningKind::kOnBound && w.parameter == kPseen && w.count > 0) {
+    return "street survey " + std::to_string(w.count) + "'s PSEEN";
+  }
   if (w.parameter != kNoQuantity) return parameter_name(w.parameter);
   if (w.derived != kNoQuantity) return kDerivedQuantities[w.derived].label;
   return "";
@@ -120,7 +124,9 @@ std::string technical_words(const Warning& w) {
       return "the street counts vary more from survey to survey than the model allows (D = " +
              number(w.statistic) + " on " + std::to_string(w.count) + " df, p = " + number(w.value) +
              "): the chance of seeing a dog probably changed between surveys, and the intervals are "
-             "too narrow; repeat the street surveys under the same conditions (hour, weather, team)";
+             "too narrow; fit each survey's own chance (dogpop fit --model survey-detection or "
+             "auto, or model = \"survey-detection\" in Python and R), or repeat the street surveys "
+             "under the same conditions (hour, weather, team)";
     case WarningKind::kVerdictOnDraws: {
       char detail[200];
       std::snprintf(detail, sizeof detail,
@@ -162,8 +168,9 @@ std::vector<std::string> plain_words(const ZoneResult& r) {
   for (const Warning& w : r.warnings) {
     if (w.kind != WarningKind::kStreetCountsSpread) continue;
     out.push_back(goodness_of_fit_sentence(r.goodness_of_fit) +
-                  ", so the ranges given are too narrow; repeat the street surveys at the same "
-                  "hour, in like weather, with the same team");
+                  ", so the ranges given are too narrow; fit each street survey with its own "
+                  "chance of seeing a dog (the survey-detection model), or repeat the street "
+                  "surveys at the same hour, in like weather, with the same team");
   }
   for (const Warning& w : r.warnings) {
     if (w.kind != WarningKind::kVerdictOnDraws) continue;

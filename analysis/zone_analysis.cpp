@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "analysis/coherent_ends.h"
@@ -107,8 +108,7 @@ class ZoneAnalysis {
                                       [](const Warning& w) { return w.kind == WarningKind::kOpenEnd; }),
                        r.warnings.end());
       for (int p : setup_.estimated()) note_open_end(p, r.parameter[p], &r);
-    } else if (r.parameter[kPseen].role == Role::kEstimated &&
-               r.parameter[kPseen].bound == Bound::kUpper && r.parameter[kSdog].interval) {
+    } else if (pseen_on_upper_bound(r) && r.parameter[kSdog].interval) {
       // The chi-square cut-off of the profile is too small for SDOG and
       // total dogs here: such zones draw large statistics at the truth.
       Warning w{WarningKind::kProfileMayBeShort, kPseen};
@@ -120,12 +120,49 @@ class ZoneAnalysis {
     return r;
   }
 
+  // PSEEN on its upper bound, or in the survey-detection model some
+  // survey's own chance on it.
+  static bool pseen_on_upper_bound(const ZoneResult& r) {
+    const ParameterResult& p = r.parameter[kPseen];
+    if (p.role == Role::kEstimated) return p.bound == Bound::kUpper;
+    return p.role == Role::kPerSurvey &&
+           std::any_of(r.street.begin(), r.street.end(),
+                       [](const StreetSurveyFit& s) { return s.pseen_bound == Bound::kUpper; });
+  }
+
+  // PSEEN in the survey-detection model: the mean of the surveys' own
+  // chances, each named in the note, and a warning for each on a bound.
+  void report_survey_chances(ZoneResult* r) const {
+    ParameterResult& out = r->parameter[kPseen];
+    const ParameterSetup& pp = setup_.parameter[kPseen];
+    double sum = 0;
+    out.note = "each street survey's own:";
+    for (size_t s = 0; s < r->street.size(); ++s) {
+      const StreetSurveyFit& f = r->street[s];
+      sum += f.pseen;
+      char one[32];
+      std::snprintf(one, sizeof one, "%s %.1f%%", s == 0 ? "" : ",", f.pseen);
+      out.note += one;
+      if (f.pseen_bound == Bound::kNone) continue;
+      const bool lower = f.pseen_bound == Bound::kLower;
+      Warning w{WarningKind::kOnBound, kPseen};
+      w.end = lower ? Side::kLower : Side::kUpper;
+      w.value = lower ? pp.lower : pp.upper;
+      w.count = static_cast<int>(s) + 1;
+      r->warnings.push_back(w);
+    }
+    if (!r->street.empty()) out.value = sum / static_cast<double>(r->street.size());
+  }
+
   Attempt attempt(const ParameterValues& start, bool trace, bool spread) {
     Attempt a;
     best_seen_ = -INFINITY;
     ZoneResult& r = a.result;
     const std::vector<int> est = setup_.estimated();
-    r.estimated = static_cast<int>(est.size());
+    // In the survey-detection model each survey's chance is estimated too.
+    const bool per_survey = setup_.parameter[kPseen].role == Role::kPerSurvey;
+    r.estimated = static_cast<int>(est.size()) + (per_survey ? z_.surveys : 0);
+    r.model = per_survey ? FittedModel::kSurveyDetection : FittedModel::kBase;
     FitOutcome fit;
     if (spread) {
       const SpreadFit sf = fit_from_spread_starts(z_, setup_, start, est, trace);
@@ -190,7 +227,10 @@ class ZoneAnalysis {
     }
     fill_derived_values(&r);
     r.street = street_fits(z_, fit.values);
-    if (r.fitted) r.goodness_of_fit = street_spread_test(r.street);
+    if (per_survey) report_survey_chances(&r);
+    // The check tests equal chances between surveys, which the
+    // survey-detection model does not assume.
+    if (r.fitted && !per_survey) r.goodness_of_fit = street_spread_test(r.street);
     if (r.goodness_of_fit && r.goodness_of_fit->p_value < kGoodnessOfFitAlarm) {
       // The counts' spread between street surveys exceeds the model's.
       Warning w{WarningKind::kStreetCountsSpread};

@@ -23,6 +23,10 @@ struct ZoneData : dogpop_zone {
   double mark_retention = 1;
   double marked_sighting_ratio = 1;
   bool corrected() const { return mark_retention != 1 || marked_sighting_ratio != 1; }
+  // The survey-detection model: each street survey its own chance of seeing
+  // a dog, each within these bounds (percent); otherwise one for all.
+  bool survey_detection = false;
+  double survey_pseen_lower = 0, survey_pseen_upper = 100;
 
   // Checked input keeps these sums inside the 32-bit range.
   int marked() const { return marked_confined + marked_unconfined; }

@@ -9,6 +9,7 @@
 #include "analysis/block_packing.h"
 #include "analysis/corrected_likelihood.h"
 #include "analysis/status_text.h"
+#include "analysis/survey_detection.h"
 #include "dogpop.h"
 #include "platform/minimise.h"
 
@@ -169,6 +170,7 @@ double held_start_loglik(const ZoneData& z, const ZoneSetup& setup, const Parame
 }
 
 double zone_loglik(const ZoneData& z, const ParameterValues& v) {
+  if (z.survey_detection) return survey_detection_loglik(z, v);
   if (z.corrected()) return corrected_loglik(z, v);
   const double cum = v[kCum] / 100.0, cm = v[kCm] / 100.0, uov = v[kUov] / 100.0,
                pseen = v[kPseen] / 100.0;
@@ -186,8 +188,9 @@ FitOutcome fit_parameters(const ZoneData& z, const ZoneSetup& setup, const Param
     out.loglik = zone_loglik(z, start);
     return out;
   }
-  if (z.corrected()) {
-    // LOGLIK has no corrections: our minimiser over the corrected likelihood.
+  if (z.corrected() || z.survey_detection) {
+    // LOGLIK has neither corrections nor a chance per survey: our minimiser
+    // over the zone's own likelihood.
     const double best = fit_with_restarts(free_parameters, &out, [&](int, const ParameterValues& from) {
       return own_objective_run(z, setup, from, free_parameters, kind, [](ParameterValues*) {});
     });

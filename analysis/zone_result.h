@@ -59,7 +59,18 @@ static_assert(int{kCurveCount} == int{DOGPOP_CURVE_COUNT}, "one numbering of the
 struct StreetSurveyFit {
   int unmarked = 0, marked = 0;
   double unmarked_expected = 0, unmarked_sd = 0, marked_expected = 0, marked_sd = 0;
+  // The survey's chance of seeing a dog (percent): its own in the
+  // survey-detection model, else the zone's PSEEN; and whether its own sits
+  // on a bound of PSEEN's range.
+  double pseen = 0;
+  Bound pseen_bound = Bound::kNone;
 };
+
+// Which model a zone was fitted with: the model's one chance of seeing a dog
+// for every street survey, or each survey's own.
+enum class FittedModel { kBase = DOGPOP_MODEL_BASE, kSurveyDetection = DOGPOP_MODEL_SURVEY_DETECTION };
+// As every report names it: "base" or "survey-detection".
+inline const char* fitted_model_name(FittedModel m) { return dogpop_model_name(static_cast<int>(m)); }
 
 // A test of whether the counts agree with the model: its statistic, degrees
 // of freedom, p-value and the test's name as the reports give it.
@@ -106,6 +117,10 @@ struct ZoneResult {
   double loglik = 0;
   double aic = 0;
   int estimated = 0;
+  FittedModel model = FittedModel::kBase;
+  // The AIC of each model fitted to the zone (both where the choice was the
+  // analysis's); the one kept is `aic`.
+  std::optional<double> aic_base, aic_survey_detection;
   int evaluations = 0;           // the fit itself
   int interval_evaluations = 0;  // the profiles' search for the interval ends (and the calibration's fits)
   int curve_evaluations = 0;     // the profiles' further points, drawn as curves

@@ -26,6 +26,7 @@ inline std::optional<Interval> interval_from_c(const dogpop_interval& in) {
 inline Role role_from_c(int r) {
   return r == DOGPOP_FIXED            ? Role::kFixed
          : r == DOGPOP_NOT_IDENTIFIED ? Role::kNotIdentified
+         : r == DOGPOP_PER_SURVEY     ? Role::kPerSurvey
                                       : Role::kEstimated;
 }
 
@@ -65,6 +66,9 @@ inline ZoneResult zone_result_from_c(const dogpop_result& r) {
   out.loglik = r.log_likelihood;
   out.aic = r.aic;
   out.estimated = r.estimated;
+  out.model = r.model == DOGPOP_MODEL_SURVEY_DETECTION ? FittedModel::kSurveyDetection : FittedModel::kBase;
+  if (r.has_aic_base) out.aic_base = r.aic_base;
+  if (r.has_aic_survey_detection) out.aic_survey_detection = r.aic_survey_detection;
   out.evaluations = r.evaluations;
   out.interval_evaluations = r.interval_evaluations;
   out.interval_kind = interval_kind_from_c(r.interval_kind);
@@ -98,8 +102,11 @@ inline ZoneResult zone_result_from_c(const dogpop_result& r) {
   }
   for (int s = 0; s < r.street_count && s < DOGPOP_MAX_SURVEYS; ++s) {
     const dogpop_street_fit& in = r.street[s];
+    const Bound bound = in.pseen_on_bound == DOGPOP_ON_LOWER   ? Bound::kLower
+                        : in.pseen_on_bound == DOGPOP_ON_UPPER ? Bound::kUpper
+                                                               : Bound::kNone;
     out.street.push_back({in.unmarked, in.marked, in.unmarked_expected, in.unmarked_sd,
-                          in.marked_expected, in.marked_sd});
+                          in.marked_expected, in.marked_sd, in.pseen, bound});
   }
   if (r.goodness_of_fit.tested) {
     const dogpop_goodness_of_fit& g = r.goodness_of_fit;

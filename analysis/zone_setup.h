@@ -15,7 +15,9 @@
 
 namespace dogpop_analysis {
 
-enum class Role { kEstimated, kFixed, kNotIdentified };
+// kPerSurvey: PSEEN in the survey-detection model, where each street survey
+// has a chance of its own; the parameter then reports their mean.
+enum class Role { kEstimated, kFixed, kNotIdentified, kPerSurvey };
 
 struct ParameterSetup {
   Role role = Role::kEstimated;

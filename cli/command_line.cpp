@@ -463,6 +463,15 @@ int run_command_line(int argc, char** argv) {
             return parse_seed(text, &seed);
           },
           "0..2^53"));
+  fit->add_option("--model", o.fit.model,
+                  "Model of the street surveys: base (one chance of seeing a dog for every "
+                  "survey), survey-detection (each survey its own, for surveys whose hour, "
+                  "weather or team differed; needs two or more) or auto (both fitted, each zone "
+                  "keeps survey-detection where a test rejects equal chances at 5%). Default " +
+                      std::string(dogpop_model_name(DOGPOP_DEFAULT_MODEL)) +
+                      "; also model = \"auto\" in a settings file")
+      ->type_name("MODEL")
+      ->check(CLI::IsMember({"base", "survey-detection", "auto"}));
   fit->add_option("--mark-retention", o.fit.mark_retention,
                   "Share of marked dogs still recognised as marked on the street surveys, in "
                   "percent (default 100; a marked dog whose mark is lost is counted as "

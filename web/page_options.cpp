@@ -66,7 +66,7 @@ std::string fit_options(const json& o, PageFitOptions* out) {
   if (std::string p = unknown_key(o, {"coverage-target", "fix", "settings", "settings-name",
                                       "no-intervals", "intervals", "seed", "level", "jobs",
                                       "mark-retention", "marked-sighting-ratio", "sensitivity",
-                                      "keep-total-rows", "csv-separator", "columns"});
+                                      "keep-total-rows", "csv-separator", "columns", "model"});
       !p.empty()) {
     return p;
   }
@@ -126,6 +126,10 @@ std::string fit_options(const json& o, PageFitOptions* out) {
   if (o.contains("intervals")) {
     if (!o.at("intervals").is_string()) return "dogpop: --intervals is profile or calibrated";
     run.intervals = o.at("intervals").get<std::string>();
+  }
+  if (o.contains("model")) {
+    if (!o.at("model").is_string()) return "dogpop: --model is base, survey-detection or auto";
+    run.model = o.at("model").get<std::string>();
   }
   if (o.contains("seed")) {
     if (std::string p = read_seed(o.at("seed"), &run.seed.emplace()); !p.empty()) return p;

@@ -26,6 +26,8 @@ import sys
 TOLERANCE = {
     "log_likelihood": 1e-12,
     "aic": 1e-12,
+    "aic_base": 1e-12,
+    "aic_survey_detection": 1e-12,
     "estimate": 1e-6,
     "lower": 1e-6,
     "upper": 1e-6,

@@ -35,7 +35,7 @@ extern "C" {
 #endif
 
 /* Raised whenever a struct below changes its layout. */
-#define DOGPOP_ANALYSIS_ABI_VERSION 13
+#define DOGPOP_ANALYSIS_ABI_VERSION 14
 
 enum dogpop_parameter {
   DOGPOP_TDOG,   /* dogs kept by compounds, dogs */
@@ -176,6 +176,28 @@ enum dogpop_interval_kind {
 #define DOGPOP_MIN_REPLICATES 19
 #define DOGPOP_MAX_REPLICATES 9999
 
+/* The models a zone can be fitted with. Base: one chance of seeing a dog
+   (PSEEN) for every street survey, as the library's LOGLIK has it. Survey
+   detection: each street survey its own chance (weather, hour and team
+   differ), told by the marked dogs it counted; the base model is its case
+   of equal chances. It needs two or more street surveys used in the fit and
+   PSEEN estimated; a zone without them is fitted with the base model. Auto:
+   both are fitted and each zone keeps the survey-detection model only where
+   a likelihood-ratio test rejects equal chances at the 5% level; the base
+   model is kept otherwise. Profile intervals only, for the survey-detection
+   model and auto. */
+enum dogpop_model {
+  DOGPOP_MODEL_BASE = 0,
+  DOGPOP_MODEL_SURVEY_DETECTION = 1,
+  DOGPOP_MODEL_AUTO = 2
+};
+#define DOGPOP_DEFAULT_MODEL DOGPOP_MODEL_BASE
+
+/* "base", "survey-detection", "auto"; NULL for anything else. And a model
+   by that name, whatever the case; -1 for anything else. */
+DOGPOP_ANALYSIS_API const char* dogpop_model_name(int model);
+DOGPOP_ANALYSIS_API int dogpop_model_by_name(const char* name);
+
 typedef struct dogpop_settings {
   dogpop_parameter_setting parameter[DOGPOP_PARAMETER_COUNT];
   int intervals;  /* enum dogpop_interval_kind; DOGPOP_PROFILE_INTERVALS by default */
@@ -213,6 +235,8 @@ typedef struct dogpop_settings {
      result's sensitivity table holds total dogs, coverage and the verdict
      for each pair; about nine times the cost. Default 0. */
   int sensitivity;
+  /* enum dogpop_model; DOGPOP_DEFAULT_MODEL by default. */
+  int model;
 } dogpop_settings;
 
 /* The corrections' ranges: below half the marks kept, or a ratio past 10 in
@@ -271,7 +295,10 @@ DOGPOP_ANALYSIS_API int dogpop_check(const dogpop_zone* zone, const dogpop_setti
 enum dogpop_role {
   DOGPOP_ESTIMATED,
   DOGPOP_FIXED,           /* held by the user */
-  DOGPOP_NOT_IDENTIFIED   /* the data say nothing about it: held at its start */
+  DOGPOP_NOT_IDENTIFIED,  /* the data say nothing about it: held at its start */
+  /* PSEEN in the survey-detection model: each street survey has its own,
+     in the result's street fits; the parameter's value is their mean. */
+  DOGPOP_PER_SURVEY
 };
 
 /* How one zone will be fitted: every parameter's role, start, bounds and
@@ -367,6 +394,11 @@ typedef struct dogpop_street_fit {
   int unmarked, marked;
   double unmarked_expected, unmarked_sd;
   double marked_expected, marked_sd;
+  /* The survey's chance of seeing a dog, percent: its own in the
+     survey-detection model (on_bound says whether it sits on a bound of
+     PSEEN's range), else the zone's PSEEN. */
+  double pseen;
+  int pseen_on_bound;  /* enum dogpop_on_bound */
 } dogpop_street_fit;
 
 /* Whether the street counts spread from survey to survey as the fitted model
@@ -420,7 +452,8 @@ enum dogpop_warning_kind {
   DOGPOP_WARNING_SEVERAL_MAXIMA,
   /* A profile went higher than the fit again after the refit from there. */
   DOGPOP_WARNING_HIGHER_MAXIMUM_TWICE,
-  /* `parameter`'s estimate sits on its `end` bound, `value`. */
+  /* `parameter`'s estimate sits on its `end` bound, `value`; for PSEEN in
+     the survey-detection model, street survey number `count`'s own chance. */
   DOGPOP_WARNING_ON_BOUND,
   /* The observed information is singular: no standard errors. */
   DOGPOP_WARNING_SINGULAR_INFORMATION,
@@ -469,7 +502,12 @@ typedef struct dogpop_result {
   char warning[DOGPOP_MAX_WARNINGS][DOGPOP_TEXT_SIZE];
   double log_likelihood;
   double aic;
-  int estimated;               /* parameters estimated */
+  int estimated;               /* parameters estimated (each survey's own chance counts one) */
+  int model;                   /* enum dogpop_model the zone was fitted with: base or survey detection */
+  /* The AIC of each model fitted to the zone: both where the settings'
+     model is auto; aic above is the one kept. */
+  int has_aic_base, has_aic_survey_detection;
+  double aic_base, aic_survey_detection;
   int evaluations;             /* of the fit itself */
   int interval_evaluations;    /* of the profiles' search for the interval ends, and the calibration */
   int curve_evaluations;       /* of the profiles' further points, drawn as curves */

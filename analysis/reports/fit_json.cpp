@@ -49,8 +49,23 @@ const char* role_name(Role r) {
     case Role::kEstimated: return "estimated";
     case Role::kFixed: return "fixed";
     case Role::kNotIdentified: return "not identified";
+    case Role::kPerSurvey: return "per survey";
   }
   return "";
+}
+
+// Each street survey's own chance of seeing a dog, where the zone was fitted
+// with them; null otherwise.
+json survey_pseen_json(const ZoneResult& r) {
+  if (r.model != FittedModel::kSurveyDetection) return nullptr;
+  json out = json::array();
+  for (const StreetSurveyFit& s : r.street) {
+    out.push_back({{"estimate", s.pseen},
+                   {"on_bound", s.pseen_bound == Bound::kLower   ? json("lower")
+                                : s.pseen_bound == Bound::kUpper ? json("upper")
+                                                                 : json(nullptr)}});
+  }
+  return out;
 }
 
 json goodness_of_fit_json(const std::optional<GoodnessOfFit>& g) {
@@ -108,6 +123,10 @@ json zone_json(const ZoneResult& r) {
           {"ifail", r.ifail},
           {"log_likelihood", r.fitted || r.estimated == 0 ? json(r.loglik) : json(nullptr)},
           {"aic", r.aic},
+          {"model", fitted_model_name(r.model)},
+          {"aic_base", r.aic_base ? json(*r.aic_base) : json(nullptr)},
+          {"aic_survey_detection", r.aic_survey_detection ? json(*r.aic_survey_detection) : json(nullptr)},
+          {"survey_pseen_percent", survey_pseen_json(r)},
           {"estimated_parameters", r.estimated},
           {"evaluations",
            {{"fit", r.evaluations}, {"intervals", r.interval_evaluations}, {"curves", r.curve_evaluations}}},

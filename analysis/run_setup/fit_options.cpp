@@ -30,6 +30,7 @@ std::string checked_fit_settings(const FitRunOptions& o, const volatile int* sto
     return "dogpop: " + p;
   }
   choose_corrections(settings, &analysis);
+  if (const std::string p = choose_model(settings, o.model, &analysis); !p.empty()) return "dogpop: " + p;
   if (const std::string p = check_settings(settings, analysis); !p.empty()) {
     return "dogpop: " + (o.settings_name.empty() ? std::string() : o.settings_name + ": ") + p;
   }

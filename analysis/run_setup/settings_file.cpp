@@ -54,6 +54,7 @@ dogpop_settings analysis_settings(const FitSettings& settings, const AnalysisOpt
   out.mark_retention = options.mark_retention;
   out.marked_sighting_ratio = options.marked_sighting_ratio;
   out.sensitivity = options.sensitivity;
+  out.model = options.model;
   return out;
 }
 
@@ -116,6 +117,14 @@ void choose_corrections(const FitSettings& settings, AnalysisOptions* options) {
   }
 }
 
+std::string choose_model(const FitSettings& settings, const std::string& name, AnalysisOptions* options) {
+  const std::string chosen = !name.empty() ? name : settings.model.value_or("");
+  if (chosen.empty()) return "";
+  options->model = dogpop_model_by_name(chosen.c_str());
+  if (options->model < 0) return "--model: " + chosen + " is not base, survey-detection or auto";
+  return "";
+}
+
 std::string apply_settings_toml(const std::string& text, const std::string& file_name,
                                 FitSettings* settings) {
   // The page hands its text over without reading a file.
@@ -174,6 +183,14 @@ std::string apply_settings_toml(const std::string& text, const std::string& file
       settings->seed = static_cast<std::uint64_t>(*seed);
       continue;
     }
+    if (name == "model") {
+      const auto model = node.value<std::string>();
+      if (!model || dogpop_model_by_name(model->c_str()) < 0) {
+        return at(node) + "model must be \"base\", \"survey-detection\" or \"auto\"";
+      }
+      settings->model = *model;
+      continue;
+    }
     if (name == "mark_retention" || name == "marked_sighting_ratio") {
       const auto v = node.value<double>();
       if (!v) return at(node) + name + " must be a number";
@@ -183,7 +200,7 @@ std::string apply_settings_toml(const std::string& text, const std::string& file
     const auto p = parameter_by_name(name);
     if (!p) {
       return at(node) + "unknown parameter \"" + name + "\" (one of " + kParameterList +
-             "; or intervals, seed, mark_retention, marked_sighting_ratio)";
+             "; or intervals, seed, mark_retention, marked_sighting_ratio, model)";
     }
     const toml::table* table = node.as_table();
     if (!table) return at(node) + name + " must be a table such as [" + name + "] with fixed = ...";

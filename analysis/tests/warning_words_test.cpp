@@ -56,8 +56,9 @@ TEST(WarningWords, EachKindInTechnicalWords) {
   EXPECT_EQ(technical_words(spread),
             "the street counts vary more from survey to survey than the model allows (D = 19.3 on 6 "
             "df, p = 0.0042): the chance of seeing a dog probably changed between surveys, and the "
-            "intervals are too narrow; repeat the street surveys under the same conditions (hour, "
-            "weather, team)");
+            "intervals are too narrow; fit each survey's own chance (dogpop fit --model "
+            "survey-detection or auto, or model = \"survey-detection\" in Python and R), or repeat "
+            "the street surveys under the same conditions (hour, weather, team)");
   for (const auto& c : cases) EXPECT_EQ(technical_words(c.warning), c.words);
 }
 
@@ -152,8 +153,9 @@ std::vector<PlainCase> plain_cases() {
                    {"street dogs could be anywhere from 0 to 46; one more street survey would narrow it",
                     "the street counts vary more from survey to survey than the model allows (p = "
                     "0.0042): detection probably changed between surveys, so the ranges given are too "
-                    "narrow; repeat the street surveys at the same hour, in like weather, with the "
-                    "same team",
+                    "narrow; fit each street survey with its own chance of seeing a dog (the "
+                    "survey-detection model), or repeat the street surveys at the same hour, in like "
+                    "weather, with the same team",
                     general}});
 
   ZoneResult fixed = quiet_zone();

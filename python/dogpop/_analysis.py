@@ -9,7 +9,7 @@ import ctypes
 
 from dogpop import _library
 
-ABI_VERSION = 13  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
+ABI_VERSION = 14  # DOGPOP_ANALYSIS_ABI_VERSION of the header these structs mirror
 
 PARAMETER_COUNT = 6
 DERIVED_COUNT = 5
@@ -24,9 +24,11 @@ CURVE_COUNT = 3
 
 # enum dogpop_problem_subject, dogpop_role, dogpop_on_bound, dogpop_verdict
 SUBJECT_ZONE, SUBJECT_SETTINGS = 0, 1
-ESTIMATED, FIXED, NOT_IDENTIFIED = 0, 1, 2
+ESTIMATED, FIXED, NOT_IDENTIFIED, PER_SURVEY = 0, 1, 2, 3
 INSIDE, ON_LOWER, ON_UPPER = 0, 1, 2
 BELOW_TARGET, ABOVE_TARGET, CANNOT_TELL = 0, 1, 2
+# enum dogpop_model
+MODEL_BASE, MODEL_SURVEY_DETECTION, MODEL_AUTO = 0, 1, 2
 # enum dogpop_end_state
 END_NOT_SEARCHED, END_FOUND, END_AT_BOUND, END_NOT_FOUND = 0, 1, 2, 3
 # enum dogpop_interval_kind
@@ -63,7 +65,7 @@ class Settings(ctypes.Structure):
                 ("seed", ctypes.c_uint64), ("stop", ctypes.POINTER(_int)), ("level", _double),
                 ("replicates", _int),
                 ("mark_retention", _double), ("marked_sighting_ratio", _double),
-                ("sensitivity", _int)]
+                ("sensitivity", _int), ("model", _int)]
 
 
 class Problem(ctypes.Structure):
@@ -110,7 +112,8 @@ class Curve(ctypes.Structure):
 class StreetFit(ctypes.Structure):
     _fields_ = [("unmarked", _int), ("marked", _int),
                 ("unmarked_expected", _double), ("unmarked_sd", _double),
-                ("marked_expected", _double), ("marked_sd", _double)]
+                ("marked_expected", _double), ("marked_sd", _double),
+                ("pseen", _double), ("pseen_on_bound", _int)]
 
 
 class GoodnessOfFit(ctypes.Structure):
@@ -139,7 +142,10 @@ class Result(ctypes.Structure):
         ("fitted", _int), ("converged", _int), ("ifail", _int), ("status", _text),
         ("warning_count", _int), ("warning", _text * MAX_WARNINGS),
         ("log_likelihood", _double), ("aic", _double),
-        ("estimated", _int), ("evaluations", _int), ("interval_evaluations", _int),
+        ("estimated", _int), ("model", _int),
+        ("has_aic_base", _int), ("has_aic_survey_detection", _int),
+        ("aic_base", _double), ("aic_survey_detection", _double),
+        ("evaluations", _int), ("interval_evaluations", _int),
         ("curve_evaluations", _int),
         ("interval_kind", _int),
         ("parameter", ParameterResult * PARAMETER_COUNT),
@@ -257,6 +263,8 @@ _SIGNATURES = {
     "dogpop_parameter_quantity": (_P(Quantity), [_int]),
     "dogpop_derived_quantity": (_P(Quantity), [_int]),
     "dogpop_verdict_text": (ctypes.c_char_p, [_int]),
+    "dogpop_model_name": (ctypes.c_char_p, [_int]),
+    "dogpop_model_by_name": (_int, [ctypes.c_char_p]),
     "dogpop_warning_kind_name": (ctypes.c_char_p, [_int]),
     "dogpop_end_state_name": (ctypes.c_char_p, [_int]),
     "dogpop_is_hidden_character": (_int, [ctypes.c_uint32]),

@@ -40,7 +40,7 @@ def _check(zone, settings, prefix=""):
 def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=None,
         trace=False, counter=None, intervals=True,
         coverage_target=None, seed=None, level=0.95, replicates=None, mark_retention=None,
-        marked_sighting_ratio=None, sensitivity=False):
+        marked_sighting_ratio=None, sensitivity=False, model=None):
     """Analyses one zone: the fit by maximum likelihood, standard errors,
     profile intervals and the derived quantities, as `dogpop fit` does.
 
@@ -92,6 +92,14 @@ def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=Non
                True fits the zone again at mark retention 100, 90 and 80 %
                with ratio 1, 1.2 and 1.5 each: result.sensitivity, as
                `dogpop fit --sensitivity` (about nine times the time)
+    model      "base" (one chance of seeing a dog for every street survey),
+               "survey-detection" (each survey its own, for surveys whose
+               hour, weather or team differed) or "auto" (both fitted, the
+               zone keeps survey-detection where a test rejects equal
+               chances at 5%); None: the analysis layer's default. As
+               `dogpop fit --model`; result.model names the one kept and
+               result.aic_by_model the AIC of each fitted. Profile intervals
+               only for survey-detection and auto.
 
     Returns a FitResult; result.as_dict() is the zone's object of
     `dogpop fit --json`.
@@ -101,7 +109,8 @@ def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=Non
                     trace=trace, counter=counter, intervals=intervals,
                     coverage_target=coverage_target, seed=seed, level=level,
                     replicates=replicates, mark_retention=mark_retention,
-                    marked_sighting_ratio=marked_sighting_ratio, sensitivity=sensitivity)
+                    marked_sighting_ratio=marked_sighting_ratio, sensitivity=sensitivity,
+                    model=model)
     settings = c_settings(**keywords)
     # On a worker thread: Python takes Ctrl-C only between its own steps,
     # never inside the library's call.

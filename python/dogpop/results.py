@@ -9,7 +9,7 @@ from dogpop.parameters import ParameterDict, derived_names, descriptions, names,
 
 # As the command's JSON report names them.
 ROLE_NAMES = {_analysis.ESTIMATED: "estimated", _analysis.FIXED: "fixed",
-              _analysis.NOT_IDENTIFIED: "not identified"}
+              _analysis.NOT_IDENTIFIED: "not identified", _analysis.PER_SURVEY: "per survey"}
 ON_BOUND_NAMES = {_analysis.INSIDE: None, _analysis.ON_LOWER: "lower",
                   _analysis.ON_UPPER: "upper"}
 
@@ -79,7 +79,7 @@ def end_state_name(state):
 class ParameterEstimate:
     """One parameter's line of the report, natural units."""
     unit: str                # "dogs" or "percent"
-    role: str                # "estimated", "fixed" or "not identified"
+    role: str                # "estimated", "fixed", "not identified" or "per survey"
     estimate: float          # None when not identified
     se: float                # standard error from the observed information, or None
     interval: Interval       # at the result's level, or None
@@ -161,6 +161,14 @@ class FitResult:
     # The settings the survey file gave this zone alone, in words ("CUM fixed
     # at 30, mark retention 90%"); None for none.
     own_settings: str = None
+    # The model the zone was fitted with ("base" or "survey-detection"), the
+    # AIC of each model fitted (None for one not fitted) and, in the
+    # survey-detection model, each street survey's own chance of seeing a
+    # dog as dicts of estimate and on_bound; else None.
+    model: str = "base"
+    aic_base: float = None
+    aic_survey_detection: float = None
+    survey_pseen_percent: tuple = None
     # (zone, fit()'s keywords) it was fitted with, for conf_int at another level
     refit: tuple = field(default=None, compare=False)
 
@@ -283,6 +291,10 @@ class FitResult:
         out.update({
             "converged": self.converged, "status": self.status, "ifail": self.ifail,
             "log_likelihood": self.log_likelihood, "aic": self.aic,
+            "model": self.model, "aic_base": self.aic_base,
+            "aic_survey_detection": self.aic_survey_detection,
+            "survey_pseen_percent": (None if self.survey_pseen_percent is None
+                                     else [dict(s) for s in self.survey_pseen_percent]),
             "estimated_parameters": self.estimated_parameters,
             "evaluations": {"fit": self.evaluations, "intervals": self.interval_evaluations,
                             "curves": self.curve_evaluations},
@@ -403,6 +415,15 @@ def fit_result(c, zone=None, line=None, refit=None):
                               for i in range(min(c.warning_count, _analysis.MAX_WARNINGS))),
         sensitivity=tuple(_sensitivity_row(c.sensitivity[i], kind)
                           for i in range(min(c.sensitivity_count, _analysis.SENSITIVITY_ROWS))),
+        model=text(_analysis.library().dogpop_model_name(c.model)),
+        aic_base=c.aic_base if c.has_aic_base else None,
+        aic_survey_detection=c.aic_survey_detection if c.has_aic_survey_detection else None,
+        survey_pseen_percent=(tuple(
+            {"estimate": s.pseen,
+             "on_bound": {_analysis.ON_LOWER: "lower", _analysis.ON_UPPER: "upper"}.get(
+                 s.pseen_on_bound)}
+            for s in c.street[:min(c.street_count, _analysis.MAX_SURVEYS)])
+            if c.model == _analysis.MODEL_SURVEY_DETECTION else None),
         refit=refit)
 
 

@@ -149,7 +149,7 @@ def _interval_kind(intervals):
 def c_settings(fixed=None, free=None, start=None, bounds=None, scales=None, trace=False,
                counter=None, intervals=True, coverage_target=None, seed=None, level=None,
                replicates=None, mark_retention=None, marked_sighting_ratio=None,
-               sensitivity=False):
+               sensitivity=False, model=None):
     """The analysis layer's settings from fit()'s keywords."""
     out = _analysis.Settings()
     _analysis.library().dogpop_default_settings(ctypes.byref(out))
@@ -196,4 +196,11 @@ def c_settings(fixed=None, free=None, start=None, bounds=None, scales=None, trac
     if not isinstance(sensitivity, bool):
         raise TypeError(f"sensitivity must be True or False, not {sensitivity!r}")
     out.sensitivity = 1 if sensitivity else 0
+    if model is not None:  # None: the analysis layer's default
+        if not isinstance(model, str):
+            raise TypeError(f'model must be "base", "survey-detection" or "auto", not {model!r}')
+        chosen = _analysis.library().dogpop_model_by_name(model.encode())
+        if chosen < 0:
+            raise ValueError(f'model must be "base", "survey-detection" or "auto", not {model!r}')
+        out.model = chosen
     return out

@@ -46,7 +46,7 @@ TEST(SettingsFile, ReadsValuesPerParameter) {
 TEST(SettingsFile, NamesTheLineOfWhatIsWrong) {
   const std::pair<const char*, const char*> cases[] = {
       {"[CUM]\nfixd = 30\n", "s.toml:2:8: unknown setting \"fixd\" for CUM (fixed, start, lower or upper)"},
-      {"[DOGS]\nfixed = 1\n", "s.toml:1:1: unknown parameter \"DOGS\" (one of TDOG, SDOG, CUM, CM, UOV, PSEEN; or intervals, seed, mark_retention, marked_sighting_ratio)"},
+      {"[DOGS]\nfixed = 1\n", "s.toml:1:1: unknown parameter \"DOGS\" (one of TDOG, SDOG, CUM, CM, UOV, PSEEN; or intervals, seed, mark_retention, marked_sighting_ratio, model)"},
       {"[CM]\nfixed = \"x\"\n", "s.toml:2:9: CM.fixed must be a number"},
       {"[CM]\nfixed = 0x1e\n", "s.toml:2:9: CM.fixed must be written in decimal digits"},
       {"seed = 0o17\n", "s.toml:1:8: seed must be written in decimal digits"},

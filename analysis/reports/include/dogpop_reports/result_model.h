@@ -20,6 +20,8 @@ using dogpop_analysis::Bound;
 using dogpop_analysis::CurvePoint;
 using dogpop_analysis::DerivedResult;
 using dogpop_analysis::EndState;
+using dogpop_analysis::FittedModel;
+using dogpop_analysis::fitted_model_name;
 using dogpop_analysis::GoodnessOfFit;
 using dogpop_analysis::Interval;
 using dogpop_analysis::IntervalKind;

@@ -54,6 +54,7 @@ struct FitRunOptions {
   double coverage_target = kDefaultCoverageTarget;
   bool no_intervals = false;
   std::string intervals;              // "": as the settings file says, else profile
+  std::string model;                  // "": as the settings file says, else the default
   std::optional<std::uint64_t> seed;  // of the calibrated intervals' draws
   double level = DOGPOP_DEFAULT_LEVEL;
   int replicates = 0;                 // of the calibrated intervals' cut-offs; 0: the default

@@ -16,6 +16,7 @@
 //   seed = 12
 //   mark_retention = 90         (percent)
 //   marked_sighting_ratio = 1.2
+//   model = "auto"              (base, survey-detection or auto)
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,7 @@ struct FitSettings {
   std::optional<std::string> intervals;  // "profile" or "calibrated"
   std::optional<std::uint64_t> seed;     // of the calibrated intervals' draws
   std::optional<double> mark_retention, marked_sighting_ratio;
+  std::optional<std::string> model;  // "base", "survey-detection" or "auto"
 };
 
 // "profile" or "calibrated" as the analysis layer's kind; -1 for anything else.
@@ -54,6 +56,7 @@ struct AnalysisOptions {
   double mark_retention = 0;         // percent; 0: the settings file's, else none
   double marked_sighting_ratio = 0;  // 0: the settings file's, else none
   bool sensitivity = false;  // each zone again at a grid of corrections
+  int model = DOGPOP_DEFAULT_MODEL;  // enum dogpop_model
 };
 
 // The settings as the analysis layer takes them.
@@ -75,6 +78,10 @@ std::string choose_intervals(const FitSettings& settings, const std::string& kin
 
 // The known corrections: the options' own over the settings file's.
 void choose_corrections(const FitSettings& settings, AnalysisOptions* options);
+
+// The model: the options' own (`name`, "" for none) over the settings
+// file's over the default. "" when sound, else why `name` names no model.
+std::string choose_model(const FitSettings& settings, const std::string& name, AnalysisOptions* options);
 
 // Checks the values against each parameter's meaningful range and against
 // each other (lower < upper, start and fixed inside them); "" when sound, else
