@@ -62,10 +62,10 @@ std::optional<Problem> interval_kind_problem(const dogpop_settings& settings) {
     return p;
   }
   // The calibrated intervals' draws come from the base model.
-  if (settings.intervals == DOGPOP_CALIBRATED_INTERVALS && settings.model != DOGPOP_MODEL_BASE) {
+  if (settings.intervals == DOGPOP_CALIBRATED_INTERVALS && settings.model == DOGPOP_MODEL_SURVEY_DETECTION) {
     p.field = "model";
-    p.message = "calibrated intervals take the base model: give model base, or profile intervals "
-                "with the survey-detection model or auto";
+    p.message = "calibrated intervals take the base model: give model base or auto (which keeps "
+                "the base model with them), or profile intervals with the survey-detection model";
     return p;
   }
   if (settings.intervals == DOGPOP_NO_INTERVALS || settings.intervals == DOGPOP_PROFILE_INTERVALS ||

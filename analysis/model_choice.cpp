@@ -23,6 +23,41 @@ ZoneResult analysed_with_survey_detection(const ZoneData& zone, const ZoneSetup&
                       survey_detection_setup(setup), options);
 }
 
+// Some survey's own chance on the upper bound of PSEEN's range: there the
+// normal approximation gains likelihood by shrinking that survey's variance,
+// and the survey-detection model's intervals of SDOG and total dogs fall
+// far short of their level (63-78 % on the benchmark zones, against 95-96 %
+// off the bound), while the base model's hold better.
+bool survey_chance_on_upper_bound(const ZoneResult& r) {
+  return std::any_of(r.street.begin(), r.street.end(),
+                     [](const StreetSurveyFit& s) { return s.pseen_bound == Bound::kUpper; });
+}
+
+Interval hull(const Interval& a, const Interval& b) {
+  Interval out = a;
+  if (b.lower < a.lower) out.lower = b.lower, out.lower_end = b.lower_end, out.lower_drop = b.lower_drop;
+  if (b.upper > a.upper) out.upper = b.upper, out.upper_end = b.upper_end, out.upper_drop = b.upper_drop;
+  return out;
+}
+
+// Each interval of `kept` widened to hold the base model's too: the values
+// neither model rules out.
+void widen_to_base(const ZoneResult& base, ZoneResult* kept) {
+  for (int p = 0; p < kParameterCount; ++p) {
+    std::optional<Interval>& in = kept->parameter[p].interval;
+    if (in && base.parameter[p].interval) in = hull(*in, *base.parameter[p].interval);
+  }
+  for (int d = 0; d < kDerivedCount; ++d) {
+    std::optional<Interval>& in = kept->derived[d].interval;
+    if (in && base.derived[d].interval) in = hull(*in, *base.derived[d].interval);
+  }
+  kept->parameter[kPseen].note += kWidenedNote;
+  // The intervals no longer rest on the profile alone.
+  kept->warnings.erase(std::remove_if(kept->warnings.begin(), kept->warnings.end(),
+                                      [](const Warning& w) { return w.kind == WarningKind::kProfileMayBeShort; }),
+                       kept->warnings.end());
+}
+
 }  // namespace
 
 const char* model_name(int model) {
@@ -57,10 +92,16 @@ double equal_chances_p_value(const ZoneResult& base, const ZoneResult& survey_de
 
 ZoneResult analyse_zone_with_model(const ZoneData& zone, const ZoneSetup& setup,
                                    const AnalysisOptions& options, int model) {
-  const bool applies = survey_detection_applies(zone, setup);
+  // Calibrated intervals draw their zones from the base model: auto keeps it.
+  const bool applies = survey_detection_applies(zone, setup) && options.interval_kind != IntervalKind::kCalibrated;
   if (model == DOGPOP_MODEL_SURVEY_DETECTION && applies) {
     ZoneResult r = analysed_with_survey_detection(zone, setup, options);
     r.aic_survey_detection = r.aic;
+    if (options.intervals && survey_chance_on_upper_bound(r)) {
+      const ZoneResult base = analyse_zone(zone, setup, options);
+      r.interval_evaluations += base.evaluations + base.interval_evaluations;
+      widen_to_base(base, &r);
+    }
     return r;
   }
   ZoneResult base = analyse_zone(zone, setup, options);
@@ -81,6 +122,7 @@ ZoneResult analyse_zone_with_model(const ZoneData& zone, const ZoneSetup& setup,
   kept.aic_base = base.aic;
   kept.aic_survey_detection = kept.aic;
   kept.interval_evaluations += base.evaluations + base.interval_evaluations + trial.evaluations;
+  if (options.intervals && survey_chance_on_upper_bound(kept)) widen_to_base(base, &kept);
   return kept;
 }
 

@@ -181,16 +181,22 @@ enum dogpop_interval_kind {
    detection: each street survey its own chance (weather, hour and team
    differ), told by the marked dogs it counted; the base model is its case
    of equal chances. It needs two or more street surveys used in the fit and
-   PSEEN estimated; a zone without them is fitted with the base model. Auto:
-   both are fitted and each zone keeps the survey-detection model only where
-   a likelihood-ratio test rejects equal chances at the 5% level; the base
-   model is kept otherwise. Profile intervals only, for the survey-detection
-   model and auto. */
+   PSEEN estimated; a zone without them is fitted with the base model. Where
+   some survey's own chance sits on the upper bound of PSEEN's range, its
+   intervals fall short, and each is widened to hold the base model's too.
+   Auto: both are fitted and each zone keeps the survey-detection model only
+   where a likelihood-ratio test rejects equal chances at the 5% level, the
+   base model otherwise; with calibrated intervals, whose draws come from
+   the base model, auto keeps the base model and survey detection is
+   refused. */
 enum dogpop_model {
   DOGPOP_MODEL_BASE = 0,
   DOGPOP_MODEL_SURVEY_DETECTION = 1,
   DOGPOP_MODEL_AUTO = 2
 };
+/* The base model, the library's own, until every front end's tests of its
+   identities (LOGLIK at the estimates, the drop at each interval end) name
+   the model they test; auto is the better default on the measurements. */
 #define DOGPOP_DEFAULT_MODEL DOGPOP_MODEL_BASE
 
 /* "base", "survey-detection", "auto"; NULL for anything else. And a model
