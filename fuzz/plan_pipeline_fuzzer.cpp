@@ -40,8 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          "a seed taken is the decimal number it spells, in range");
   }
 
+  // The values the page's plan form shows, from the same TOML reader: every
+  // text UTF-8, and any file the design reader takes is read for them too.
+  dogpop_cli::DesignValues values;
+  const std::string values_problem = dogpop_cli::read_design_values(text, "fuzz.toml", &values);
+  for (const auto& [key, texts] : values) {
+    dogpop_fuzz::require_utf8(key, "a design value's key is UTF-8");
+    for (const std::string& t : texts) dogpop_fuzz::require_utf8(t, "a design value is UTF-8");
+  }
+
   dogpop_cli::PlanDesign design;
   const std::string problem = dogpop_cli::read_plan_design(text, "fuzz.toml", &design);
+  dogpop_fuzz::require(!problem.empty() || values_problem.empty(),
+                       "a design file the reader takes gives its values");
   if (!problem.empty()) {
     dogpop_fuzz::require(starts_with(problem, "fuzz.toml:") && problem.size() > 10 &&
                              problem[10] >= '1' && problem[10] <= '9',

@@ -243,6 +243,25 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_read_plan(const char* design_text,
   });
 }
 
+// A design file's values for the plan form's fields, read by the design
+// reader's own TOML reader: {"ok", "messages", "values"}, the values by
+// "table.key", each a list of texts (one for a value that is no list).
+EMSCRIPTEN_KEEPALIVE const char* dogpop_web_design_values(const char* design_text,
+                                                          const char* input_name) {
+  return guarded(true, [&] {
+    DesignValues values;
+    if (const std::string p = read_design_values(design_text, input_name, &values); !p.empty()) {
+      return give(reply(false, {p}));
+    }
+    nlohmann::json out;
+    out["ok"] = true;
+    out["messages"] = nlohmann::json::array();
+    out["values"] = nlohmann::json::object();
+    for (const auto& [key, texts] : values) out["values"][key] = texts;
+    return give(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  });
+}
+
 EMSCRIPTEN_KEEPALIVE int dogpop_web_replicate_size() { return sizeof(ReplicateOutcome); }
 
 EMSCRIPTEN_KEEPALIVE const char* dogpop_web_plan_replicate(int index, ReplicateOutcome* out) {

@@ -324,7 +324,7 @@
   // The number fields' ranges from the module's table of options: a field's
   // min and max, and the range its label says, are the ones the module
   // checks (the command's too, but for the page's fewer workers).
-  engine().then(e => {
+  function showLimits(e) {
     const limits = JSON.parse(dogpopCalls.answer(e, e._dogpop_web_option_limits()));
     for (const f of document.querySelectorAll('[data-option]')) {
       const l = limits[f.dataset.option];
@@ -334,8 +334,7 @@
       const l = limits[s.dataset.range];
       if (l) s.textContent = `${s.dataset.before || ''}${l.min} to ${l.max}${s.dataset.after || ''}`;
     }
-    document.body.dataset.limits = 'ready';
-  }).catch(() => {});
+  }
 
   function baseName(name) { return name.replace(/\.[^.]*$/, '') || 'dogpop'; }
 
@@ -455,25 +454,22 @@
   const designText = $('design-text');
   const field = name => planForm.querySelector(`[data-key="${name}"]`);
 
-  function tomlValue(raw) {
-    const v = raw.trim();
-    const quoted = v.match(/^"((?:[^"\\]|\\.)*)"/);
-    if (quoted) {
-      try { return JSON.parse(`"${quoted[1]}"`); } catch (e) { return quoted[1]; }
+  // A loaded design file fills the fields, read by the module's TOML reader,
+  // the one `dogpop plan` reads it with (escapes, '#' inside strings, lists
+  // over several lines, any TOML); a field the file gives no value is
+  // emptied. A file that is no TOML leaves them: the plan says what is wrong.
+  let designReads = 0;
+  async function fieldsFromDesign(text, name) {
+    const e = await engine();
+    const reply = JSON.parse(dogpopCalls.withStrings(e, [text, name], (t, n) =>
+      dogpopCalls.answer(e, e._dogpop_web_design_values(t, n))));
+    if (reply.ok) {
+      for (const f of planForm.querySelectorAll('[data-key]')) {
+        const v = reply.values[f.dataset.key];
+        f.value = v ? v.join(', ') : '';
+      }
     }
-    if (v.startsWith('[')) return v.slice(1, v.indexOf(']')).split(',').map(s => s.trim()).filter(Boolean).join(', ');
-    return v;
-  }
-  function fieldsFromDesign(text) {
-    let section = '';
-    for (const line of text.split(/\r?\n/)) {
-      const bare = line.replace(/#.*$/, '').trim();
-      const header = bare.match(/^\[([A-Za-z_]+)\]$/);
-      if (header) { section = header[1]; continue; }
-      const pair = bare.match(/^([A-Za-z_]+)\s*=\s*(.+)$/);
-      const f = pair && field(`${section}.${pair[1]}`);
-      if (f) f.value = tomlValue(pair[2]);
-    }
+    planForm.dataset.designReads = String(++designReads);
   }
   // A TOML basic string: JSON's escapes are TOML's, and DEL, which JSON
   // leaves as it is, TOML allows only escaped.
@@ -504,7 +500,7 @@
     if (!f) return;
     designText.value = await f.text();
     designText.dataset.name = f.name;
-    fieldsFromDesign(designText.value);
+    await fieldsFromDesign(designText.value, f.name);
   });
   $('design-download').addEventListener('click', () => {
     const a = document.createElement('a');
@@ -570,9 +566,12 @@
   });
   window.addEventListener('afterprint', () => document.body.classList.remove('print-guide'));
 
-  fieldsFromDesign($('example-design').textContent);
   designText.value = $('example-design').textContent.replace(/^\n/, '');
   $('fit-jobs').placeholder = String(defaultJobs());
   $('plan-jobs').placeholder = String(defaultJobs());
-  document.body.dataset.ready = 'true';
+  // Ready once the module has given the fields' ranges and the example
+  // design's values (or could not: a run then says why).
+  engine().then(e => { showLimits(e); return fieldsFromDesign(designText.value, 'plan_design.toml'); })
+    .catch(() => {})
+    .finally(() => { document.body.dataset.ready = 'true'; });
 })();

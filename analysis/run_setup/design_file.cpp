@@ -11,6 +11,7 @@
 #include "analysis/run_setup/toml_decimal.h"
 #include "dogpop_text/bounded_file_read.h"
 #include "dogpop_text/hidden_characters.h"
+#include "dogpop_text/number_text.h"
 
 namespace dogpop_cli {
 namespace {
@@ -277,22 +278,66 @@ class DesignReader {
   PlanDesign* d_;
 };
 
-}  // namespace
-
-std::string read_plan_design(const std::string& text, const std::string& file_name,
-                             PlanDesign* design) {
+// The design file's text within the limits of a small file, as TOML: "" and
+// *root, or the first problem as "FILE:LINE: what is wrong".
+std::string parse_design(const std::string& text, const std::string& file_name, toml::table* root) {
   // The page hands its text over without reading a file.
   if (std::string p = dogpop_analysis::check_text_limits(text, file_name, dogpop_analysis::kSmallFileLimits);
       !p.empty()) {
     return p;
   }
-  toml::table root;
   try {
-    root = toml::parse(text, file_name);
+    *root = toml::parse(text, file_name);
   } catch (const toml::parse_error& e) {
     return file_name + ":" + std::to_string(std::max<int>(1, e.source().begin.line)) + ": " +
            std::string(e.description());
   }
+  return "";
+}
+
+// A value's text for a form; nullopt for a value a form has no field for
+// (a date, a table, a number that is not finite).
+std::optional<std::string> value_text(const toml::node& n) {
+  if (const auto* s = n.as_string()) return s->get();
+  if (const auto* i = n.as_integer()) return std::to_string(i->get());
+  if (const auto* b = n.as_boolean()) return std::string(b->get() ? "true" : "false");
+  if (const auto* f = n.as_floating_point()) {
+    if (std::isfinite(f->get())) return dogpop_text::shortest(f->get());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string read_design_values(const std::string& text, const std::string& file_name,
+                               DesignValues* values) {
+  toml::table root;
+  if (std::string p = parse_design(text, file_name, &root); !p.empty()) return p;
+  values->clear();
+  for (const auto& [table_key, table] : root) {
+    const toml::table* t = table.as_table();
+    if (!t) continue;
+    for (const auto& [key, node] : *t) {
+      std::vector<std::string> texts;
+      if (const toml::array* a = node.as_array()) {
+        for (const toml::node& e : *a) {
+          if (std::optional<std::string> v = value_text(e)) texts.push_back(*v);
+        }
+      } else if (std::optional<std::string> v = value_text(node)) {
+        texts.push_back(*v);
+      } else {
+        continue;
+      }
+      values->emplace_back(std::string(table_key.str()) + "." + std::string(key.str()), texts);
+    }
+  }
+  return "";
+}
+
+std::string read_plan_design(const std::string& text, const std::string& file_name,
+                             PlanDesign* design) {
+  toml::table root;
+  if (std::string p = parse_design(text, file_name, &root); !p.empty()) return p;
   try {
     DesignReader(file_name, design).read(root);
   } catch (const DesignProblem& p) {

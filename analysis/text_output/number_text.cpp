@@ -32,4 +32,6 @@ std::string significant(double value, int digits) {
 
 std::string exact(double value) { return significant(value, 17); }
 
+std::string shortest(double value) { return without_sign_of_zero(fmt::format("{}", value)); }
+
 }  // namespace dogpop_text

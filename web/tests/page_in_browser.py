@@ -526,7 +526,6 @@ def check_design_text_fields(f, page):
 def check_form_limits(f, page):
     """The number fields take the ranges the module holds the options to, and
     their labels say them: one table of options in the module sets them."""
-    page.until("document.body.dataset.limits === 'ready'", 30)
     got = page.js("[...document.querySelectorAll('[data-option]')].map(i => [i.id || i.dataset.key, i.min, i.max])")
     want = [["coverage-target", "0", "100"], ["mark-retention", "50", "100"],
             ["marked-sighting-ratio", "0.1", "10"], ["fit-jobs", "1", "256"],
@@ -545,6 +544,77 @@ def check_design_file(f, page, design):
     page.until(f"document.getElementById('design-text').value === {json.dumps(design.read_text())}", 30)
     got = page.js("document.querySelector('[data-key=\"design.street_surveys\"]').value")
     f.check(got == "1, 2, 3, 5", f"design file: street surveys field reads {got!r}")
+
+
+# Design files as TOML lets people write them, each with the fields the page
+# must show for it: escapes, '#' inside strings, lists over several lines,
+# comments, literal and multi-line strings, other spellings of numbers,
+# inline and dotted tables, and text beyond ASCII.
+DESIGN_POPULATION = ("[population]\nTDOG = 600\nSDOG = 100\nmarked_percent = 60\nCUM = 40\nCM = 30\n"
+                     "UOV = 60\nPSEEN = 50\n")
+DESIGN_CASES = [
+    ("escapes", DESIGN_POPULATION + "[design]\nstreet_surveys = 2\ncompound_survey_percent = 20\n"
+     "[cost]\nstreet_survey = 12\ncurrency = \"\\u20ac \\\"k\\\"\\\\t\"\n",
+     {"cost.currency": '\u20ac "k"\\t', "design.street_surveys": "2"}),
+    ("hash inside strings", DESIGN_POPULATION + "[design]\nstreet_surveys = [1, 2]\n"
+     "compound_survey_percent = 20\n[simulation]\nroaming = \"same\" # not \"anew\"\n"
+     "[cost]\ncompound_survey_percent = 8 # per percent\ncurrency = \"#1 # x\"  # the unit\n",
+     {"cost.currency": "#1 # x", "simulation.roaming": "same", "cost.compound_survey_percent": "8"}),
+    ("lists over several lines", DESIGN_POPULATION + "[design]\nstreet_surveys = [\n  1,  # one survey\n"
+     "  3,\n]\ncompound_survey_percent = [\n  10, # a tenth ]\n  25.5,\n]\n",
+     {"design.street_surveys": "1, 3", "design.compound_survey_percent": "10, 25.5"}),
+    ("comments", "# a plan\n[population]   # what the zone holds [x]\nTDOG = 600 # dogs = 700\n"
+     "SDOG = 100\n# CUM = 10\nmarked_percent = 60\nCUM = 40\nCM = 30\nUOV = 60\nPSEEN = 50\n"
+     "[design] # [cost]\nstreet_surveys = 2 # , 3\ncompound_survey_percent = 20\n",
+     {"population.TDOG": "600", "population.CUM": "40", "design.street_surveys": "2"}),
+    ("text beyond ASCII", DESIGN_POPULATION + "[design]\nstreet_surveys = 2\ncompound_survey_percent = 20\n"
+     "[cost]\nstreet_survey = 3\ncurrency = \"\u20b9 \U0001f415\"\n",
+     {"cost.currency": "\u20b9 \U0001f415"}),
+    ("literal strings and numbers", "[population]\nTDOG = 6_00\nSDOG = 1e2\nmarked_percent = 60.0\n"
+     "CUM = 4e1\nCM = 30\nUOV = +60\nPSEEN = 50\n[design]\nstreet_surveys = [2]\n"
+     "compound_survey_percent = 20\n[simulation]\nseed = 7\n[cost]\ncurrency = 'R$ #2'\n",
+     {"population.TDOG": "600", "population.SDOG": "100", "population.CUM": "40",
+      "population.UOV": "60", "simulation.seed": "7", "cost.currency": "R$ #2"}),
+    ("inline and dotted tables", "population = {TDOG = 600, SDOG = 100, marked_percent = 60, CUM = 40,"
+     " CM = 30, UOV = 60, PSEEN = 50}\ndesign.street_surveys = [1, 2]\ndesign.compound_survey_percent = 20\n"
+     "cost.currency = \"\"\"USD\"\"\"\n",
+     {"population.PSEEN": "50", "design.street_surveys": "1, 2", "cost.currency": "USD"}),
+]
+
+
+def check_design_files_read_alike(f, page, out, dogpop):
+    """Each design file of the table, loaded in the plan form, fills the fields
+    as the module's TOML reader reads it, and the design the fields then
+    write plans as `dogpop plan` plans the file."""
+    folder = out / "design_cases"
+    folder.mkdir(exist_ok=True)
+    failed = []
+    for i, (name, text, fields) in enumerate(DESIGN_CASES):
+        path = folder / f"case{i}.toml"
+        path.write_text(text, encoding="utf-8")
+        reads = page.js("Number(document.getElementById('plan-form').dataset.designReads || 0)")
+        page.pick("#design-file", path)
+        page.until(f"Number(document.getElementById('plan-form').dataset.designReads || 0) > {reads}", 30)
+        shown = page.js("Object.fromEntries([...document.querySelectorAll('#plan-form [data-key]')]"
+                        ".map(i => [i.dataset.key, i.value]))")
+        wrong = {k: shown.get(k) for k, v in fields.items() if shown.get(k) != v}
+        # The design the fields write, as the form writes it once a field changes.
+        page.js("document.querySelector('[data-key=\"population.TDOG\"]')"
+                ".dispatchEvent(new Event('input', {bubbles: true}))")
+        written = page.js("document.getElementById('design-text').value")
+        try:
+            got = page.js(f"window.dogpop.plan({json.dumps(written)}, {{replicates: 1, jobs: 1}})", wait=True)
+        except RuntimeError as e:
+            got = str(e)[:300]
+        want = json.loads(run([dogpop, "plan", str(path), "--json", "--replicates", "1"]).stdout)
+        same_plan = got == want
+        print(f"design file {name!r}: fields {'as read' if not wrong else wrong}, "
+              f"plan {'the command' if same_plan else 'differs'}")
+        if wrong or not same_plan:
+            failed.append(name)
+        f.check(not wrong, f"design file {name!r}: the fields show {wrong} for {fields}")
+        f.check(same_plan, f"design file {name!r}: the fields' design plans otherwise than `dogpop plan`")
+    print(f"design files read alike: {len(DESIGN_CASES) - len(failed)} of {len(DESIGN_CASES)}")
 
 
 def check_no_fetch(f, page):
@@ -735,6 +805,7 @@ def main():
         check_template(f, page, examples, downloads)
         check_drop_with_options(f, page, example, dogpop, downloads)
         check_design_file(f, page, design)
+        check_design_files_read_alike(f, page, out, dogpop)
         check_script_interface(f, page, out, example, dogpop)
         check_files_at_the_edges(f, page, out, dogpop, downloads)
         check_design_text_fields(f, page)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -36,6 +37,18 @@ TEST(NumberText, TheDigitsAreThoseOfPrintf) {
   EXPECT_EQ(exact(0.1), "0.10000000000000001");
   EXPECT_EQ(significant(20), "20");
   EXPECT_EQ(significant(0.000012345), "1.2345e-05");
+}
+
+TEST(NumberText, TheShortestFormReadsBackAsTheValue) {
+  for (const double v : kValues) {
+    const std::string s = shortest(v);
+    EXPECT_EQ(std::strtod(s.c_str(), nullptr), v) << s;
+    EXPECT_LE(s.size(), exact(v).size()) << v;
+  }
+  EXPECT_EQ(shortest(100), "100");  // whole digits, not 1e+02
+  EXPECT_EQ(shortest(25.5), "25.5");
+  EXPECT_EQ(shortest(0.1), "0.1");
+  EXPECT_EQ(shortest(-0.0), "0");
 }
 
 TEST(NumberText, ANumberShownAsZeroHasNoSign) {

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dogpop_reports/plan_names.h"
@@ -43,6 +44,16 @@ constexpr const char* kSeedRange = "a decimal whole number from 0 to 2^53";
 // as "FILE:LINE: what is wrong".
 std::string read_plan_design(const std::string& text, const std::string& file_name,
                              PlanDesign* design);
+
+// A design file's values as its tables hold them, for a form to show: each
+// "table.key" with the texts of its value, one, or one for each value of a
+// list (a string as it reads, a number in the fewest digits that give it
+// back). Read by the same TOML reader as the design, nothing checked beyond
+// the TOML itself. Returns "" and fills *values, or the file's problem as
+// read_plan_design gives it.
+using DesignValues = std::vector<std::pair<std::string, std::vector<std::string>>>;
+std::string read_design_values(const std::string& text, const std::string& file_name,
+                               DesignValues* values);
 
 // "" when the plan's work is at most kMaxPlanFits fits with profile
 // intervals (a fit with calibrated ones counting kCalibratedFitWork), else

@@ -24,4 +24,9 @@ std::string significant(double value, int digits = 6);
 // The value back exactly when read: 17 significant digits.
 std::string exact(double value);
 
+// The fewest digits that read back as the value, as a person would type it
+// into a form: "100", "25.5", "0.1" (exponent form only where the value is
+// that small or large).
+std::string shortest(double value);
+
 }  // namespace dogpop_text
