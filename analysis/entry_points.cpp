@@ -7,6 +7,7 @@
 
 #include "analysis/c_text.h"
 #include "dogpop_text/hidden_characters.h"
+#include "dogpop_text/number_text.h"
 #include "analysis/coverage_target.h"
 #include "dogpop_analysis.h"
 #include "analysis/input_checks.h"
@@ -33,9 +34,8 @@ std::optional<Problem> interval_kind_problem(const dogpop_settings& settings) {
   // The bootstrap's cut-off is calibrated for 95% intervals alone.
   if (settings.intervals == DOGPOP_CALIBRATED_INTERVALS && settings.level != DOGPOP_DEFAULT_LEVEL) {
     p.field = "level";
-    std::ostringstream given;
-    given << settings.level;
-    p.message = "level " + given.str() + ": calibrated intervals are 95% intervals (level 0.95)";
+    p.message = "level " + dogpop_text::significant(settings.level) +
+                ": calibrated intervals are 95% intervals (level 0.95)";
     return p;
   }
   if (settings.seed > DOGPOP_MAX_SEED) {

@@ -1,9 +1,9 @@
 #include "analysis/goodness_of_fit.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "analysis/quantiles.h"
+#include "dogpop_text/number_text.h"
 
 namespace dogpop_analysis {
 namespace {
@@ -57,8 +57,7 @@ std::string goodness_of_fit_sentence(const std::optional<GoodnessOfFit>& test) {
     return "whether the street counts fit the model cannot be tested: that takes two or more "
            "street surveys used in the fit";
   }
-  char p[32];
-  std::snprintf(p, sizeof p, "%.2g", test->p_value);
+  const std::string p = dogpop_text::significant(test->p_value, 2);
   if (test->p_value < kGoodnessOfFitAlarm) {
     return std::string("the street counts vary more from survey to survey than the model allows "
                        "(p = ") + p + "): detection probably changed between surveys";

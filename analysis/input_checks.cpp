@@ -5,18 +5,14 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 
 #include "analysis/c_text.h"
+#include "dogpop_text/number_text.h"
 
 namespace dogpop_analysis {
 namespace {
 
-std::string number(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
-}
+std::string number(double v) { return dogpop_text::significant(v); }
 
 Problem zone_problem(std::string field, std::string message, int survey = 0) {
   Problem p;

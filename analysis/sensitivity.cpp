@@ -1,6 +1,5 @@
 #include "analysis/sensitivity.h"
 
-#include <cstdio>
 
 #include "analysis/coverage_target.h"
 #include "analysis/fit_settings.h"
@@ -8,15 +7,12 @@
 #include "analysis/quantiles.h"
 #include "analysis/zone_analysis.h"
 #include "analysis/zone_setup.h"
+#include "dogpop_text/number_text.h"
 
 namespace dogpop_analysis {
 namespace {
 
-std::string fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
+using dogpop_text::fixed;
 
 // "512 (470 to 560)", or why there is no value.
 std::string quantity(const DerivedResult& d, int decimals, const char* unit) {
@@ -29,9 +25,9 @@ std::string quantity(const DerivedResult& d, int decimals, const char* unit) {
 }
 
 std::string row_text(const SensitivityRow& row) {
-  char head[96];
-  std::snprintf(head, sizeof head, "mark retention %g%%, marked sighting ratio %g: ", row.mark_retention,
-                row.marked_sighting_ratio);
+  const std::string head = "mark retention " + dogpop_text::significant(row.mark_retention) +
+                           "%, marked sighting ratio " +
+                           dogpop_text::significant(row.marked_sighting_ratio) + ": ";
   if (!row.converged) return std::string(head) + "the fit did not converge";
   return std::string(head) + "total dogs " + quantity(row.total_dogs, 0, "") + ", coverage " +
          quantity(row.coverage, 1, "%") + ", " + verdict_words(row.verdict);

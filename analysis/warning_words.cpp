@@ -1,22 +1,16 @@
 #include "analysis/warning_words.h"
 
 #include <cmath>
-#include <cstdio>
 #include <iterator>
-#include <sstream>
 
 #include "analysis/goodness_of_fit.h"
+#include "dogpop_text/number_text.h"
 
 namespace dogpop_analysis {
 namespace {
 
 // Six significant digits: the technical words' precision.
-std::string number(double v) {
-  std::ostringstream s;
-  s.precision(6);
-  s << v;
-  return s.str();
-}
+std::string number(double v) { return dogpop_text::significant(v, 6); }
 
 const char* side_word(Side end) { return end == Side::kLower ? "lower" : "upper"; }
 
@@ -55,11 +49,7 @@ constexpr const char* kNoMarkedSeenAdvice =
 
 // Whole dogs and whole percent: a manager's precision.
 std::string amount(int p, double v) {
-  std::ostringstream s;
-  s.setf(std::ios::fixed);
-  s.precision(0);
-  s << v << (is_percentage(p) ? "%" : "");
-  return s.str();
+  return dogpop_text::fixed(v, 0) + (is_percentage(p) ? "%" : "");
 }
 
 // The warnings a parameter's own plain sentence says in full: its estimate
@@ -128,12 +118,11 @@ std::string technical_words(const Warning& w) {
              "auto, or model = \"survey-detection\" in Python and R), or repeat the street surveys "
              "under the same conditions (hour, weather, team)";
     case WarningKind::kVerdictOnDraws: {
-      char detail[200];
-      std::snprintf(detail, sizeof detail,
-                    " (coverage's %s end, %.1f%%, lies %.1f points from the %.0f%% target, its "
-                    "Monte Carlo standard error %.1f)",
-                    side_word(w.end), w.value, std::fabs(w.value - w.target), w.target, w.error);
-      return std::string("the verdict rests on the random draws: rerun with more replicates") + detail;
+      using dogpop_text::fixed;
+      return "the verdict rests on the random draws: rerun with more replicates (coverage's " +
+             std::string(side_word(w.end)) + " end, " + fixed(w.value, 1) + "%, lies " +
+             fixed(std::fabs(w.value - w.target), 1) + " points from the " + fixed(w.target, 0) +
+             "% target, its Monte Carlo standard error " + fixed(w.error, 1) + ")";
     }
   }
   return "";
@@ -178,12 +167,10 @@ std::vector<std::string> plain_words(const ZoneResult& r) {
                   "running it again with more replicates would settle it");
   }
   if (r.street_bound) {
-    char bound[160];
-    std::snprintf(bound, sizeof bound,
-                  "the street counts show at least %.0f dogs in all, so coverage of all dogs is at "
-                  "most %.0f%%",
-                  r.street_bound->total_dogs_at_least, r.street_bound->coverage_at_most);
-    out.push_back(bound);
+    out.push_back("the street counts show at least " +
+                  dogpop_text::fixed(r.street_bound->total_dogs_at_least, 0) +
+                  " dogs in all, so coverage of all dogs is at most " +
+                  dogpop_text::fixed(r.street_bound->coverage_at_most, 0) + "%");
   }
   // Whatever else the analysis warned of (estimates the data cannot pull
   // apart, a maximum found twice over) comes to one sentence.

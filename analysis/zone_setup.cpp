@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+
+#include "dogpop_text/number_text.h"
 
 namespace dogpop_analysis {
 namespace {
@@ -17,11 +18,7 @@ double share(double part, double whole, double fallback) {
 
 double clamp(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
 
-std::string number(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
-}
+std::string number(double v) { return dogpop_text::significant(v); }
 
 }  // namespace
 

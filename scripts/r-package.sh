@@ -27,14 +27,15 @@ rm "$package/DESCRIPTION.in"
 
 # The library and the analysis layer, without the Windows DLL's own files
 # and without the tests and build files that live beside them.
-for folder in platform likelihood fitting analysis analysis/survey_file analysis/runs; do
+for folder in platform likelihood fitting analysis analysis/survey_file analysis/runs analysis/text_output; do
   mkdir -p "$package/src/$folder"
   cp "$root/$folder"/*.cpp "$package/src/$folder/"
   # analysis/runs keeps every header in its public folder.
   if compgen -G "$root/$folder/*.h" >/dev/null; then cp "$root/$folder"/*.h "$package/src/$folder/"; fi
 done
 # The analysis layer's public headers, in the folders its include paths name.
-for folder in analysis/include analysis/survey_file/include/dogpop_text analysis/runs/include/dogpop_runs; do
+for folder in analysis/include analysis/survey_file/include/dogpop_text \
+              analysis/text_output/include/dogpop_text analysis/runs/include/dogpop_runs; do
   mkdir -p "$package/src/$folder"
   cp "$root/$folder"/*.h "$package/src/$folder/"
 done

@@ -1,12 +1,12 @@
 # In the WebAssembly build the command's header-only packages (CLI11, toml++,
-# nlohmann-json, {fmt}) come from the host's Debian packages. Their headers are
+# nlohmann-json) come from the host's Debian packages. Their headers are
 # reached through a folder of links to them alone, never the host's whole
 # /usr/include, whose C library headers would shadow Emscripten's; toml++
 # is used header-only since Debian's compiled library is for the host.
 set(host_headers "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${host_headers}")
 foreach(entry "CLI11|CLI|CLI/CLI.hpp" "tomlplusplus|toml++|toml++/toml.h"
-              "nlohmann_json|nlohmann|nlohmann/json.hpp" "fmt|fmt|fmt/format.h")
+              "nlohmann_json|nlohmann|nlohmann/json.hpp")
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 package)
   list(GET entry 1 folder)
@@ -25,7 +25,3 @@ foreach(entry "CLI11|CLI|CLI/CLI.hpp" "tomlplusplus|toml++|toml++/toml.h"
   set(${package}_DIR "${CMAKE_BINARY_DIR}/host-packages/${package}")
 endforeach()
 set_property(TARGET tomlplusplus::tomlplusplus PROPERTY INTERFACE_COMPILE_DEFINITIONS TOML_HEADER_ONLY=1)
-# {fmt} header-only likewise, under the name Debian's CMake file gives it.
-add_library(fmt::fmt-header-only INTERFACE IMPORTED)
-set_target_properties(fmt::fmt-header-only PROPERTIES
-  INTERFACE_INCLUDE_DIRECTORIES "${host_headers}" INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)

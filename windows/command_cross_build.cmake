@@ -2,15 +2,15 @@
 # there that the Linux build finds on its own. Included by the top-level
 # CMakeLists.txt before cli/ is added.
 #
-# CLI11, toml++, nlohmann-json and {fmt} come from Debian's -dev packages, which put
+# CLI11, toml++ and nlohmann-json come from Debian's -dev packages, which put
 # their headers in /usr/include and their CMake files beside Linux libraries.
-# Only their four header folders are linked into the build tree, so the
+# Only their three header folders are linked into the build tree, so the
 # cross compiler sees them and nothing else of Linux: -I/usr/include would put
 # glibc's headers before MinGW's. toml++ is used header-only here (Debian's
-# CMake file links its Linux shared library instead), and so is {fmt}.
+# CMake file links its Linux shared library instead).
 set(header_libraries ${PROJECT_BINARY_DIR}/linux_header_libraries)
 file(MAKE_DIRECTORY ${header_libraries}/include)
-foreach(folder CLI toml++ nlohmann fmt)
+foreach(folder CLI toml++ nlohmann)
   if(NOT EXISTS /usr/include/${folder})
     message(FATAL_ERROR "/usr/include/${folder} is missing: scripts/install-deps.sh "
                         "installs the dogpop command's header libraries")
@@ -21,7 +21,7 @@ endforeach()
 # cli/ asks for them with find_package: a package file of our own for each
 # answers, naming the staged headers.
 foreach(package_and_target CLI11=CLI11::CLI11 tomlplusplus=tomlplusplus::tomlplusplus
-                           nlohmann_json=nlohmann_json::nlohmann_json fmt=fmt::fmt-header-only)
+                           nlohmann_json=nlohmann_json::nlohmann_json)
   string(REPLACE "=" ";" pair ${package_and_target})
   list(GET pair 0 package)
   list(GET pair 1 target)
@@ -34,9 +34,6 @@ foreach(package_and_target CLI11=CLI11::CLI11 tomlplusplus=tomlplusplus::tomlplu
     "endif()\n")
   set(${package}_DIR ${header_libraries} CACHE PATH "Package file of ${package}" FORCE)
 endforeach()
-# {fmt}'s header-only target says so to the code that includes it.
-file(APPEND ${header_libraries}/fmtConfig.cmake
-  "set_property(TARGET fmt::fmt-header-only PROPERTY INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)\n")
 
 # dogpop.exe finds dogpop.dll (and any other DLL of ours) beside it: every
 # program and DLL of the build goes to one folder.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 #include <set>
-#include <sstream>
 
 #include <toml++/toml.h>
 
@@ -16,11 +15,7 @@
 namespace dogpop_cli {
 namespace {
 
-std::string number(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
-}
+std::string number(double v) { return dogpop_text::significant(v); }
 
 // The first problem found ends the reading: thrown from deep inside, caught once.
 struct DesignProblem {

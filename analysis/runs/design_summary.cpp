@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <string>
+
+#include "dogpop_text/number_text.h"
 
 namespace dogpop_runs {
 
@@ -75,24 +77,15 @@ QuantitySummary summarise_quantity(int q, double truth,
   return s;
 }
 
-std::string one_decimal(double v) {
-  std::ostringstream s;
-  s.setf(std::ios::fixed);
-  s.precision(1);
-  s << v;
-  return s.str();
-}
+std::string one_decimal(double v) { return dogpop_text::fixed(v, 1); }
 
 // A share below a floor, to a tenth, or to as many more digits as it takes
 // to read as below it: 92.96% is "92.96%", never "93.0%" below 93.0%.
 std::string below_words(double v, double floor) {
   constexpr int kMostDecimals = 6;
   for (int decimals = 1;; ++decimals) {
-    std::ostringstream s;
-    s.setf(std::ios::fixed);
-    s.precision(decimals);
-    s << v;
-    if (decimals == kMostDecimals || std::stod(s.str()) < floor) return s.str();
+    const std::string s = dogpop_text::fixed(v, decimals);
+    if (decimals == kMostDecimals || std::stod(s) < floor) return s;
   }
 }
 
@@ -153,19 +146,13 @@ std::optional<long long> replicates_to_settle(const DesignSummary& d, double tar
 std::string percent_words(double v) { return one_decimal(v) + "%"; }
 
 // 30 as "30%", 12.5 as "12.5%".
-std::string plain_percent(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str() + "%";
-}
+std::string plain_percent(double v) { return dogpop_text::significant(v) + "%"; }
 
 }  // namespace
 
 std::string design_label(const DesignSummary& d) {
-  std::ostringstream share;
-  share << d.compound_survey_percent;
   return std::to_string(d.street_surveys) + " street survey" + (d.street_surveys == 1 ? "" : "s") +
-         ", compound survey of " + share.str() + "%";
+         ", compound survey of " + dogpop_text::significant(d.compound_survey_percent) + "%";
 }
 
 DesignSummary summarise_design(int street_surveys, double compound_survey_percent,
