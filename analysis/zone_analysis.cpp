@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "analysis/coherent_ends.h"
@@ -14,6 +13,7 @@
 #include "analysis/status_text.h"
 #include "analysis/street_bound.h"
 #include "analysis/zone_fit.h"
+#include "dogpop_text/number_text.h"
 
 namespace dogpop_analysis {
 namespace {
@@ -140,9 +140,7 @@ class ZoneAnalysis {
     for (size_t s = 0; s < r->street.size(); ++s) {
       const StreetSurveyFit& f = r->street[s];
       sum += f.pseen;
-      char one[32];
-      std::snprintf(one, sizeof one, "%s %.1f%%", s == 0 ? "" : ",", f.pseen);
-      out.note += one;
+      out.note += (s == 0 ? " " : ", ") + dogpop_text::fixed(f.pseen, 1) + "%";
       if (f.pseen_bound == Bound::kNone) continue;
       const bool lower = f.pseen_bound == Bound::kLower;
       Warning w{WarningKind::kOnBound, kPseen};
