@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   options.same_dogs_out_share = 0.0;
   int skipped = 0;
   const auto sims = dogpop_bench::simulate_zones(seed, count, options, &skipped);
-  std::vector<dogpop_cli::ZoneData> zones;
+  std::vector<dogpop_cli::SurveyFileZone> zones;
   for (const auto& s : sims) zones.push_back(s.zone);
   double seconds[2] = {};
   for (int kind = 0; kind < 2; ++kind) {

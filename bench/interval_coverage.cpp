@@ -47,7 +47,7 @@ void study(const char* title, double same_dogs_share, int count, std::uint64_t s
   options.no_street_survey_share = 0.0;  // SDOG needs street surveys
   int skipped = 0;
   const auto sims = dogpop_bench::simulate_zones(seed, count, options, &skipped);
-  std::vector<dogpop_cli::ZoneData> zones;
+  std::vector<dogpop_cli::SurveyFileZone> zones;
   for (const auto& s : sims) zones.push_back(s.zone);
   dogpop_settings settings;
   dogpop_default_settings(&settings);

@@ -6,7 +6,7 @@
 namespace dogpop_bench {
 namespace {
 
-std::string row_of(const dogpop_cli::ZoneData& zone) {
+std::string row_of(const dogpop_cli::SurveyFileZone& zone) {
   std::string row = zone.name;
   const dogpop_zone& z = zone.counts;
   for (int v : {z.marked_confined, z.marked_unconfined, z.smc, z.smucv, z.smucuv, z.sumc, z.sumucv,

@@ -12,7 +12,7 @@
 namespace dogpop_bench {
 
 struct SimulatedZone {
-  dogpop_cli::ZoneData zone;
+  dogpop_cli::SurveyFileZone zone;
   FieldCase truth;  // the case it came from: true values and all
 };
 

@@ -90,13 +90,13 @@ bool file_readable(const SurveyFile& file) {
   return file.problems.empty();
 }
 
-void zone_refused(const Options& o, const ZoneData& z, const std::string& problem) {
+void zone_refused(const Options& o, const SurveyFileZone& z, const std::string& problem) {
   error_line(zone_problem_line(o.input, z, problem));
 }
 
 // Reads and checks everything before any fitting starts: settings, data and
 // the plan of every zone. Returns kExitOk or kExitBadInput.
-int prepare(const Options& o, const FitRunOptions& fit, std::vector<ZoneData>* zones,
+int prepare(const Options& o, const FitRunOptions& fit, std::vector<SurveyFileZone>* zones,
             dogpop_settings* checked) {
   if (const int status = prepare_settings(o, fit, checked); status != kExitOk) return status;
   SurveyFile file = open_survey_file(o.input, o.keep_total_rows);
@@ -108,14 +108,14 @@ int prepare(const Options& o, const FitRunOptions& fit, std::vector<ZoneData>* z
 }
 
 int run_check(const Options& o) {
-  std::vector<ZoneData> zones;
+  std::vector<SurveyFileZone> zones;
   dogpop_settings settings;
   if (const int status = prepare(o, o.fit, &zones, &settings); status != kExitOk) {
     return status;
   }
   std::printf("%s: %zu zone%s, ready to fit\n", escape_control_characters(o.input).c_str(),
               zones.size(), zones.size() == 1 ? "" : "s");
-  for (const ZoneData& zone : zones) {
+  for (const SurveyFileZone& zone : zones) {
     dogpop_plan plan;
     dogpop_plan_zone(&zone.counts, &settings, &plan, nullptr);
     for (int p = 0; p < kParameterCount; ++p) {
@@ -230,7 +230,7 @@ int run_streamed_fit(const Options& o, dogpop_settings settings) {
   auto each = [](void* context, size_t index, const dogpop_result* result,
                  const dogpop_problems* problems) -> int {
     Run& r = *static_cast<Run*>(context);
-    const ZoneData zone = r.file.zone(index);
+    const SurveyFileZone zone = r.file.zone(index);
     if (problems) {
       zone_refused(r.o, zone, problems->problem[0].message);
       r.refused = true;
@@ -289,7 +289,7 @@ int run_fit(const Options& o) {
     if (const int status = prepare_settings(o, fit, &settings); status != kExitOk) return status;
     return run_streamed_fit(o, settings);
   }
-  std::vector<ZoneData> zones;
+  std::vector<SurveyFileZone> zones;
   dogpop_settings settings;
   if (const int status = prepare(o, fit, &zones, &settings); status != kExitOk) return status;
   settings.curves = settings.curves && page_draws_curves(zones.size());

@@ -31,12 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!file.problems.empty()) return 0;
   if (file.zones.size() > kZonesFitted) file.zones.resize(kZonesFitted);
 
-  dogpop_cli::AnalysisOptions options;
+  dogpop_cli::AnalysisRequest options;
   options.intervals = intervals;
   options.curves = intervals && (data[0] & 2) != 0;  // as for the HTML report
-  const dogpop_settings settings = dogpop_cli::analysis_settings(dogpop_cli::FitSettings{}, options);
-  std::vector<dogpop_cli::ZoneData> zones;
-  for (const dogpop_cli::ZoneData& z : file.zones) {
+  const dogpop_settings settings =
+      dogpop_cli::analysis_settings(dogpop_cli::UserSettings{}, options);
+  std::vector<dogpop_cli::SurveyFileZone> zones;
+  for (const dogpop_cli::SurveyFileZone& z : file.zones) {
     if (dogpop_cli::setup_problem(z, settings).empty()) zones.push_back(z);
   }
   const std::vector<dogpop_cli::ZoneResult> results =

@@ -20,12 +20,12 @@ void require_shown_as_one_line(const std::string& message) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  dogpop_cli::FitSettings settings;
+  dogpop_cli::UserSettings settings;
   const std::string problem = dogpop_cli::apply_settings_toml(text, "s.toml", &settings);
   require_shown_as_one_line(problem);
   if (problem.empty()) require_shown_as_one_line(dogpop_cli::check_settings(settings));
 
-  dogpop_cli::FitSettings fixed;
+  dogpop_cli::UserSettings fixed;
   const std::string fix_problem = dogpop_cli::apply_fix_option(text.substr(0, text.find('\n')), &fixed);
   require_shown_as_one_line(fix_problem);
   if (fix_problem.empty()) require_shown_as_one_line(dogpop_cli::check_settings(fixed));

@@ -33,7 +33,7 @@
 namespace dogpop_cli {
 namespace {
 
-static_assert(std::is_trivially_copyable_v<ZoneAnalysis>, "sent between workers as bytes");
+static_assert(std::is_trivially_copyable_v<ZoneOutcome>, "sent between workers as bytes");
 static_assert(std::is_trivially_copyable_v<ReplicateOutcome>, "sent between workers as bytes");
 
 // One fit run: the file's zones, the checked settings and the results as
@@ -44,7 +44,7 @@ struct FitRun {
   std::string input_name;
   double coverage_target = kDefaultCoverageTarget;
   CsvLayout csv;  // the survey file's separator unless the options name one
-  std::vector<ZoneData> zones;
+  std::vector<SurveyFileZone> zones;
   dogpop_settings settings{};
   std::vector<ZoneResult> plain, with_curves;
 };
@@ -180,12 +180,12 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_option_limits() {
   });
 }
 
-EMSCRIPTEN_KEEPALIVE int dogpop_web_zone_analysis_size() { return sizeof(ZoneAnalysis); }
+EMSCRIPTEN_KEEPALIVE int dogpop_web_zone_analysis_size() { return sizeof(ZoneOutcome); }
 
 // Step 2: analyses zone `index` of the file read last, with the profile
 // curves or without, into `out` (dogpop_web_zone_analysis_size() bytes).
 // Returns "", or what went wrong.
-EMSCRIPTEN_KEEPALIVE const char* dogpop_web_fit_zone(int index, int curves, ZoneAnalysis* out) {
+EMSCRIPTEN_KEEPALIVE const char* dogpop_web_fit_zone(int index, int curves, ZoneOutcome* out) {
   return guarded(false, [&] {
     dogpop_settings settings = fit_run.settings;
     // As the command's page: a page of thousands of zones draws no curves.
@@ -197,7 +197,7 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_fit_zone(int index, int curves, Zone
 
 // Step 3: takes a zone's analysis back, from whichever copy made it.
 EMSCRIPTEN_KEEPALIVE const char* dogpop_web_add_zone_analysis(int index, int curves,
-                                                              const ZoneAnalysis* analysis) {
+                                                              const ZoneOutcome* analysis) {
   return guarded(false, [&] {
     const std::size_t i = static_cast<std::size_t>(index);
     std::vector<ZoneResult>& results = curves ? fit_run.with_curves : fit_run.plain;

@@ -4,7 +4,7 @@ namespace dogpop_cli {
 
 std::string checked_fit_settings(const FitRunOptions& o, const volatile int* stop,
                                  dogpop_settings* checked) {
-  FitSettings settings;
+  UserSettings settings;
   if (!o.settings_name.empty()) {
     if (std::string p = apply_settings_toml(o.settings_text, o.settings_name, &settings); !p.empty()) {
       return p;
@@ -13,7 +13,7 @@ std::string checked_fit_settings(const FitRunOptions& o, const volatile int* sto
   for (const std::string& fix : o.fixes) {
     if (const std::string p = apply_fix_option(fix, &settings); !p.empty()) return "dogpop: " + p;
   }
-  AnalysisOptions analysis;
+  AnalysisRequest analysis;
   analysis.intervals = !o.no_intervals;
   analysis.level = o.level;
   analysis.replicates = o.replicates;

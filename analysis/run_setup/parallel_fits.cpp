@@ -11,7 +11,7 @@ namespace {
 
 // The zone's name and line, and the command's own advice on a parameter the
 // data cannot tell.
-ZoneResult named(const ZoneData& zone, ZoneResult out) {
+ZoneResult named(const SurveyFileZone& zone, ZoneResult out) {
   out.zone = zone.name;
   out.line = zone.line;
   char own[DOGPOP_TEXT_SIZE];
@@ -30,7 +30,7 @@ ZoneResult named(const ZoneData& zone, ZoneResult out) {
 }
 
 // The run's settings with the zone's own from the survey file in their place.
-dogpop_settings settings_for(const ZoneData& zone, const dogpop_settings& run) {
+dogpop_settings settings_for(const SurveyFileZone& zone, const dogpop_settings& run) {
   dogpop_settings out = run;
   dogpop_apply_zone_settings(&zone.own, &out);
   return out;
@@ -38,17 +38,18 @@ dogpop_settings settings_for(const ZoneData& zone, const dogpop_settings& run) {
 
 }  // namespace
 
-std::string setup_problem(const ZoneData& zone, const dogpop_settings& settings) {
+std::string setup_problem(const SurveyFileZone& zone, const dogpop_settings& settings) {
   dogpop_problems problems;
   const dogpop_settings own = settings_for(zone, settings);
   if (dogpop_check(&zone.counts, &own, &problems) == 0) return "";
   return problems.problem[0].message;
 }
 
-std::vector<std::string> zones_refused(const std::string& file, const std::vector<ZoneData>& zones,
+std::vector<std::string> zones_refused(const std::string& file,
+                                       const std::vector<SurveyFileZone>& zones,
                                        const dogpop_settings& settings) {
   std::vector<std::string> lines;
-  for (const ZoneData& z : zones) {
+  for (const SurveyFileZone& z : zones) {
     if (const std::string why = setup_problem(z, settings); !why.empty()) {
       lines.push_back(zone_problem_line(file, z, why));
     }
@@ -56,20 +57,21 @@ std::vector<std::string> zones_refused(const std::string& file, const std::vecto
   return lines;
 }
 
-ZoneResult analyse_zone(const ZoneData& zone, const dogpop_settings& settings) {
+ZoneResult analyse_zone(const SurveyFileZone& zone, const dogpop_settings& settings) {
   // The C result is large: on the heap, not on a worker thread's stack.
-  const auto analysis = std::make_unique<ZoneAnalysis>();
+  const auto analysis = std::make_unique<ZoneOutcome>();
   run_zone_analysis(zone, settings, analysis.get());
   return reported_zone(zone, settings, *analysis);
 }
 
-void run_zone_analysis(const ZoneData& zone, const dogpop_settings& settings, ZoneAnalysis* out) {
+void run_zone_analysis(const SurveyFileZone& zone, const dogpop_settings& settings,
+                       ZoneOutcome* out) {
   const dogpop_settings own = settings_for(zone, settings);
   out->problem_count = dogpop_analyse_zone(&zone.counts, &own, &out->result, &out->problems);
 }
 
-ZoneResult reported_zone(const ZoneData& zone, const dogpop_settings& settings,
-                         const ZoneAnalysis& analysis) {
+ZoneResult reported_zone(const SurveyFileZone& zone, const dogpop_settings& settings,
+                         const ZoneOutcome& analysis) {
   ZoneResult out;
   if (analysis.problem_count != 0) {
     out.converged = false;
@@ -82,11 +84,11 @@ ZoneResult reported_zone(const ZoneData& zone, const dogpop_settings& settings,
   return reported_zone(zone, analysis.result);
 }
 
-ZoneResult reported_zone(const ZoneData& zone, const dogpop_result& result) {
+ZoneResult reported_zone(const SurveyFileZone& zone, const dogpop_result& result) {
   return named(zone, dogpop_analysis::zone_result_from_c(result));
 }
 
-std::vector<ZoneResult> analyse_zones(const std::vector<ZoneData>& zones,
+std::vector<ZoneResult> analyse_zones(const std::vector<SurveyFileZone>& zones,
                                       const dogpop_settings& settings, int jobs,
                                       const std::function<void()>& zone_done) {
   std::vector<ZoneResult> results(zones.size());

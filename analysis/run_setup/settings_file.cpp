@@ -32,7 +32,7 @@ void set(const std::optional<double>& v, int* has, double* slot) {
 
 }  // namespace
 
-dogpop_settings analysis_settings(const FitSettings& settings, const AnalysisOptions& options) {
+dogpop_settings analysis_settings(const UserSettings& settings, const AnalysisRequest& options) {
   dogpop_settings out;
   dogpop_default_settings(&out);
   for (int p = 0; p < kParameterCount; ++p) {
@@ -58,18 +58,18 @@ dogpop_settings analysis_settings(const FitSettings& settings, const AnalysisOpt
   return out;
 }
 
-std::string check_settings(const FitSettings& settings) {
-  return check_settings(settings, AnalysisOptions{});
+std::string check_settings(const UserSettings& settings) {
+  return check_settings(settings, AnalysisRequest{});
 }
 
-std::string check_settings(const FitSettings& settings, const AnalysisOptions& options) {
+std::string check_settings(const UserSettings& settings, const AnalysisRequest& options) {
   const dogpop_settings s = analysis_settings(settings, options);
   dogpop_problems problems;
   if (dogpop_check_settings(&s, &problems) == 0) return "";
   return problems.problem[0].message;
 }
 
-std::string apply_fix_option(const std::string& option, FitSettings* settings) {
+std::string apply_fix_option(const std::string& option, UserSettings* settings) {
   const size_t eq = option.find('=');
   if (eq == std::string::npos) {
     return "--fix " + option + ": expected PARAMETER=VALUE, for example --fix CUM=30";
@@ -95,8 +95,8 @@ int interval_kind_by_name(const std::string& name) {
   return -1;
 }
 
-std::string choose_intervals(const FitSettings& settings, const std::string& kind,
-                             std::optional<std::uint64_t> seed, AnalysisOptions* options) {
+std::string choose_intervals(const UserSettings& settings, const std::string& kind,
+                             std::optional<std::uint64_t> seed, AnalysisRequest* options) {
   const std::string chosen = !kind.empty() ? kind : settings.intervals.value_or("");
   if (!chosen.empty()) {
     options->interval_kind = interval_kind_by_name(chosen);
@@ -110,14 +110,15 @@ std::string choose_intervals(const FitSettings& settings, const std::string& kin
   return "";
 }
 
-void choose_corrections(const FitSettings& settings, AnalysisOptions* options) {
+void choose_corrections(const UserSettings& settings, AnalysisRequest* options) {
   if (options->mark_retention == 0) options->mark_retention = settings.mark_retention.value_or(0);
   if (options->marked_sighting_ratio == 0) {
     options->marked_sighting_ratio = settings.marked_sighting_ratio.value_or(0);
   }
 }
 
-std::string choose_model(const FitSettings& settings, const std::string& name, AnalysisOptions* options) {
+std::string choose_model(const UserSettings& settings, const std::string& name,
+                         AnalysisRequest* options) {
   const std::string chosen = !name.empty() ? name : settings.model.value_or("");
   if (chosen.empty()) return "";
   options->model = dogpop_model_by_name(chosen.c_str());
@@ -126,7 +127,7 @@ std::string choose_model(const FitSettings& settings, const std::string& name, A
 }
 
 std::string apply_settings_toml(const std::string& text, const std::string& file_name,
-                                FitSettings* settings) {
+                                UserSettings* settings) {
   // The page hands its text over without reading a file.
   if (std::string p = dogpop_analysis::check_text_limits(text, file_name, dogpop_analysis::kSmallFileLimits);
       !p.empty()) {

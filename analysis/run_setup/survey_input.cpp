@@ -44,7 +44,7 @@ unsigned flags(bool keep_total_rows) { return keep_total_rows ? DOGPOP_SURVEY_KE
 
 size_t SurveyFile::zone_count() const { return dogpop_survey_zone_count(handle.get()); }
 
-ZoneData SurveyFile::zone(size_t index) const {
+SurveyFileZone SurveyFile::zone(size_t index) const {
   dogpop_survey_zone z;
   dogpop_survey_zone_at(handle.get(), index, &z);
   return {std::string(z.name, z.name_size), z.line, z.counts, z.own};
@@ -65,7 +65,7 @@ SurveyInput read_survey_text(const std::string& text, const std::string& name,
                                                         flags(keep_total_rows))));
 }
 
-std::string zone_problem_line(const std::string& file, const ZoneData& zone,
+std::string zone_problem_line(const std::string& file, const SurveyFileZone& zone,
                               const std::string& problem) {
   return file + ": line " + std::to_string(zone.line) + ": zone \"" + zone.name + "\": " + problem;
 }

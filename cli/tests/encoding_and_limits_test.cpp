@@ -92,7 +92,7 @@ TEST(Limits, LargeFilesLongLinesAndEndlessDevicesAreRefused) {
   EXPECT_EQ(run_dogpop({"check", long_line, "--settings", many}).err, "dogpop: cannot read " + many + too_large + "\n");
   dogpop_cli::PlanDesign read;
   EXPECT_EQ(dogpop_cli::read_plan_design(list, "page.toml", &read), "cannot read page.toml" + too_large);
-  dogpop_cli::FitSettings settings_read;
+  dogpop_cli::UserSettings settings_read;
   EXPECT_EQ(dogpop_cli::apply_settings_toml(list, "page.toml", &settings_read), "cannot read page.toml" + too_large);
 }
 

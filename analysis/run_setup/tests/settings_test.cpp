@@ -6,7 +6,7 @@ namespace dogpop_cli {
 namespace {
 
 TEST(FixOption, HoldsTheNamedParameterWhateverItsCase) {
-  FitSettings s;
+  UserSettings s;
   EXPECT_EQ(apply_fix_option("cum=30", &s), "");
   EXPECT_EQ(apply_fix_option("SDOG=0", &s), "");
   EXPECT_EQ(s.parameter[kCum].fixed, 30.0);
@@ -26,13 +26,13 @@ TEST(FixOption, ExplainsWhatIsWrong) {
       {"TDOG=1e999", "--fix TDOG=1e999: \"1e999\" is too large"},
   };
   for (const auto& [option, message] : cases) {
-    FitSettings s;
+    UserSettings s;
     EXPECT_EQ(apply_fix_option(option, &s), message);
   }
 }
 
 TEST(SettingsFile, ReadsValuesPerParameter) {
-  FitSettings s;
+  UserSettings s;
   ASSERT_EQ(apply_settings_toml("[CUM]\nfixed = 30\n[tdog]\nstart = 400\nlower = 250\nupper = 5e3\n",
                                 "s.toml", &s),
             "");
@@ -58,16 +58,16 @@ TEST(SettingsFile, NamesTheLineOfWhatIsWrong) {
        "s.toml:3:2: [CuM] sets CUM again (as [cum] on line 1): keep one of them"},
   };
   for (const auto& [text, message] : cases) {
-    FitSettings s;
+    UserSettings s;
     EXPECT_EQ(apply_settings_toml(text, "s.toml", &s), message);
   }
-  FitSettings s;
+  UserSettings s;
   EXPECT_NE(apply_settings_toml("[CM\nfixed = 1\n", "s.toml", &s).rfind("s.toml:1:", 0), std::string::npos);
 }
 
 TEST(CheckSettings, RefusesMeaninglessValues) {
   auto with = [](int p, ParameterSetting v) {
-    FitSettings s;
+    UserSettings s;
     s.parameter[p] = v;
     return check_settings(s);
   };

@@ -31,7 +31,7 @@ struct ParameterSetting {
   std::optional<double> fixed, start, lower, upper;
 };
 
-struct FitSettings {
+struct UserSettings {
   std::array<ParameterSetting, kParameterCount> parameter;
   std::optional<std::string> intervals;  // "profile" or "calibrated"
   std::optional<std::uint64_t> seed;     // of the calibrated intervals' draws
@@ -43,7 +43,7 @@ struct FitSettings {
 int interval_kind_by_name(const std::string& name);
 
 // What the command asks of each zone's analysis besides the settings.
-struct AnalysisOptions {
+struct AnalysisRequest {
   bool intervals = true;
   bool trace = false;   // let the library trace the first evaluations of the fit
   bool curves = false;  // profile curves for the HTML report
@@ -60,35 +60,36 @@ struct AnalysisOptions {
 };
 
 // The settings as the analysis layer takes them.
-dogpop_settings analysis_settings(const FitSettings& settings, const AnalysisOptions& options);
+dogpop_settings analysis_settings(const UserSettings& settings, const AnalysisRequest& options);
 
 // "CUM=30": holds CUM at 30 percent. Returns an error message, empty on success.
-std::string apply_fix_option(const std::string& option, FitSettings* settings);
+std::string apply_fix_option(const std::string& option, UserSettings* settings);
 
 // Reads a settings file's text. Returns an error message naming the line and
 // what is wrong, empty on success.
 std::string apply_settings_toml(const std::string& text, const std::string& file_name,
-                                FitSettings* settings);
+                                UserSettings* settings);
 
 // The kind of interval and the seed of its draws: the options' own (`kind`
 // "" and `seed` empty when they give none) over the settings file's over
 // the defaults. "" when sound, else why `kind` names no kind.
-std::string choose_intervals(const FitSettings& settings, const std::string& kind,
-                             std::optional<std::uint64_t> seed, AnalysisOptions* options);
+std::string choose_intervals(const UserSettings& settings, const std::string& kind,
+                             std::optional<std::uint64_t> seed, AnalysisRequest* options);
 
 // The known corrections: the options' own over the settings file's.
-void choose_corrections(const FitSettings& settings, AnalysisOptions* options);
+void choose_corrections(const UserSettings& settings, AnalysisRequest* options);
 
 // The model: the options' own (`name`, "" for none) over the settings
 // file's over the default. "" when sound, else why `name` names no model.
-std::string choose_model(const FitSettings& settings, const std::string& name, AnalysisOptions* options);
+std::string choose_model(const UserSettings& settings, const std::string& name,
+                         AnalysisRequest* options);
 
 // Checks the values against each parameter's meaningful range and against
 // each other (lower < upper, start and fixed inside them); "" when sound, else
 // the first problem. The analysis layer's checks decide.
-std::string check_settings(const FitSettings& settings);
+std::string check_settings(const UserSettings& settings);
 
 // The same with the options' own settings (the level, say) checked too.
-std::string check_settings(const FitSettings& settings, const AnalysisOptions& options);
+std::string check_settings(const UserSettings& settings, const AnalysisRequest& options);
 
 }  // namespace dogpop_cli

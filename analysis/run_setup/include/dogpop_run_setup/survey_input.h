@@ -14,7 +14,7 @@ namespace dogpop_cli {
 using SurveyNotes = std::vector<std::string>;
 
 struct SurveyInput {
-  std::vector<ZoneData> zones;         // empty when there are problems
+  std::vector<SurveyFileZone> zones;         // empty when there are problems
   std::vector<std::string> problems;   // each as standard error shows it
   SurveyNotes notes;
   char separator = ',';                // the file's: ',' or ';'
@@ -29,7 +29,7 @@ struct SurveyFile {
   SurveyNotes notes;
   char separator = ',';
   size_t zone_count() const;          // 0 when there are problems
-  ZoneData zone(size_t index) const;
+  SurveyFileZone zone(size_t index) const;
 };
 
 // keep_total_rows: fit a row of totals as a zone rather than leave it out.
@@ -45,7 +45,7 @@ SurveyInput read_survey_text(const std::string& text, const std::string& name,
                              bool keep_total_rows = false);
 
 // "FILE: line 4: zone "North": PROBLEM", a zone the settings cannot fit.
-std::string zone_problem_line(const std::string& file, const ZoneData& zone,
+std::string zone_problem_line(const std::string& file, const SurveyFileZone& zone,
                               const std::string& problem);
 
 }  // namespace dogpop_cli

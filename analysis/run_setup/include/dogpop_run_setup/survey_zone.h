@@ -11,7 +11,7 @@ namespace dogpop_cli {
 
 constexpr int kMaxSurveys = DOGPOP_MAX_SURVEYS;
 
-struct ZoneData {
+struct SurveyFileZone {
   std::string name;
   std::int64_t line = 0;  // the file line the zone was read from
   dogpop_zone counts{};   // street surveys beyond counts.surveys stay 0
