@@ -39,6 +39,9 @@ constexpr const char* kSensitivityColumn = "sensitivity";
 // Last again: what each interval end is (found, at bound, not found, not
 // searched), for every parameter, then every derived quantity.
 constexpr const char* kEndParts[] = {"_lower_end", "_upper_end"};
+// The model the zone was fitted with, and the AIC of each model fitted
+// (empty for one not fitted).
+constexpr const char* kModelColumns[] = {"model", "aic_base", "aic_survey_detection"};
 // The zone's warnings in plain words, one cell.
 constexpr const char* kWarningsColumn = "warnings";
 constexpr int kColumnCount = int{std::size(kZoneColumns)} +
@@ -49,7 +52,7 @@ constexpr int kColumnCount = int{std::size(kZoneColumns)} +
                              int{std::size(kStreetBoundColumns)} +
                              int{std::size(kCorrectionColumns)} + 1 +  // sensitivity
                              (kParameterCount + kDerivedCount) * int{std::size(kEndParts)} +
-                             1;  // warnings
+                             int{std::size(kModelColumns)} + 1;  // warnings
 
 // Built once; an array, so that no container's code leaves the library's
 // interface.
@@ -80,6 +83,7 @@ const std::array<std::string, kColumnCount>& result_columns() {
     for (int d = 0; d < kDerivedCount; ++d) {
       for (const char* part : kEndParts) out[c++] = std::string(derived_name(d)) + part;
     }
+    for (const char* name : kModelColumns) out[c++] = name;
     out[c++] = kWarningsColumn;
     return out;
   }();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -155,5 +156,29 @@ struct ZoneResult {
   std::uint64_t seed = 0;
   int replicates = 0;
 };
+
+// The model a zone was fitted with and each model's AIC, in words, as every
+// report says it: "model survey-detection (each street survey its own chance
+// of seeing a dog); AIC 101.43, the base model's 103.39". "" for a zone the
+// base model alone was fitted to, whose reports say nothing new.
+inline std::string model_words(const ZoneResult& r) {
+  if (!r.aic_survey_detection) return "";
+  char text[200];
+  if (r.model == FittedModel::kSurveyDetection) {
+    const int n = std::snprintf(text, sizeof text,
+                                "model survey-detection (each street survey its own chance of seeing a "
+                                "dog); AIC %.2f",
+                                *r.aic_survey_detection);
+    if (r.aic_base && n > 0) {
+      std::snprintf(text + n, sizeof text - n, ", the base model's %.2f", *r.aic_base);
+    }
+  } else {
+    std::snprintf(text, sizeof text,
+                  "model base (one chance of seeing a dog for every street survey); AIC %.2f, the "
+                  "survey-detection model's %.2f",
+                  r.aic_base.value_or(r.aic), *r.aic_survey_detection);
+  }
+  return text;
+}
 
 }  // namespace dogpop_analysis

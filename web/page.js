@@ -378,6 +378,7 @@
     const options = {'coverage-target': Number($('coverage-target').value)};
     if ($('intervals').value === 'none') options['no-intervals'] = true;
     if ($('intervals').value === 'calibrated') options.intervals = 'calibrated';
+    if ($('model').value !== '') options.model = $('model').value;
     for (const id of ['mark-retention', 'marked-sighting-ratio']) {
       if ($(id).value.trim() !== '') options[id] = Number($(id).value);
     }

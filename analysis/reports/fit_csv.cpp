@@ -130,6 +130,7 @@ std::vector<std::string> row_cells(const ZoneResult& r, double coverage_target, 
   };
   for (int p = 0; p < kParameterCount; ++p) end_states(r.parameter[p].interval);
   for (int d = 0; d < kDerivedCount; ++d) end_states(r.derived[d].interval);
+  add({fitted_model_name(r.model), w.maybe(r.aic_base), w.maybe(r.aic_survey_detection)});
   std::string warnings;
   for (const std::string& line : r.plain_warnings) warnings += (warnings.empty() ? "" : " | ") + line;
   add({w.text(warnings)});

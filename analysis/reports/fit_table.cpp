@@ -55,6 +55,7 @@ std::string table_zone(const ZoneResult& r) {
   } else {
     out += "  log-likelihood " + fixed(r.loglik, 4) + "\n";
   }
+  if (const std::string model = model_words(r); !model.empty()) out += "  " + model + "\n";
   if (r.interval_kind == IntervalKind::kCalibrated) {
     out += "  calibrated intervals: seed " + std::to_string(r.seed) + ", " +
            std::to_string(r.replicates) + " replicates per cut-off\n";

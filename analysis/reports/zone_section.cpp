@@ -254,6 +254,7 @@ std::string zone_section(const ZoneResult& z, size_t index, bool light) {
       out += ", " + std::to_string(z.curve_evaluations) + " more for the curves";
     }
     out += ")";
+    if (const std::string model = model_words(z); !model.empty()) out += " \u00b7 " + escape_html(model);
   }
   out += "</p>\n";
   if (!z.converged) {

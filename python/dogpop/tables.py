@@ -254,6 +254,8 @@ def wide_record(result):
               "mark_retention": result.mark_retention,
               "marked_sighting_ratio": result.marked_sighting_ratio,
               "sensitivity": "; ".join(row["text"] for row in result.sensitivity) or None}
+    values.update({"model": result.model, "aic_base": result.aic_base,
+                   "aic_survey_detection": result.aic_survey_detection})
     values.update({"seed": result.seed, "replicates": result.replicates,
                    "warnings": " | ".join(result.plain_warnings)})
     gof = result.goodness_of_fit

@@ -88,6 +88,8 @@ def test_fit_of_each_zone_gives_the_commands_json(path, command_json):
     (dict(intervals=False), ["--no-intervals"]),
     (dict(mark_retention=85, marked_sighting_ratio=1.2),
      ["--mark-retention", "85", "--marked-sighting-ratio", "1.2"]),
+    (dict(model="auto"), ["--model", "auto"]),
+    (dict(model="survey-detection"), ["--model", "survey-detection"]),
 ])
 def test_settings_give_what_the_commands_options_give(keywords, options, command_json):
     want = command_json(SURVEY_FILE, *options)

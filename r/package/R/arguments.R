@@ -171,6 +171,16 @@
   as.double(x)
 }
 
+# The model by name, as the analysis layer numbers it; NULL for its default.
+.model <- function(x) {
+  if (is.null(x)) return(NULL)
+  models <- c("base", "survey-detection", "auto")
+  if (!is.character(x) || length(x) != 1 || is.na(x) || !(x %in% models)) {
+    .refuse("model", 'must be "base", "survey-detection" or "auto"')
+  }
+  match(x, models) - 1L
+}
+
 .coverage_target <- function(x) {
   if (is.null(x)) return(NULL)
   if (!is.numeric(x) || length(x) != 1 || is.na(x)) .refuse("coverage_target", "must be one number (percent)")

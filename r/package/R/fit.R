@@ -1,7 +1,7 @@
 # Fits, standard errors, profile intervals and derived quantities of one
 # zone, all from the analysis layer: this file only names and arranges them.
 
-.roles <- c("estimated", "fixed", "not identified")
+.roles <- c("estimated", "fixed", "not identified", "per survey")
 .bounds <- c(NA, "lower", "upper")
 
 # How one zone would be fitted: each parameter's role, start, bounds and
@@ -106,7 +106,7 @@ dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = N
                        trace = FALSE, counter = NULL, intervals = TRUE,
                        coverage_target = NULL, seed = NULL, level = 0.95, curves = FALSE,
                        replicates = NULL, mark_retention = NULL, marked_sighting_ratio = NULL,
-                       sensitivity = FALSE) {
+                       sensitivity = FALSE, model = NULL) {
   c_zone <- .zone_counts(zone)
   s <- .settings(fixed, start, bounds, scales)
   .check_free(free, s$given[, 1])
@@ -116,14 +116,14 @@ dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = N
              .level(level), .flag(curves, "curves"), .replicates(replicates),
              .correction(mark_retention, "mark_retention"),
              .correction(marked_sighting_ratio, "marked_sighting_ratio"),
-             .flag(sensitivity, "sensitivity"))
+             .flag(sensitivity, "sensitivity"), .model(model))
   if (!is.null(r$problems)) .raise_problems(r$problems)
   .fit_object(r, zone, curves,
               list(fixed = fixed, start = start, bounds = bounds, scales = scales,
                    intervals = if (isFALSE(intervals)) TRUE else intervals, seed = seed,
                    replicates = replicates,
                    coverage_target = coverage_target, mark_retention = mark_retention,
-                   marked_sighting_ratio = marked_sighting_ratio))
+                   marked_sighting_ratio = marked_sighting_ratio, model = model))
 }
 
 # The fit of `zone` from the analysis layer's result `r`; `settings` are
@@ -159,6 +159,9 @@ dogpop_fit <- function(zone, fixed = NULL, free = NULL, start = NULL, bounds = N
     fitted = r$fitted,
     log_likelihood = r$log_likelihood,
     aic = r$aic,
+    model = r$model,
+    aic_base = r$aic_base,
+    aic_survey_detection = r$aic_survey_detection,
     estimated = r$estimated,
     evaluations = r$evaluations,
     interval_evaluations = r$interval_evaluations,
@@ -456,6 +459,9 @@ as.data.frame.dogpop_fit <- function(x, row.names = NULL, optional = FALSE, ...)
   row$coverage_all_dogs_at_most <- x$coverage_all_dogs_at_most
   row$seed <- x$seed
   row$replicates <- x$replicates
+  row$model <- x$model
+  row$aic_base <- x$aic_base
+  row$aic_survey_detection <- x$aic_survey_detection
   row$warnings <- paste(x$plain_warnings, collapse = " | ")
   # A calibrated end's Monte Carlo error; NA for profile ends, as the CSV's empty cell.
   finite <- function(v) ifelse(is.finite(v), v, NA_real_)

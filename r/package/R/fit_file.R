@@ -51,11 +51,11 @@ dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, sca
                             intervals = TRUE, coverage_target = NULL, seed = NULL, level = 0.95,
                             jobs = 1, cl = NULL, progress = interactive(), replicates = NULL,
                             mark_retention = NULL, marked_sighting_ratio = NULL,
-                            keep_total_rows = FALSE) {
+                            keep_total_rows = FALSE, model = NULL) {
   settings <- list(fixed = fixed, start = start, bounds = bounds, scales = scales,
                    intervals = intervals, coverage_target = coverage_target, seed = seed,
                    level = level, replicates = replicates, mark_retention = mark_retention,
-                   marked_sighting_ratio = marked_sighting_ratio)
+                   marked_sighting_ratio = marked_sighting_ratio, model = model)
   progress <- .flag(progress, "progress")
   if (is.null(cl)) return(.fit_file_run(path, settings, .jobs(jobs), progress, keep_total_rows))
   zones <- dogpop_read_file(path, keep_total_rows)
@@ -87,7 +87,8 @@ dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, sca
                .coverage_target(settings$coverage_target), .level(settings$level),
                .replicates(settings$replicates),
                .correction(settings$mark_retention, "mark_retention"),
-               .correction(settings$marked_sighting_ratio, "marked_sighting_ratio"))
+               .correction(settings$marked_sighting_ratio, "marked_sighting_ratio"),
+               .model(settings$model))
   read <- .Call(C_dogpop_r_open_survey_file, path, keep_total_rows)
   for (note in strsplit(read$note, "\n", fixed = TRUE)[[1]]) warning(note, call. = FALSE)
   if (length(read$problems$line)) .refuse_file(path, read$problems)
@@ -119,7 +120,8 @@ dogpop_fit_file <- function(path, fixed = NULL, start = NULL, bounds = NULL, sca
                             seed = own$seed, replicates = own$replicates,
                             coverage_target = own$coverage_target,
                             mark_retention = own$mark_retention,
-                            marked_sighting_ratio = own$marked_sighting_ratio))
+                            marked_sighting_ratio = own$marked_sighting_ratio,
+                            model = own$model))
     fit$own_settings <- attr(zone, "own_settings_text")
     fits[[i]] <<- fit
     fit_names[i] <<- z$name[1]

@@ -23,7 +23,8 @@
 dogpop_fit(zone, fixed = NULL, free = NULL, start = NULL, bounds = NULL, scales = NULL,
            trace = FALSE, counter = NULL, intervals = TRUE, coverage_target = NULL,
            seed = NULL, level = 0.95, curves = FALSE, replicates = NULL,
-           mark_retention = NULL, marked_sighting_ratio = NULL, sensitivity = FALSE)
+           mark_retention = NULL, marked_sighting_ratio = NULL, sensitivity = FALSE,
+           model = NULL)
 \method{print}{dogpop_fit}(x, ...)
 \method{summary}{dogpop_fit}(object, ...)
 \method{print}{summary.dogpop_fit}(x, digits = 5, ...)
@@ -75,6 +76,15 @@ gof(fit)
     times the time): \code{fit$sensitivity} is a data frame of total dogs,
     coverage of all dogs (with their intervals) and the verdict for each
     pair.}
+  \item{model}{\code{"base"} (one chance of seeing a dog for every street
+    survey), \code{"survey-detection"} (each survey its own, for surveys
+    whose hour, weather or team differed) or \code{"auto"} (both fitted, the
+    zone keeps survey-detection where a likelihood-ratio test rejects equal
+    chances at 5\%); \code{NULL}: the analysis layer's default. As
+    \code{dogpop fit --model}; \code{fit$model} names the one kept,
+    \code{fit$aic_base} and \code{fit$aic_survey_detection} the AIC of each
+    model fitted (\code{NA} for one not fitted). Profile intervals only for
+    survey-detection.}
   \item{replicates}{the calibrated intervals' drawn zones behind each
     cut-off (19 to 9999); \code{NULL} for the default, 59. More make each
     end's Monte Carlo standard error (the \code{lower_mc_se} and
@@ -121,6 +131,7 @@ gof(fit)
   where not identified), \code{parameters} and \code{derived} (data frames
   of estimates, standard errors, interval ends and flags), \code{covariance},
   \code{status}, \code{converged}, \code{log_likelihood}, \code{aic},
+  \code{model}, \code{aic_base}, \code{aic_survey_detection},
   \code{estimated}, \code{evaluations}, \code{warnings} and the fitted
   \code{street} counts. \code{coef}, \code{vcov} and \code{confint} cover
   the estimated parameters; \code{vcov} is \code{NA} for a parameter on its

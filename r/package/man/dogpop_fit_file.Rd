@@ -30,7 +30,7 @@ dogpop_fit_file(path, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
                 intervals = TRUE, coverage_target = NULL, seed = NULL,
                 level = 0.95, jobs = 1, cl = NULL, progress = interactive(),
                 replicates = NULL, mark_retention = NULL, marked_sighting_ratio = NULL,
-                keep_total_rows = FALSE)
+                keep_total_rows = FALSE, model = NULL)
 \method{print}{dogpop_fits}(x, ...)
 \method{summary}{dogpop_fits}(object, ...)
 \method{print}{summary.dogpop_fits}(x, ...)
@@ -52,7 +52,7 @@ dogpop_fit_file(path, fixed = NULL, start = NULL, bounds = NULL, scales = NULL,
     skipped. Counts are plain decimal whole numbers.}
   \item{keep_total_rows}{\code{TRUE} fits a row of totals as a zone.}
   \item{fixed, start, bounds, scales, intervals, coverage_target, seed, level, replicates,
-    mark_retention, marked_sighting_ratio}{as for
+    mark_retention, marked_sighting_ratio, model}{as for
     \code{\link{dogpop_fit}}, for every zone; \code{confint}'s \code{level}
     is that of \code{confint} of one fit, \code{NULL} for each fit's own.}
   \item{jobs}{zones fitted at once: batches of zones run in as many forked

@@ -363,7 +363,7 @@ static SEXP result_list(const dogpop_result* r) {
   } else {
     PROTECT(covariance);
   }
-  named_list l = list_new(30);
+  named_list l = list_new(33);
   list_add(&l, "fitted", Rf_ScalarLogical(r->fitted != 0));
   list_add(&l, "converged", Rf_ScalarLogical(r->converged != 0));
   list_add(&l, "ifail", Rf_ScalarInteger(r->ifail));
@@ -371,6 +371,10 @@ static SEXP result_list(const dogpop_result* r) {
   list_add(&l, "warnings", warning);
   list_add(&l, "log_likelihood", Rf_ScalarReal(r->log_likelihood));
   list_add(&l, "aic", Rf_ScalarReal(r->aic));
+  list_add(&l, "model", Rf_mkString(dogpop_model_name(r->model)));
+  list_add(&l, "aic_base", Rf_ScalarReal(r->has_aic_base ? r->aic_base : NA_REAL));
+  list_add(&l, "aic_survey_detection",
+           Rf_ScalarReal(r->has_aic_survey_detection ? r->aic_survey_detection : NA_REAL));
   list_add(&l, "estimated", Rf_ScalarInteger(r->estimated));
   list_add(&l, "evaluations", Rf_ScalarInteger(r->evaluations));
   list_add(&l, "interval_evaluations", Rf_ScalarInteger(r->interval_evaluations));
@@ -429,7 +433,7 @@ static SEXP dogpop_r_zone_problems(SEXP counts, SEXP k, SEXP m) {
 static SEXP dogpop_r_analyse(SEXP counts, SEXP k, SEXP m, SEXP given, SEXP values, SEXP intervals,
                              SEXP seed, SEXP trace, SEXP coverage_target, SEXP level,
                              SEXP curves, SEXP replicates, SEXP mark_retention,
-                             SEXP marked_sighting_ratio, SEXP sensitivity) {
+                             SEXP marked_sighting_ratio, SEXP sensitivity, SEXP model) {
   const dogpop_zone zone = zone_from(counts, k, m);
   dogpop_settings settings = settings_from(given, values, intervals, seed, trace, level, curves);
   /* NULL: the analysis layer's default; the layer checks the range. */
@@ -437,6 +441,8 @@ static SEXP dogpop_r_analyse(SEXP counts, SEXP k, SEXP m, SEXP given, SEXP value
   if (!Rf_isNull(mark_retention)) settings.mark_retention = Rf_asReal(mark_retention);
   if (!Rf_isNull(marked_sighting_ratio)) settings.marked_sighting_ratio = Rf_asReal(marked_sighting_ratio);
   settings.sensitivity = Rf_asLogical(sensitivity) == 1;
+  /* NULL: the analysis layer's default model. */
+  if (!Rf_isNull(model)) settings.model = Rf_asInteger(model);
   /* NULL: the analysis layer's default target. */
   if (!Rf_isNull(coverage_target)) settings.coverage_target = Rf_asReal(coverage_target);
   dogpop_problems* problems = (dogpop_problems*)R_alloc(1, sizeof *problems);
@@ -894,7 +900,8 @@ static int each_zone(void* context, size_t index, const dogpop_result* result,
 static SEXP dogpop_r_fit_survey_file(SEXP handle, SEXP given, SEXP values, SEXP intervals,
                                      SEXP seed, SEXP coverage_target, SEXP level,
                                      SEXP replicates, SEXP mark_retention,
-                                     SEXP marked_sighting_ratio, SEXP jobs, SEXP each) {
+                                     SEXP marked_sighting_ratio, SEXP model, SEXP jobs,
+                                     SEXP each) {
   const dogpop_survey_file* file = (const dogpop_survey_file*)R_ExternalPtrAddr(handle);
   if (!file) Rf_error("dogpop: internal error: the survey file is closed");
   dogpop_settings settings = settings_from(given, values, intervals, seed, Rf_ScalarLogical(0),
@@ -902,6 +909,7 @@ static SEXP dogpop_r_fit_survey_file(SEXP handle, SEXP given, SEXP values, SEXP 
   if (!Rf_isNull(replicates)) settings.replicates = Rf_asInteger(replicates);
   if (!Rf_isNull(mark_retention)) settings.mark_retention = Rf_asReal(mark_retention);
   if (!Rf_isNull(marked_sighting_ratio)) settings.marked_sighting_ratio = Rf_asReal(marked_sighting_ratio);
+  if (!Rf_isNull(model)) settings.model = Rf_asInteger(model);
   if (!Rf_isNull(coverage_target)) settings.coverage_target = Rf_asReal(coverage_target);
   fit_call c = {file, each, 0, 0, 0};
   settings.stop = &c.stop;
@@ -923,7 +931,7 @@ static SEXP dogpop_r_fit_survey_file(SEXP handle, SEXP given, SEXP values, SEXP 
 static const R_CallMethodDef call_methods[] = {
     {"dogpop_r_check_zone", (DL_FUNC)&dogpop_r_check_zone, 3},
     {"dogpop_r_zone_problems", (DL_FUNC)&dogpop_r_zone_problems, 3},
-    {"dogpop_r_analyse", (DL_FUNC)&dogpop_r_analyse, 15},
+    {"dogpop_r_analyse", (DL_FUNC)&dogpop_r_analyse, 16},
     {"dogpop_r_plan", (DL_FUNC)&dogpop_r_plan, 5},
     {"dogpop_r_log_likelihood", (DL_FUNC)&dogpop_r_log_likelihood, 4},
     {"dogpop_r_names", (DL_FUNC)&dogpop_r_names, 0},
@@ -932,7 +940,7 @@ static const R_CallMethodDef call_methods[] = {
     {"dogpop_r_plan_surveys", (DL_FUNC)&dogpop_r_plan_surveys, 11},
     {"dogpop_r_read_survey_file", (DL_FUNC)&dogpop_r_read_survey_file, 2},
     {"dogpop_r_open_survey_file", (DL_FUNC)&dogpop_r_open_survey_file, 2},
-    {"dogpop_r_fit_survey_file", (DL_FUNC)&dogpop_r_fit_survey_file, 12},
+    {"dogpop_r_fit_survey_file", (DL_FUNC)&dogpop_r_fit_survey_file, 13},
     {"dogpop_r_raw_layout", (DL_FUNC)&dogpop_r_raw_layout, 0},
     {"dogpop_r_LOGMULTI", (DL_FUNC)&dogpop_r_LOGMULTI, 3},
     {"dogpop_r_LOGBIN", (DL_FUNC)&dogpop_r_LOGBIN, 3},

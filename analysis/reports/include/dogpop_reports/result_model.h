@@ -22,6 +22,7 @@ using dogpop_analysis::DerivedResult;
 using dogpop_analysis::EndState;
 using dogpop_analysis::FittedModel;
 using dogpop_analysis::fitted_model_name;
+using dogpop_analysis::model_words;
 using dogpop_analysis::GoodnessOfFit;
 using dogpop_analysis::Interval;
 using dogpop_analysis::IntervalKind;

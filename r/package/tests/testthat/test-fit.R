@@ -214,3 +214,17 @@ test_that("a fit and its methods agree with each other and with the likelihood",
             identical(confint(at90, level = 0.9), ci90),
             any(grepl("90% profile interval", capture.output(print(at90)), fixed = TRUE)))
 })
+
+test_that("the model of the street surveys is chosen by name and named in the fit", {
+  zone <- dogpop_zone(marked_confined = 20, marked_unconfined = 30, smc = 20, smucv = 18,
+                      smucuv = 12, sumc = 45, sumucv = 63, sumucuv = 42,
+                      k = c(34, 52, 70), m = c(4, 9, 15))
+  base <- dogpop_fit(zone, intervals = FALSE)
+  each <- dogpop_fit(zone, intervals = FALSE, model = "survey-detection")
+  auto <- dogpop_fit(zone, intervals = FALSE, model = "auto")
+  expect_all(base$model == "base", is.na(base$aic_survey_detection),
+             each$model == "survey-detection", each$parameters["PSEEN", "role"] == "per survey",
+             auto$model == "survey-detection", auto$aic_survey_detection < auto$aic_base,
+             as.data.frame(auto)$model == "survey-detection")
+  expect_error(dogpop_fit(zone, model = "each"), "model")
+})
