@@ -26,6 +26,7 @@ PopulationTruth truth_of(const dogpop_population& p) {
   t.cm = p.cm;
   t.uov = p.uov;
   t.pseen = p.pseen;
+  t.pseen_spread = p.pseen_spread;
   return t;
 }
 

@@ -1,10 +1,18 @@
 #include "analysis/zone_simulation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/random_numbers.h"
 
 namespace dogpop_analysis {
+namespace {
+
+// A survey's chance of seeing a dog where detection varies stops short of
+// certainty, as a street survey's does.
+constexpr double kMostSimulatedPseen = 0.99;
+
+}  // namespace
 
 int marked_dogs(const PopulationTruth& truth) {
   // Percent times dogs first: 60 * 600 / 100 is exact where 0.6 * 600 is not.
@@ -15,7 +23,7 @@ dogpop_zone simulate_zone(const PopulationTruth& truth, const SurveyDesign& desi
                           std::uint64_t seed, std::uint64_t replicate) {
   Random rng(stream_seed(seed, replicate));
   const double cum = truth.cum / 100.0, cm = truth.cm / 100.0, uov = truth.uov / 100.0;
-  const double pseen = truth.pseen / 100.0;
+  const double base_pseen = truth.pseen / 100.0;
   const double surveyed = design.compound_survey_percent / 100.0;
 
   // The dogs as they are. The draws come in a fixed order, the population
@@ -39,9 +47,15 @@ dogpop_zone simulate_zone(const PopulationTruth& truth, const SurveyDesign& desi
   out.sumucv = rng.binomial(uuv, surveyed);
   out.sumucuv = rng.binomial(uu - uuv, surveyed);
 
-  // Street surveys count every dog on the street with chance PSEEN.
+  // Street surveys count every dog on the street with chance PSEEN, or,
+  // where detection varies, with the survey's own. Its factor is drawn only
+  // then, so a zone of equal chances holds the same draws as ever.
   out.surveys = design.street_surveys;
+  const double spread = truth.pseen_spread / 100.0;
   for (int s = 0; s < design.street_surveys; ++s) {
+    const double pseen =
+        spread > 0 ? std::min(kMostSimulatedPseen, base_pseen * rng.uniform(1.0 - spread, 1.0 + spread))
+                   : base_pseen;
     const int street = rng.binomial(truth.sdog, pseen);
     if (design.roaming == Roaming::kAnew) {
       out.k[s] = street + rng.binomial(uu, pseen * uov);

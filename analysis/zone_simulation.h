@@ -19,6 +19,7 @@ struct PopulationTruth {
   int sdog = 0;               // street dogs
   double marked_percent = 0;  // share of compound dogs marked before the surveys
   double cum = 0, cm = 0, uov = 0, pseen = 0;
+  double pseen_spread = 0;  // percent: each survey's PSEEN times 1 +- up to this share
 };
 
 // How the dogs of a compound that are out on the street behave from one

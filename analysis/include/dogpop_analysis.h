@@ -757,6 +757,11 @@ typedef struct dogpop_population {
   int sdog;               /* street dogs, 0 or more */
   double marked_percent;  /* share of compound dogs marked before the surveys */
   double cum, cm, uov, pseen;
+  /* How far each street survey's chance of seeing a dog strays from PSEEN
+     (weather, hour, team), percent 0 to 100: survey by survey, PSEEN times a
+     factor drawn evenly from 1 - spread to 1 + spread (at most 99 %).
+     0: the same chance on every survey, the base model's assumption. */
+  double pseen_spread;
 } dogpop_population;
 
 /* How the unconfined compound dogs out on the street behave from one street
@@ -815,6 +820,7 @@ typedef struct dogpop_plan_design {
   uint64_t seed;   /* of the simulation, and of calibrated intervals' draws; at most 2^63 - 1 */
   int roaming;     /* enum dogpop_roaming */
   int intervals;   /* DOGPOP_PROFILE_INTERVALS or DOGPOP_CALIBRATED_INTERVALS */
+  int model;       /* enum dogpop_model the fits take; DOGPOP_DEFAULT_MODEL by default */
   int has_dogs_per_compound;
   double dogs_per_compound;  /* at least 0.01: compound surveys also in compounds to visit */
   int has_target_width;

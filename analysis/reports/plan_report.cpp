@@ -87,10 +87,15 @@ std::string header(const PlanReport& r) {
          std::to_string(dogpop_marked_dogs(&t)) + " marked (" +
          significant(t.marked_percent) + "% of compound dogs), CUM " + significant(t.cum) + "%, CM " +
          significant(t.cm) + "%, UOV " + significant(t.uov) + "%, PSEEN " + significant(t.pseen) + "%";
+  // Said only where the design asks for them, so a plan of the base
+  // model's assumptions reads as it always has.
+  if (t.pseen_spread > 0) out += " (each street survey's PSEEN up to " + significant(t.pseen_spread) + "% off it)";
   if (p.dogs_per_compound) out += ", " + significant(*p.dogs_per_compound) + " dogs per compound";
   const IntervalKind kind = plan_interval_kind(r.plan);
   out += "\nIntervals: " + interval_heading(kind) + "s, as `dogpop fit --intervals " +
-         interval_kind_name(kind) + "` gives them";
+         interval_kind_name(kind);
+  if (p.model != DOGPOP_DEFAULT_MODEL) out += std::string(" --model ") + dogpop_model_name(p.model);
+  out += "` gives them";
   out += "\nTarget: ";
   if (p.target_width_percent) {
     out += "median 95% interval of total dogs at most " + significant(*p.target_width_percent) +

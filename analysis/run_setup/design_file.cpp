@@ -114,7 +114,8 @@ class DesignReader {
 
   void population(const toml::table* t) {
     known_keys(*t, "population",
-               {"TDOG", "SDOG", "marked_percent", "CUM", "CM", "UOV", "PSEEN", "dogs_per_compound"});
+               {"TDOG", "SDOG", "marked_percent", "CUM", "CM", "UOV", "PSEEN", "pseen_spread",
+                "dogs_per_compound"});
     dogpop_population& p = d_->population;
     p.tdog = static_cast<int>(whole(needed(*t, "population", "TDOG"), "TDOG", 1, DOGPOP_MAX_SIMULATED_DOGS,
                                     "a whole number of dogs"));
@@ -126,6 +127,7 @@ class DesignReader {
     p.cm = percent(needed(*t, "population", "CM"), "CM");
     p.uov = percent(needed(*t, "population", "UOV"), "UOV");
     p.pseen = percent(needed(*t, "population", "PSEEN"), "PSEEN");
+    if (const toml::node* n = t->get("pseen_spread")) p.pseen_spread = percent(*n, "pseen_spread");
     if (dogpop_marked_dogs(&p) == 0) {
       fail(marked.source(), "marked_percent = " + number(p.marked_percent) + " of " +
                                 std::to_string(p.tdog) +
@@ -189,7 +191,7 @@ class DesignReader {
 
   void simulation(const toml::table* t) {
     if (!t) return;
-    known_keys(*t, "simulation", {"replicates", "seed", "roaming", "intervals"});
+    known_keys(*t, "simulation", {"replicates", "seed", "roaming", "intervals", "model"});
     if (const toml::node* n = t->get("replicates")) {
       d_->replicates = static_cast<int>(
           whole(*n, "replicates", 1, kMaxReplicates, "a whole number of replicates"));
@@ -223,6 +225,11 @@ class DesignReader {
       } else {
         fail(n->source(), "intervals must be \"profile\" or \"calibrated\"");
       }
+    }
+    if (const toml::node* n = t->get("model")) {
+      const std::optional<std::string> name = n->value_exact<std::string>();
+      d_->model = name ? dogpop_model_by_name(name->c_str()) : -1;
+      if (d_->model < 0) fail(n->source(), "model must be \"base\", \"survey-detection\" or \"auto\"");
     }
   }
 

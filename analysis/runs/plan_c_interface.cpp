@@ -40,7 +40,8 @@ std::vector<Problem> plan_design_problems(const dogpop_plan_design& d) {
   dogs("SDOG", p.sdog, 0);
   const std::pair<const char*, double> shares[] = {{"marked_percent", p.marked_percent},
                                                    {"CUM", p.cum}, {"CM", p.cm},
-                                                   {"UOV", p.uov}, {"PSEEN", p.pseen}};
+                                                   {"UOV", p.uov}, {"PSEEN", p.pseen},
+                                                   {"pseen_spread", p.pseen_spread}};
   for (const auto& [field, v] : shares) {
     if (!(v >= 0 && v <= 100)) refuse(field, "must be a percentage from 0 to 100, not " + number_text(v));
   }
@@ -95,6 +96,12 @@ std::vector<Problem> plan_design_problems(const dogpop_plan_design& d) {
   if (d.intervals != DOGPOP_PROFILE_INTERVALS && d.intervals != DOGPOP_CALIBRATED_INTERVALS) {
     refuse("intervals", "must be DOGPOP_PROFILE_INTERVALS or DOGPOP_CALIBRATED_INTERVALS");
   }
+  if (d.model < DOGPOP_MODEL_BASE || d.model > DOGPOP_MODEL_AUTO) {
+    refuse("model", "must be DOGPOP_MODEL_BASE, DOGPOP_MODEL_SURVEY_DETECTION or DOGPOP_MODEL_AUTO");
+  } else if (d.intervals == DOGPOP_CALIBRATED_INTERVALS && d.model == DOGPOP_MODEL_SURVEY_DETECTION) {
+    refuse("model", "calibrated intervals take the base model: give model base or auto, or profile "
+                    "intervals with the survey-detection model");
+  }
   if (d.has_target_width && !(d.target_width_percent > 0 && std::isfinite(d.target_width_percent))) {
     refuse("total_dogs_width_percent", "must be a percentage of the true total above 0");
   }
@@ -123,6 +130,7 @@ PlanDesign plan_design_from_c(const dogpop_plan_design& d) {
   out.seed = d.seed;
   out.roaming = d.roaming;
   out.intervals = d.intervals;
+  out.model = d.model;
   if (d.has_target_width) out.target_width_percent = d.target_width_percent;
   if (d.has_costs) out.costs = DesignCosts{d.street_survey_cost, d.compound_survey_percent_cost, ""};
   return out;

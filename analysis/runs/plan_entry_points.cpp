@@ -20,6 +20,7 @@ DOGPOP_ANALYSIS_API void dogpop_default_plan_design(dogpop_plan_design* design) 
   design->seed = defaults.seed;
   design->roaming = defaults.roaming;
   design->intervals = defaults.intervals;
+  design->model = defaults.model;
 }
 
 DOGPOP_ANALYSIS_API int dogpop_check_plan_design(const dogpop_plan_design* design,

@@ -42,6 +42,7 @@ dogpop_settings plan_fit_settings(const PlanDesign& plan) {
   dogpop_default_settings(&settings);
   settings.intervals = plan.intervals;
   settings.seed = plan.seed;
+  settings.model = plan.model;
   return settings;
 }
 

@@ -19,7 +19,7 @@ using RunHandle = std::unique_ptr<dogpop_plan_run, decltype(&dogpop_plan_run_fre
 dogpop_plan_design small_design() {
   dogpop_plan_design d;
   dogpop_default_plan_design(&d);
-  d.population = {300, 60, 60, 40, 30, 60, 50};
+  d.population = {300, 60, 60, 40, 30, 60, 50, 0};
   d.street_survey_count = 2;
   d.street_surveys[0] = 3;
   d.street_surveys[1] = 1;

@@ -223,3 +223,37 @@ TEST(ZoneSimulation, TheSameSeedGivesTheSameCountsEverywhere) {
 
 }  // namespace
 }  // namespace dogpop_analysis
+
+namespace dogpop_analysis {
+namespace {
+
+// Detection that strays survey by survey: the compound survey's counts are
+// those of equal chances, draw for draw, and the street counts spread more
+// between surveys than binomial draws of one chance allow.
+TEST(ZoneSimulation, DetectionSpreadMovesTheStreetCountsAlone) {
+  SurveyDesign d;
+  d.street_surveys = 4;
+  d.compound_survey_percent = 30;
+  PopulationTruth spread = small_zone();
+  spread.pseen_spread = 50;
+  double within_equal = 0, within_spread = 0;
+  constexpr int kZones = 2000;
+  for (int r = 0; r < kZones; ++r) {
+    const dogpop_zone a = simulate_zone(small_zone(), d, 5, r), b = simulate_zone(spread, d, 5, r);
+    EXPECT_EQ(a.smc + a.smucv + a.sumucuv, b.smc + b.smucv + b.sumucuv);
+    EXPECT_EQ(a.marked_unconfined, b.marked_unconfined);
+    auto spread_of = [](const dogpop_zone& z) {
+      double mean = 0, ss = 0;
+      for (int s = 0; s < z.surveys; ++s) mean += z.k[s] / double(z.surveys);
+      for (int s = 0; s < z.surveys; ++s) ss += (z.k[s] - mean) * (z.k[s] - mean);
+      return ss;
+    };
+    within_equal += spread_of(a);
+    within_spread += spread_of(b);
+  }
+  // A factor of 1 +- 0.5 multiplies the counts' spread several times over.
+  EXPECT_GT(within_spread, 3 * within_equal);
+}
+
+}  // namespace
+}  // namespace dogpop_analysis

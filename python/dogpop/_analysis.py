@@ -175,7 +175,7 @@ PLAN_QUANTITY_COUNT = 4
 
 class Population(ctypes.Structure):
     _fields_ = [("tdog", _int), ("sdog", _int)] + [
-        (name, _double) for name in ("marked_percent", "cum", "cm", "uov", "pseen")]
+        (name, _double) for name in ("marked_percent", "cum", "cm", "uov", "pseen", "pseen_spread")]
 
 
 class PlanDesign(ctypes.Structure):
@@ -184,7 +184,7 @@ class PlanDesign(ctypes.Structure):
                 ("compound_share_count", _int),
                 ("compound_survey_percent", _double * MAX_PLAN_SHARES),
                 ("replicates", _int), ("seed", ctypes.c_uint64), ("roaming", _int),
-                ("intervals", _int),
+                ("intervals", _int), ("model", _int),
                 ("has_dogs_per_compound", _int), ("dogs_per_compound", _double),
                 ("has_target_width", _int), ("target_width_percent", _double),
                 ("has_costs", _int), ("street_survey_cost", _double),

@@ -43,7 +43,7 @@ DesignSummary design_of(const Row& row, const PlanTruths& truth) {
 
 PlanReport hand_made_plan(double target_width_percent) {
   PlanReport r;
-  r.plan.population = {600, 100, 60, 40, 30, 60, 50};
+  r.plan.population = {600, 100, 60, 40, 30, 60, 50, 0};
   r.plan.street_surveys = {1, 2, 4};
   r.plan.compound_survey_percent = {10, 40};
   r.plan.replicates = 200;

@@ -30,6 +30,7 @@ struct PlanDesign {
   std::uint64_t seed = 1;
   int roaming = DOGPOP_ROAMING_ANEW;  // enum dogpop_roaming
   int intervals = DOGPOP_PROFILE_INTERVALS;  // enum dogpop_interval_kind of the fits
+  int model = DOGPOP_DEFAULT_MODEL;          // enum dogpop_model of the fits
   std::optional<double> target_width_percent;  // of total dogs' 95% interval
   std::optional<DesignCosts> costs;
   int design_line = 1;  // where the file's [design] table starts, for its errors
