@@ -196,14 +196,18 @@ bool stopped_without_report() {
   return true;
 }
 
-// The table, JSON and CSV, each zone written as the run hands it over: the
-// command holds the zones in flight, not every result. Every zone is checked
-// before the first is fitted; after Ctrl-C the report to -o is not written
-// and the one to standard output stops where the run did.
-int run_streamed_fit(const Options& o, dogpop_settings settings) {
+// Every zone of the file through the analysis layer's fit run, which checks
+// each once before the first is fitted. The table, JSON and CSV are written
+// zone by zone as the run hands them over: the command holds the zones in
+// flight, not every result. The HTML page, which compares all zones, is
+// written whole at the end. After Ctrl-C the report to -o is not written and
+// the one to standard output stops where the run did.
+int run_fit_run(const Options& o, dogpop_settings settings) {
   SurveyFile file = open_survey_file(o.input, o.keep_total_rows, true);
   if (!file_readable(file)) return kExitBadInput;
   const size_t count = file.zone_count();
+  // A page of thousands of zones draws no curves.
+  settings.curves = settings.curves && page_draws_curves(count);
   struct Run {
     const Options& o;
     const SurveyFile& file;
@@ -213,6 +217,7 @@ int run_streamed_fit(const Options& o, dogpop_settings settings) {
     size_t written = 0;
     CsvLayout csv{};
     dogpop_problems input{};  // why the file's zones gave out, if they did
+    std::vector<ZoneResult> page{};  // the HTML page's zones
   };
   ProgressBar progress(count, "zones", standard_error_is_terminal() && !o.fit.trace);
   Run run{o, file};
@@ -245,7 +250,7 @@ int run_streamed_fit(const Options& o, dogpop_settings settings) {
       case ReportFormat::kJson:
         text = (index == 0 ? json_head({z}, r.o.fit.coverage_target) : "") + json_zone(z, index == 0);
         break;
-      case ReportFormat::kHtml: break;  // written whole by run_fit
+      case ReportFormat::kHtml: r.page.push_back(z); return 0;  // written whole at the end
     }
     ++r.written;
     return (*r.put)(text) ? 0 : 1;
@@ -260,6 +265,9 @@ int run_streamed_fit(const Options& o, dogpop_settings settings) {
     stop_catching_interrupts();
     progress.finish();
     if (status != DOGPOP_RUN_DONE) return false;
+    if (o.format == ReportFormat::kHtml) {
+      return put(fit_report(o.format, run.page, {o.input, report_date(), o.fit.coverage_target}));
+    }
     if (o.format == ReportFormat::kJson) {
       return put((run.written == 0 ? json_head({}, o.fit.coverage_target) : "") + json_tail(run.written > 0));
     }
@@ -284,30 +292,9 @@ int run_fit(const Options& o) {
   if (!output_spares_inputs(o)) return kExitBadInput;
   FitRunOptions fit = o.fit;
   fit.curves = o.format == ReportFormat::kHtml;  // only the page draws them
-  if (o.format != ReportFormat::kHtml) {
-    dogpop_settings settings;
-    if (const int status = prepare_settings(o, fit, &settings); status != kExitOk) return status;
-    return run_streamed_fit(o, settings);
-  }
-  std::vector<SurveyFileZone> zones;
   dogpop_settings settings;
-  if (const int status = prepare(o, fit, &zones, &settings); status != kExitOk) return status;
-  settings.curves = settings.curves && page_draws_curves(zones.size());
-  std::vector<ZoneResult> results;
-  {
-    // The trace shares the terminal; a bar would break its lines.
-    ProgressBar progress(zones.size(), "zones", standard_error_is_terminal() && !fit.trace);
-    catch_interrupts();
-    results = analyse_zones(zones, settings, o.jobs, [&progress] { progress.advance(); });
-  }
-  if (stopped_without_report()) return kExitStopped;
-  const std::string report =
-      fit_report(o.format, results, {o.input, report_date(), fit.coverage_target});
-  if (const int status = deliver(o, report); status != kExitOk) return status;
-  for (const ZoneResult& r : results) {
-    if (!r.converged) return kExitNotConverged;
-  }
-  return kExitOk;
+  if (const int status = prepare_settings(o, fit, &settings); status != kExitOk) return status;
+  return run_fit_run(o, settings);
 }
 
 int run_plan_command(const Options& o) {
