@@ -196,8 +196,17 @@ void fill_result(const ZoneResult& r, dogpop_result* out) {
     const int on_bound = in.pseen_bound == Bound::kLower   ? DOGPOP_ON_LOWER
                          : in.pseen_bound == Bound::kUpper ? DOGPOP_ON_UPPER
                                                            : DOGPOP_INSIDE;
-    out->street[s] = {in.unmarked,    in.marked,          in.unmarked_expected, in.unmarked_sd,
-                      in.marked_expected, in.marked_sd, in.pseen,             on_bound};
+    // Field by field into the zeroed struct: a struct assigned whole may
+    // carry its padding's stray bytes, and hosts compare results bytewise.
+    dogpop_street_fit& o = out->street[s];
+    o.unmarked = in.unmarked;
+    o.marked = in.marked;
+    o.unmarked_expected = in.unmarked_expected;
+    o.unmarked_sd = in.unmarked_sd;
+    o.marked_expected = in.marked_expected;
+    o.marked_sd = in.marked_sd;
+    o.pseen = in.pseen;
+    o.pseen_on_bound = on_bound;
   }
   out->coverage_target = r.coverage_target;
   out->coverage_verdict = static_cast<int>(r.verdict);
