@@ -870,10 +870,14 @@ typedef struct dogpop_design_summary {
   /* The target width lies within the Monte Carlo range of total dogs'
      median width: whether the design meets it is not settled. */
   int borderline;
+  /* No longer given (always 0), kept so the layout stays: the number moved
+     with the seed by a factor of hundreds. `settle` says it in words. */
   int has_replicates_to_settle;
-  long long replicates_to_settle;  /* about how many would settle it */
+  long long replicates_to_settle;
   char label[128];                 /* "3 street surveys, compound survey of 20%" */
-  char settle[DOGPOP_TEXT_SIZE];   /* for a borderline design, what would settle it, in words */
+  /* Whether these replicates settle the design's verdict against the width
+     target, in words ("" without a target). */
+  char settle[DOGPOP_TEXT_SIZE];
   char coverage_flag[DOGPOP_TEXT_SIZE];  /* "" or which intervals are too narrow, in words */
   char usable_flag[DOGPOP_TEXT_SIZE];    /* "" or which quantities are too often missing */
 } dogpop_design_summary;

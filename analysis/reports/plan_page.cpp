@@ -131,13 +131,17 @@ std::string parts_list(const PlanDesign& plan, const DesignSummary& d) {
   return out + "</ul>\n";
 }
 
+// Whether the replicates used settle the design's verdict; for a borderline
+// recommendation, the notice and the cheapest design clear of the doubt.
 std::string borderline_words(const PlanReport& r, const DesignSummary& d) {
-  if (!d.borderline) return "";
+  if (!d.borderline) {
+    const std::string settled = settle_words(d);
+    return settled.empty() ? "" : "<p class=\"settled\">The verdict is " + escape_html(settled) + ".</p>\n";
+  }
   std::string out = "<p class=\"notice borderline\"><b>Borderline:</b> total dogs' median width "
                     "is within Monte Carlo error of the " +
-                    plain(*r.plan.target_width_percent) + "% target, so the recommendation rests "
-                    "on a design these replicates cannot settle";
-  out += "; " + settle_words(d) + ".";
+                    plain(*r.plan.target_width_percent) + "% target, so the recommendation is " +
+                    escape_html(settle_words(d)) + ".";
   if (r.recommendation.settled) {
     const DesignSummary& s = r.designs[*r.recommendation.settled];
     out += " The cheapest design that meets the target clear of Monte Carlo error: <b>" +

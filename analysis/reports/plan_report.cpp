@@ -132,6 +132,8 @@ std::string design_detail(const PlanReport& r, const DesignSummary& d) {
   if (d.borderline) {
     out += "  Borderline: total dogs' median width is within Monte Carlo error of the " +
            significant(*r.plan.target_width_percent) + "% target; " + settle_words(d) + ".\n";
+  } else if (const std::string settled = settle_words(d); !settled.empty()) {
+    out += "  The verdict is " + settled + ".\n";
   }
   return out;
 }
@@ -260,7 +262,7 @@ std::string format_plan_json(const PlanReport& r) {
          {"cost", d.cost ? number_json(*d.cost) : json(nullptr)},
          {"meets_target", d.meets_target},
          {"borderline", d.borderline},
-         {"replicates_to_settle", d.replicates_to_settle ? json(*d.replicates_to_settle) : json(nullptr)},
+         {"settle", settle_words(d)},
          {"coverage_flag", d.coverage_flag},
          {"usable_flag", d.usable_flag}});
   }
@@ -302,7 +304,7 @@ std::string format_plan_csv(const PlanReport& r) {
       out += std::string(",") + plan_quantity_name(q) + "_" + field;
     }
   }
-  out += ",cost,currency,meets_target,borderline,replicates_to_settle,recommended,coverage_flag,"
+  out += ",cost,currency,meets_target,borderline,settle,recommended,coverage_flag,"
          "usable_flag,intervals\n";
   const std::string currency = r.plan.costs ? r.plan.costs->currency : "";
   const std::string kind = interval_kind_name(plan_interval_kind(r.plan));
@@ -320,7 +322,7 @@ std::string format_plan_csv(const PlanReport& r) {
     }
     out += "," + num(d.cost) + "," + cell(d.cost ? currency : "") + "," +
            (d.meets_target ? "yes" : "no") + "," + (d.borderline ? "yes" : "no") + "," +
-           (d.replicates_to_settle ? std::to_string(*d.replicates_to_settle) : "") + "," +
+           cell(settle_words(d)) + "," +
            (r.recommendation.recommended == i ? "yes" : "no") + "," + cell(d.coverage_flag) + "," +
            cell(d.usable_flag) + "," + kind + "\n";
   }

@@ -128,21 +128,6 @@ bool coverage_holds(const DesignSummary& d) {
   return c && *c >= kCoverageFloorPercent;
 }
 
-// Replicates whose Monte Carlo range would just reach the target, from the
-// range's shrinking as one over the square root of the replicates.
-std::optional<long long> replicates_to_settle(const DesignSummary& d, double target) {
-  const QuantitySummary& t = d.quantity[kPlanTotalDogs];
-  if (!t.median_width_low_percent || !t.median_width_high_percent) return std::nullopt;
-  const double m = *t.median_width_percent;
-  const double distance = std::fabs(m - target);
-  const double half = m <= target ? *t.median_width_high_percent - m : m - *t.median_width_low_percent;
-  if (distance == 0 || half <= 0) return std::nullopt;
-  // Far beyond any plan: "more than this" is all a reader needs.
-  constexpr double kMostWorthSaying = 1e12;
-  const double n = std::ceil(d.replicates * (half / distance) * (half / distance));
-  return static_cast<long long>(std::min(n, kMostWorthSaying));
-}
-
 std::string percent_words(double v) { return one_decimal(v) + "%"; }
 
 // 30 as "30%", 12.5 as "12.5%".
@@ -204,13 +189,13 @@ void judge_designs(const PlanDesign& plan, std::vector<DesignSummary>* designs) 
     d.meets_target = d.usable > 0 && enough_usable && narrow_enough && coverage_holds(d);
     // Borderline only where the width decides the verdict.
     d.borderline = false;
-    d.replicates_to_settle.reset();
+    d.judged_on_width = false;
     if (plan.target_width_percent && width && enough_usable && coverage_holds(d)) {
       const double target = *plan.target_width_percent;
+      d.judged_on_width = true;
       d.borderline = !total.median_width_low_percent ||
                      (*total.median_width_low_percent <= target &&
                       target <= *total.median_width_high_percent);
-      if (d.borderline) d.replicates_to_settle = replicates_to_settle(d, target);
     }
     d.coverage_flag = coverage_flag(d);
     d.usable_flag = usable_flag(d);
@@ -255,14 +240,26 @@ Recommendation recommend(const std::vector<DesignSummary>& designs) {
   return r;
 }
 
+// No number of replicates "to settle" a borderline design is given: it
+// grows as one over the square of the median's distance to the target, a
+// distance the Monte Carlo range says may be nothing, so the seed alone
+// moved it by a factor of several hundred (691 to 630,027 on the example
+// design at 500 replicates, seeds 1 to 20). What holds whatever the seed:
+// the range halves with four times the replicates.
 std::string settle_words(const DesignSummary& d) {
-  if (d.replicates_to_settle) {
-    return "about " + std::to_string(*d.replicates_to_settle) + " replicates would settle it";
-  }
-  if (!d.quantity[kPlanTotalDogs].median_width_low_percent) {
-    return "too few usable replicates for a Monte Carlo range: more would settle it";
-  }
-  return "its median width is the target itself: more replicates cannot settle it";
+  const QuantitySummary& t = d.quantity[kPlanTotalDogs];
+  const std::string at = "at " + std::to_string(d.replicates) + " replicates";
+  const bool range = t.median_width_low_percent && t.median_width_high_percent;
+  const std::string range_text =
+      range ? "the Monte Carlo range of its median width, " + one_decimal(*t.median_width_low_percent) + " to " +
+                  one_decimal(*t.median_width_high_percent) + "%, "
+            : "";
+  if (!d.judged_on_width) return "";
+  if (!d.borderline) return range ? "settled " + at + ": " + range_text + "is clear of the target" : "";
+  if (!range) return "not settled " + at + ": too few usable replicates for a Monte Carlo range: more would settle it";
+  return "not settled " + at + ": " + range_text +
+         "holds the target; four times the replicates would halve that range, and a median width on the "
+         "target itself no number of replicates settles";
 }
 
 double useful_width_percent(const PlanDesign& plan) {

@@ -173,10 +173,10 @@ void design_summary_to_c(const DesignSummary& d, dogpop_design_summary* out) {
   out->compounds_to_visit = d.compounds_to_visit.value_or(0);
   out->meets_target = d.meets_target;
   out->borderline = d.borderline;
-  out->has_replicates_to_settle = d.replicates_to_settle.has_value();
-  out->replicates_to_settle = d.replicates_to_settle.value_or(0);
+  out->has_replicates_to_settle = 0;  // no longer given: `settle` says it in words
+  out->replicates_to_settle = 0;
   copy_text(design_label(d), out->label);
-  if (d.borderline) copy_text(settle_words(d), out->settle);
+  copy_text(settle_words(d), out->settle);
   copy_text(d.coverage_flag, out->coverage_flag);
   copy_text(d.usable_flag, out->usable_flag);
 }

@@ -313,20 +313,26 @@ TEST(PlanRecommendation, TheCoverageFloorsBoundaryRows) {
 }
 
 // A target inside the Monte Carlo range of the median width leaves the
-// verdict open: marked, with the replicates that would settle it, and the
-// cheapest design clear of it named beside the recommendation.
+// verdict open: marked, said not settled at the replicates used (with what
+// more replicates can do, and no number of them the seed would move), and
+// the cheapest design clear of it named beside the recommendation; a range
+// clear of the target is said settled.
 TEST(PlanRecommendation, BorderlineDesigns) {
   struct Case {
     const char* what;
     double width, low, high;
     bool meets, borderline;
-    std::optional<long long> to_settle;
+    const char* settle;
   } cases[] = {
-      {"inside, just below", 29.5, 28.5, 31.5, true, true, 500 * 16 + 0},  // (2 / 0.5)^2
-      {"inside, just above", 31, 28, 32, false, true, 500 * 9},            // (3 / 1)^2
-      {"on the target", 30, 29, 31, true, true, std::nullopt},
-      {"clear below", 25, 24, 26, true, false, std::nullopt},
-      {"clear above", 35, 31, 40, false, false, std::nullopt},
+      {"inside, just below", 29.5, 28.5, 31.5, true, true,
+       "not settled at 500 replicates: the Monte Carlo range of its median width, 28.5 to 31.5%, holds the "
+       "target; four times the replicates would halve that range, and a median width on the target itself "
+       "no number of replicates settles"},
+      {"inside, just above", 31, 28, 32, false, true, "not settled at 500 replicates: the Monte Carlo range"},
+      {"on the target", 30, 29, 31, true, true, "not settled at 500 replicates: the Monte Carlo range"},
+      {"clear below", 25, 24, 26, true, false,
+       "settled at 500 replicates: the Monte Carlo range of its median width, 24.0 to 26.0%, is clear of the target"},
+      {"clear above", 35, 31, 40, false, false, "settled at 500 replicates: the Monte Carlo range"},
   };
   for (const Case& c : cases) {
     std::vector<DesignSummary> designs = {design(1, 10, c.width, 96), design(3, 40, 15, 96)};
@@ -338,7 +344,7 @@ TEST(PlanRecommendation, BorderlineDesigns) {
     judge_designs(plan, &designs);
     EXPECT_EQ(designs[0].meets_target, c.meets) << c.what;
     EXPECT_EQ(designs[0].borderline, c.borderline) << c.what;
-    EXPECT_EQ(designs[0].replicates_to_settle, c.to_settle) << c.what;
+    EXPECT_EQ(settle_words(designs[0]).rfind(c.settle, 0), 0u) << c.what << ": " << settle_words(designs[0]);
     const Recommendation r = recommend(designs);
     EXPECT_EQ(r.recommended, c.meets ? 0u : 1u) << c.what;
     EXPECT_EQ(r.settled, c.meets && c.borderline ? std::optional<size_t>(1) : std::nullopt)
@@ -352,7 +358,12 @@ TEST(PlanRecommendation, BorderlineDesigns) {
   plan.target_width_percent = 30;
   judge_designs(plan, &few);
   EXPECT_TRUE(few[0].borderline);
-  EXPECT_EQ(settle_words(few[0]), "too few usable replicates for a Monte Carlo range: more would settle it");
+  EXPECT_EQ(settle_words(few[0]),
+            "not settled at 500 replicates: too few usable replicates for a Monte Carlo range: more would settle it");
+  // Without a target there is no verdict to settle.
+  std::vector<DesignSummary> untargeted = {design(1, 10, 25, 96)};
+  judge_designs(PlanDesign{}, &untargeted);
+  EXPECT_EQ(settle_words(untargeted[0]), "");
 }
 
 }  // namespace

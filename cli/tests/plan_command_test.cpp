@@ -56,7 +56,7 @@ TEST(PlanCommand, JsonHasTheDocumentedShape) {
             (std::set<std::string>{"street_surveys", "compound_survey_percent",
                                    "compounds_to_visit", "replicates", "usable", "unusable",
                                    "quantities", "cost", "meets_target", "borderline",
-                                   "replicates_to_settle", "coverage_flag", "usable_flag"}));
+                                   "settle", "coverage_flag", "usable_flag"}));
   EXPECT_EQ(first["street_surveys"], 1) << "fewest street surveys first";
   EXPECT_EQ(doc["designs"][1]["street_surveys"], 3);
   EXPECT_EQ(first["compound_survey_percent"].dump(), "30");

@@ -161,7 +161,7 @@ class DesignSummary:
     compounds_to_visit: float
     meets_target: bool
     borderline: bool
-    replicates_to_settle: int
+    settle: str              # whether these replicates settle the verdict, in words
     coverage_flag: str
     usable_flag: str
     quantities: dict         # "TDOG", "SDOG", "total_dogs", "coverage_all_dogs" -> QuantitySummary
@@ -189,7 +189,7 @@ def _design(d):
         cost=_flagged(d.has_cost, d.cost),
         compounds_to_visit=_flagged(d.has_compounds_to_visit, d.compounds_to_visit),
         meets_target=bool(d.meets_target), borderline=bool(d.borderline),
-        replicates_to_settle=_flagged(d.has_replicates_to_settle, d.replicates_to_settle),
+        settle=text(d.settle),
         coverage_flag=text(d.coverage_flag), usable_flag=text(d.usable_flag),
         quantities={name: _quantity(d.quantity[i]) for i, name in enumerate(QUANTITIES)})
 

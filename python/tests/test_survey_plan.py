@@ -44,9 +44,9 @@ def test_the_plan_is_the_commands_design_by_design(tmp_path, changes):
                                                                  w["compound_survey_percent"])
         assert (d.cost, d.compounds_to_visit, d.meets_target, d.borderline, d.usable,
                 {"not_converged": d.not_converged, "not_identified": d.not_identified},
-                d.replicates_to_settle, d.coverage_flag, d.usable_flag) == \
+                d.settle, d.coverage_flag, d.usable_flag) == \
             (w["cost"], w["compounds_to_visit"], w["meets_target"], w["borderline"],
-             w["usable"], w["unusable"], w["replicates_to_settle"], w["coverage_flag"],
+             w["usable"], w["unusable"], w["settle"], w["coverage_flag"],
              w["usable_flag"])
         for name, q in d.quantities.items():
             assert {k: v for k, v in q.__dict__.items() if k in w["quantities"][name]} == \

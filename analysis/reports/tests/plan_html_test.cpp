@@ -91,14 +91,16 @@ TEST_F(PlanHtml, TheRecommendationComesFirstInWords) {
 }
 
 // The recommended design's width of 28.4% has a Monte Carlo range reaching
-// over the target of 30%: the page says the answer rests on it, how many
-// replicates would settle it, and the cheapest design clear of the doubt.
+// over the target of 30%: the page says the answer is not settled at the
+// replicates used, what more of them can do, and the cheapest design clear
+// of the doubt.
 TEST_F(PlanHtml, ABorderlineRecommendationSaysSo) {
   const std::string note = between(page, "<p class=\"notice borderline\">", "</p>");
   EXPECT_LT(page.find("<p class=\"notice borderline\">"), page.find("<table"));
-  // 200 replicates x ((30.2 - 28.4) / (30 - 28.4))^2 = 253.1.
-  EXPECT_NE(note.find("the recommendation rests on a design these replicates cannot settle; about "
-                      "254 replicates would settle it. The cheapest design that meets the target "
+  EXPECT_NE(note.find("so the recommendation is not settled at 200 replicates: the Monte Carlo range of "
+                      "its median width, 26.9 to 30.2%, holds the target; four times the replicates would "
+                      "halve that range, and a median width on the target itself no number of replicates "
+                      "settles. The cheapest design that meets the target "
                       "clear of Monte Carlo error: <b>4 street surveys, compound survey of 10%</b> "
                       "(about 20 compounds to visit, cost 128 <bdi>USD</bdi>)."),
             std::string::npos)

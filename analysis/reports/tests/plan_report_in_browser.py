@@ -142,7 +142,7 @@ def check_borderline(f, browser, facts):
             f"borderline: verdict {facts['verdict']!r}")
     result = browser.call("Runtime.evaluate", expression=BORDERLINE_FACTS, returnByValue=True)
     b = json.loads(result["result"]["value"])
-    f.check(b["borderline_above_table"] and "254 replicates would settle it" in b["borderline"]
+    f.check(b["borderline_above_table"] and "not settled at 200 replicates" in b["borderline"]
             and "4 street surveys, compound survey of 10%" in b["borderline"],
             f"borderline: the note {b['borderline']!r} above the table: {b['borderline_above_table']}")
     f.check(any(p.startswith("No design pins SDOG (street dogs) down to 30%") for p in b["precision"]),

@@ -38,8 +38,8 @@ dogpop_plan_surveys(design, jobs = 1)
   label, \code{street_surveys}, \code{compound_survey_percent},
   \code{replicates}, \code{usable}, \code{not_identified},
   \code{not_converged}, \code{cost}, \code{compounds_to_visit},
-  \code{replicates_to_settle}, \code{meets_target}, \code{borderline},
-  \code{settle}, \code{coverage_flag}, \code{usable_flag});
+  \code{meets_target}, \code{borderline}, \code{settle} (whether these
+  replicates settle the verdict, in words), \code{coverage_flag}, \code{usable_flag});
   \code{quantities}, a row per design and quantity (\code{TDOG},
   \code{SDOG}, \code{total_dogs}, \code{coverage_all_dogs}) with its
   truth, median estimate, bias, median interval width with its Monte Carlo

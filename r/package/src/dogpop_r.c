@@ -606,13 +606,12 @@ static SEXP dogpop_r_plan_surveys(SEXP population, SEXP dogs_per_compound, SEXP 
   enum { Q = DOGPOP_PLAN_QUANTITY_COUNT };
   /* Per design: numbers, then flags and texts. */
   const char* numbers[] = {"street_surveys", "compound_survey_percent", "replicates", "usable",
-                           "not_identified", "not_converged", "cost", "compounds_to_visit",
-                           "replicates_to_settle"};
+                           "not_identified", "not_converged", "cost", "compounds_to_visit"};
   const char* quantity_numbers[] = {"truth", "usable_percent", "median_estimate", "bias_percent",
                                     "median_width_percent", "median_width_low_percent",
                                     "median_width_high_percent", "coverage_percent",
                                     "coverage_se_percent", "held_of_usable_percent"};
-  enum { NUMBERS = 9, QUANTITY_NUMBERS = 10 };
+  enum { NUMBERS = 8, QUANTITY_NUMBERS = 10 };
   SEXP design_numbers = PROTECT(Rf_allocMatrix(REALSXP, n, NUMBERS));
   SEXP quantities = PROTECT(Rf_alloc3DArray(REALSXP, n, Q, QUANTITY_NUMBERS));
   SEXP meets = PROTECT(Rf_allocVector(LGLSXP, n));
@@ -627,8 +626,7 @@ static SEXP dogpop_r_plan_surveys(SEXP population, SEXP dogs_per_compound, SEXP 
     const double row[NUMBERS] = {
         s.street_surveys, s.compound_survey_percent, s.replicates, s.usable, s.not_identified,
         s.not_converged, s.has_cost ? s.cost : NA_REAL,
-        s.has_compounds_to_visit ? s.compounds_to_visit : NA_REAL,
-        s.has_replicates_to_settle ? (double)s.replicates_to_settle : NA_REAL};
+        s.has_compounds_to_visit ? s.compounds_to_visit : NA_REAL};
     for (int c = 0; c < NUMBERS; ++c) REAL(design_numbers)[c * n + i] = row[c];
     for (int q = 0; q < Q; ++q) {
       const dogpop_plan_quantity_summary* u = &s.quantity[q];

@@ -86,7 +86,7 @@ struct DesignSummary {
   // The target width lies within the Monte Carlo range of total dogs' median
   // width: whether the design meets it is not settled by these replicates.
   bool borderline = false;
-  std::optional<long long> replicates_to_settle;  // about how many would settle it
+  bool judged_on_width = false;  // against the plan's width target, which its replicates allow
   std::string coverage_flag;   // "" or, in words, which intervals are too narrow
   std::string usable_flag;     // "" or, in words, which quantities are too often missing
 };
@@ -132,8 +132,11 @@ struct Recommendation {
 // failing that, the design whose intervals hold it most often.
 Recommendation recommend(const std::vector<DesignSummary>& designs);
 
-// For a borderline design, what would settle it: "about 2400 replicates
-// would settle it", or why no number can be given.
+// Whether the replicates used settle a design's verdict against the width
+// target, in words: "settled at 500 replicates: the Monte Carlo range of its
+// median width, 27.5 to 28.7%, is clear of the target", or for a borderline
+// design "not settled at 500 replicates: ..." and what more replicates can
+// and cannot do; "" for a design not judged against a target.
 std::string settle_words(const DesignSummary& d);
 
 // The width a quantity's interval must reach to be of use: the target when
