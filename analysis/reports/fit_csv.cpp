@@ -37,28 +37,39 @@ int supported_decimals(std::optional<double> se, int shown) {
   return std::max(0, std::min(shown, decimals));
 }
 
+// Every separator a spreadsheet may split on, whichever the file uses:
+// LibreOffice's import ticks comma, semicolon and tab until its user
+// chooses, so a cell holding any of them is quoted.
+constexpr std::string_view kSplitters = ",;\t";
+
+std::string quoted(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
 // The cells of one table, as the layout asks them written.
 class Cells {
  public:
-  explicit Cells(char separator) : separator_(separator), decimal_comma_(separator == ';') {}
+  explicit Cells(char separator) : decimal_comma_(separator == ';') {}
 
   std::string text(const std::string& t) const {
     const std::string s = looks_like_a_formula(t) ? "'" + t : t;
-    if (s.find_first_of(std::string("\"\r\n") + separator_) == std::string::npos) return s;
-    std::string out = "\"";
-    for (char c : s) {
-      if (c == '"') out += '"';
-      out += c;
-    }
-    return out + "\"";
+    if (s.find_first_of(std::string("\"\r\n").append(kSplitters)) == std::string::npos) return s;
+    return quoted(s);
   }
 
   // With `decimals` digits after the mark; without, the ten significant
-  // digits of a number no error bounds (a log-likelihood, a p-value).
+  // digits of a number no error bounds (a log-likelihood, a p-value). A
+  // decimal comma is quoted, which spreadsheets still read as a number.
   std::string number(double v, int decimals = -1) const {
     std::string out = decimals < 0 ? dogpop_text::significant(v, 10) : dogpop_text::fixed(v, decimals);
-    if (decimal_comma_) std::replace(out.begin(), out.end(), '.', ',');
-    return out;
+    if (!decimal_comma_ || out.find('.') == std::string::npos) return out;
+    std::replace(out.begin(), out.end(), '.', ',');
+    return quoted(out);
   }
 
   std::string maybe(const std::optional<double>& v, int decimals = -1) const {
@@ -66,7 +77,6 @@ class Cells {
   }
 
  private:
-  char separator_;
   bool decimal_comma_;
 };
 

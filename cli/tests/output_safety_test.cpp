@@ -197,8 +197,9 @@ TEST(ReportNames, CannotForgeATableLine) {
 TEST(ReportNames, CsvTextThatLooksLikeAFormulaIsGuarded) {
   const std::pair<const char*, const char*> cases[] = {
       {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""}, {"+1", "'+1"}, {"-1", "'-1"},
-      {"@SUM(A1)", "'@SUM(A1)"}, {"\tx", "'\tx"}, {"\rx", "\"'\rx\""},
+      {"@SUM(A1)", "'@SUM(A1)"}, {"\tx", "\"'\tx\""}, {"\rx", "\"'\rx\""},
       {"a=b", "a=b"}, {"M\xC3\xBCnster", "M\xC3\xBCnster"}, {"1,5", "\"1,5\""},
+      {"North; East", "\"North; East\""},
   };
   for (const auto& [name, cell] : cases) {
     const std::string csv = format_csv({zone_named(name)}, kDefaultCoverageTarget, {',', true});
