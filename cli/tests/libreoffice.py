@@ -6,6 +6,7 @@ LibreOffice's flat OpenDocument file (.fods), cell by cell: a number as
 the value LibreOffice holds, anything else as the text it shows.
 """
 
+import argparse
 import os
 import shutil
 import signal
@@ -58,8 +59,24 @@ def export_options(separator, locale, quote_all_text=False, byte_order_mark=Fals
     locale, whether every text cell is quoted, cells as shown, and (the
     14th token) whether a byte-order mark starts the file."""
     return (f"{SEPARATOR_CODES[separator]},{QUOTE},{UTF8},1,,{LOCALES[locale]},"
-            f"{'true' if quote_all_text else 'false'},true,true,false,false,false,false,"
+            f"{'true' if quote_all_text else 'false'},true,true,false,false,0,false,"
             f"{'true' if byte_order_mark else 'false'}")
+
+
+def start(description):
+    """A test's arguments (--dogpop, --example, --out) and its LibreOffice;
+    exits 77 when LibreOffice is not installed."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--dogpop", required=True)
+    parser.add_argument("--example", required=True, type=Path)
+    parser.add_argument("--out", required=True, type=Path)
+    args = parser.parse_args()
+    program = soffice()
+    if not program:
+        print("skipped: LibreOffice Calc is not installed (scripts/install-deps.sh spreadsheet)")
+        raise SystemExit(SKIP)
+    args.out.mkdir(parents=True, exist_ok=True)
+    return args, Calc(program, args.out)
 
 
 class Calc:

@@ -14,7 +14,6 @@ rules may show a number as its text, never as another number.
 Exits 77 (skipped) when LibreOffice is not installed.
 """
 
-import argparse
 import csv
 import io
 import re
@@ -109,16 +108,7 @@ def check_case(case, dogpop, calc, out, problems):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--dogpop", required=True)
-    parser.add_argument("--example", required=True, type=Path)
-    parser.add_argument("--out", required=True, type=Path)
-    a = parser.parse_args()
-    program = libreoffice.soffice()
-    if not program:
-        print("skipped: LibreOffice Calc is not installed (scripts/install-deps.sh spreadsheet)")
-        return libreoffice.SKIP
-    a.out.mkdir(parents=True, exist_ok=True)
+    a, calc = libreoffice.start(__doc__.split("\n")[0])
     commas, semicolons = a.out / "survey_commas.csv", a.out / "survey_semicolons.csv"
     commas.write_text(survey_text(a.example, ","), encoding="utf-8", newline="")
     # As a semicolon locale's Excel saves "CSV UTF-8": a byte-order mark.
@@ -140,7 +130,6 @@ def main():
         Case("commas_all_de_any", commas, ["--columns", "all"], "de-DE", any_separator,
              decimals_may_show_as_text=True),
     ]
-    calc = libreoffice.Calc(program, a.out)
     problems = []
     for case in cases:
         print(check_case(case, a.dogpop, calc, a.out, problems), flush=True)
