@@ -471,20 +471,24 @@ def form_lines(page, path):
 
 
 def check_files_at_the_edges(f, page, out, dogpop, downloads):
-    """A NUL in a zone name gives the command's CSV; a million zones a
-    message about the size; 10 MB of bad rows the command's lines."""
-    nul = out / "nul_name.csv"
-    nul.write_bytes(EXAMPLE_HEADER + b"Nor\x00th,88,143,27,23,26,14,27,22,64,28,50,29\n"
-                    b"South,88,143,27,23,26,14,27,22,64,28,50,29\n")
-    page.pick("#survey-file", nul)
-    if f.check(fit_outcome(page) == "true", "NUL name: no report"):
-        page.click("#fit-downloads a[data-format='csv']")
-        want = run([dogpop, "fit", nul.name, "--csv"], cwd=out, ok=(0, 1)).stdout
-        f.check(downloaded(downloads, "nul_name-results.csv") == want and b"South" in want,
-                "NUL name: the CSV download is not `fit --csv`'s")
+    """A NUL in a zone name, and accented names with semicolons, give the
+    command's CSV; a million zones a message about the size; 10 MB of bad
+    rows the command's lines."""
+    row = b",88,143,27,23,26,14,27,22,64,28,50,29\n"
+    # (file, its bytes, a name the CSV must carry)
+    named = [("nul_name.csv", EXAMPLE_HEADER + b"Nor\x00th" + row + b"South" + row, b"South"),
+             ("accented_semicolons.csv", (EXAMPLE_HEADER + "São Bento".encode() + row + "Zürich".encode()
+                                          + row).replace(b",", b";"), "Zürich".encode())]
+    for name, text, kept in named:
+        (out / name).write_bytes(text)
+        page.pick("#survey-file", out / name)
+        if f.check(fit_outcome(page) == "true", f"{name}: no report"):
+            page.click("#fit-downloads a[data-format='csv']")
+            want = run([dogpop, "fit", name, "--csv"], cwd=out, ok=(0, 1)).stdout
+            f.check(downloaded(downloads, name.replace(".csv", "-results.csv")) == want and kept in want,
+                    f"{name}: the CSV download is not `fit --csv`'s")
 
     million = out / "million.csv"
-    row = b",88,143,27,23,26,14,27,22,64,28,50,29\n"
     million.write_bytes(EXAMPLE_HEADER + b"".join(b"z%d" % i + row for i in range(1000000)))
     said = form_lines(page, million)
     page.screenshot(out / "million_zones.png")
