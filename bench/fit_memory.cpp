@@ -4,7 +4,9 @@
 // command run on each (its report to standard output, discarded), and the
 // peak resident set of each run against the smallest file's. A report that
 // holds every zone grows with the file; one written as the zones finish
-// holds only the zones in flight, and the file's zones as read.
+// holds only the zones in flight (the file's zones are read again one at a
+// time as they are fitted). The HTML page is measured too: it keeps what it
+// shows of each zone, so it grows with them.
 //
 //   dogpop_fit_memory [JOBS [FIT OPTION...]]   (default: 4 jobs, profile intervals)
 #include <cstdio>
@@ -25,8 +27,10 @@ extern char** environ;
 
 namespace {
 
-// The zone counts compared: a large campaign's, and ten times it.
-constexpr int kZoneCounts[] = {10000, 100000};
+// The zone counts measured: a small campaign's, a large one's and ten times
+// that; the goal compares the last two.
+constexpr int kZoneCounts[] = {1000, 10000, 100000};
+constexpr size_t kBase = 1;  // the count the largest is compared with
 
 // Peak at the largest count over that at the smallest, at most.
 constexpr double kGoalRatio = 1.5;
@@ -80,7 +84,10 @@ int main(int argc, char** argv) {
               jobs.c_str(), fixed / 1e6);
   std::printf("%-6s %8s %10s %8s\n", "form", "zones", "peak MB", "ratio");
   int failed = 0;
-  for (const char* form : {"json", "csv", "table"}) {
+  // The page holds what it shows of every zone, so it grows with them: it
+  // is measured, with no goal.
+  for (const char* form : {"json", "csv", "table", "html"}) {
+    const bool goal = std::string(form) != "html";
     long long first = 0;
     for (size_t i = 0; i < files.size(); ++i) {
       std::vector<std::string> args = {DOGPOP_COMMAND, "fit", files[i], "--format", form, "-j", jobs};
@@ -91,13 +98,15 @@ int main(int argc, char** argv) {
                      files[i].c_str(), form);
         return 1;
       }
-      if (i == 0) first = peak;
-      const double ratio = static_cast<double>(peak) / static_cast<double>(first);
+      if (i == kBase) first = peak;
+      const double ratio = i < kBase ? 0 : static_cast<double>(peak) / static_cast<double>(first);
       std::printf("%-6s %8d %10.1f %8.2f\n", form, kZoneCounts[i], peak / 1e6, ratio);
       if (i + 1 == files.size()) {
-        std::printf("RATIO %s peak at %d zones / at %d = %.2f (goal at most %.1f)\n", form,
-                    kZoneCounts[i], kZoneCounts[0], ratio, kGoalRatio);
-        failed += ratio > kGoalRatio ? 1 : 0;
+        const std::string against =
+            goal ? "goal at most " + std::to_string(kGoalRatio).substr(0, 3) : "no goal";
+        std::printf("RATIO %s peak at %d zones / at %d = %.2f (%s)\n", form, kZoneCounts[i],
+                    kZoneCounts[kBase], ratio, against.c_str());
+        failed += goal && ratio > kGoalRatio ? 1 : 0;
       }
     }
   }

@@ -94,28 +94,27 @@ void zone_refused(const Options& o, const SurveyFileZone& z, const std::string& 
   error_line(zone_problem_line(o.input, z, problem));
 }
 
-// Reads and checks everything before any fitting starts: settings, data and
-// the plan of every zone. Returns kExitOk or kExitBadInput.
-int prepare(const Options& o, const FitRunOptions& fit, std::vector<SurveyFileZone>* zones,
-            dogpop_settings* checked) {
-  if (const int status = prepare_settings(o, fit, checked); status != kExitOk) return status;
+// Reads and checks everything a fit would: settings, data and the plan of
+// every zone, each zone read from the reader as it holds it, never copied.
+int run_check(const Options& o) {
+  dogpop_settings settings;
+  if (const int status = prepare_settings(o, o.fit, &settings); status != kExitOk) return status;
   SurveyFile file = open_survey_file(o.input, o.keep_total_rows);
   if (!file_readable(file)) return kExitBadInput;
-  for (size_t i = 0; i < file.zone_count(); ++i) zones->push_back(file.zone(i));
-  const std::vector<std::string> refused = zones_refused(o.input, *zones, *checked);
-  for (const std::string& line : refused) error_line(line);
-  return refused.empty() ? kExitOk : kExitBadInput;
-}
-
-int run_check(const Options& o) {
-  std::vector<SurveyFileZone> zones;
-  dogpop_settings settings;
-  if (const int status = prepare(o, o.fit, &zones, &settings); status != kExitOk) {
-    return status;
+  bool refused = false;
+  for (size_t i = 0; i < file.zone_count(); ++i) {
+    const SurveyFileZone zone = file.zone(i);
+    if (const std::string why = setup_problem(zone, settings); !why.empty()) {
+      error_line(zone_problem_line(o.input, zone, why));
+      refused = true;
+    }
   }
+  if (refused) return kExitBadInput;
+  const size_t count = file.zone_count();
   std::printf("%s: %zu zone%s, ready to fit\n", escape_control_characters(o.input).c_str(),
-              zones.size(), zones.size() == 1 ? "" : "s");
-  for (const SurveyFileZone& zone : zones) {
+              count, count == 1 ? "" : "s");
+  for (size_t i = 0; i < count; ++i) {
+    const SurveyFileZone zone = file.zone(i);
     dogpop_plan plan;
     dogpop_plan_zone(&zone.counts, &settings, &plan, nullptr);
     for (int p = 0; p < kParameterCount; ++p) {
@@ -199,9 +198,10 @@ bool stopped_without_report() {
 // Every zone of the file through the analysis layer's fit run, which checks
 // each once before the first is fitted. The table, JSON and CSV are written
 // zone by zone as the run hands them over: the command holds the zones in
-// flight, not every result. The HTML page, which compares all zones, is
-// written whole at the end. After Ctrl-C the report to -o is not written and
-// the one to standard output stops where the run did.
+// flight, not every result. The HTML page, which compares all zones, keeps
+// what it shows of each (its row and section) and is written once they are
+// all in. After Ctrl-C the report to -o is not written and the one to
+// standard output stops where the run did.
 int run_fit_run(const Options& o, dogpop_settings settings) {
   SurveyFile file = open_survey_file(o.input, o.keep_total_rows, true);
   if (!file_readable(file)) return kExitBadInput;
@@ -217,7 +217,7 @@ int run_fit_run(const Options& o, dogpop_settings settings) {
     size_t written = 0;
     CsvLayout csv{};
     dogpop_problems input{};  // why the file's zones gave out, if they did
-    std::vector<ZoneResult> page{};  // the HTML page's zones
+    FitPage* page = nullptr;  // the HTML page, built as the zones come
   };
   ProgressBar progress(count, "zones", standard_error_is_terminal() && !o.fit.trace);
   Run run{o, file};
@@ -225,6 +225,8 @@ int run_fit_run(const Options& o, dogpop_settings settings) {
   run.csv.separator =
       o.csv_separator.empty() ? file.separator : csv_separator_named(o.csv_separator);
   run.csv.all_columns = o.columns == "all";
+  FitPage page(count, {o.input, report_date(), o.fit.coverage_target});
+  if (o.format == ReportFormat::kHtml) run.page = &page;
   dogpop_run_options options{};
   options.jobs = o.jobs;
   options.stop = stop_flag();
@@ -241,8 +243,12 @@ int run_fit_run(const Options& o, dogpop_settings settings) {
       r.refused = true;
       return 0;
     }
-    const ZoneResult z = reported_zone(zone, *result);
+    ZoneResult z = reported_zone(zone, *result);
     r.all_converged = r.all_converged && z.converged;
+    if (r.page) {
+      r.page->add(std::move(z));
+      return 0;
+    }
     std::string text;
     switch (r.o.format) {
       case ReportFormat::kTable: text = table_zone_after(index) + table_zone(z); break;
@@ -250,7 +256,7 @@ int run_fit_run(const Options& o, dogpop_settings settings) {
       case ReportFormat::kJson:
         text = (index == 0 ? json_head({z}, r.o.fit.coverage_target) : "") + json_zone(z, index == 0);
         break;
-      case ReportFormat::kHtml: r.page.push_back(z); return 0;  // written whole at the end
+      case ReportFormat::kHtml: break;  // written once every zone is in
     }
     ++r.written;
     return (*r.put)(text) ? 0 : 1;
@@ -265,9 +271,7 @@ int run_fit_run(const Options& o, dogpop_settings settings) {
     stop_catching_interrupts();
     progress.finish();
     if (status != DOGPOP_RUN_DONE) return false;
-    if (o.format == ReportFormat::kHtml) {
-      return put(fit_report(o.format, run.page, {o.input, report_date(), o.fit.coverage_target}));
-    }
+    if (run.page) return run.page->write(put);
     if (o.format == ReportFormat::kJson) {
       return put((run.written == 0 ? json_head({}, o.fit.coverage_target) : "") + json_tail(run.written > 0));
     }

@@ -51,10 +51,10 @@ constexpr size_t kZonesDrawn = 200;
 // Groups of warnings listed in the overview of a light page; the rest are in the sections.
 constexpr size_t kWarningsListed = 200;
 
-bool light_page(const std::vector<ZoneResult>& zones) { return zones.size() > kZonesDrawn; }
+bool light_page(size_t zone_count) { return zone_count > kZonesDrawn; }
 
-std::string zone_link(const ZoneResult& z, size_t i) {
-  return "<a href=\"#" + zone_anchor(i) + "\">" + user_text(z.zone) + "</a>";
+std::string zone_link(const std::string& name, size_t i) {
+  return "<a href=\"#" + zone_anchor(i) + "\">" + user_text(name) + "</a>";
 }
 
 // An estimate over its interval in one table cell; a dash when there is none.
@@ -96,58 +96,80 @@ std::string warnings_list(const CampaignTally& tally, const CampaignTally::Marku
   return out + "</dl>\n";
 }
 
-// What the campaign needs in one line, the zones' table, then their warnings.
-std::string overview(const std::vector<ZoneResult>& zones, const HtmlReportInfo& info) {
-  CampaignTally tally(info.coverage_target);
-  for (size_t i = 0; i < zones.size(); ++i) tally.add(zones[i], i);
-  const CampaignTally::Markup markup{
-      [&zones](size_t i) { return zone_link(zones[i], i); },
-      [](const std::string& s) { return "<b>" + escape_html(s) + "</b>"; },
-      [](const std::string& s) { return escape_html(s); }};
+// The overview table's row of zone `i`.
+std::string overview_row(const ZoneResult& z, size_t i, bool light) {
+  const TargetVerdict v = z.verdict;
+  const char* verdict_class = v == TargetVerdict::kBelow   ? "verdict verdict-below"
+                              : v == TargetVerdict::kAbove ? "verdict verdict-above"
+                                                           : "verdict verdict-unclear";
+  std::string out = "<tr data-zone=\"" + std::to_string(i) + "\"><th scope=\"row\" class=\"zone\">" +
+                    zone_link(z.zone, i);
+  if (!z.converged) out += "<span class=\"status\">did not converge</span>";
+  out += "</th>";
+  out += std::string("<td class=\"") + verdict_class + "\">" + verdict_words(v) + "</td>";
+  const DerivedResult& coverage = z.derived[kCoverageAll];
+  out += value_cell(coverage.value, coverage.interval, 1, "derived.coverage_all_dogs", coverage.note, light);
+  const DerivedResult& more = z.derived[kDogsToVaccinate];
+  out += value_cell(more.value, more.interval, 0, "derived.dogs_to_vaccinate", more.note, light);
+  const DerivedResult& total = z.derived[kTotalDogs];
+  out += value_cell(total.value, total.interval, 0, "derived.total_dogs", total.note, light);
+  for (int p : {kTdog, kSdog}) {
+    const ParameterResult& pr = z.parameter[p];
+    out += value_cell(estimate_of(pr), pr.interval, 0, std::string("parameters.") + parameter_name(p), pr.note, light);
+  }
+  return out + "</tr>\n";
+}
+
+// What the campaign needs in one line and the head of the zones' table,
+// whose rows follow.
+std::string overview_start(const CampaignTally& tally, const CampaignTally::Markup& markup,
+                           const HtmlReportInfo& info) {
   const std::string target = fixed_text(info.coverage_target, 0) + "%";
   std::string out = "<section id=\"overview\">\n<h2>Overview</h2>\n<p class=\"needs\">" +
                     tally.needs_line(markup) + "</p>\n";
-  const bool light = light_page(zones);
   auto heading = [](int d) {
     const std::string unit = derived_unit(d);
     return "<th>" + std::string(derived_quantity(d).label) + (unit == "%" ? " (%)" : "") + "</th>";
   };
   // The zone and its verdict first: they stay in view as the rest scrolls.
-  out += "<div class=\"scroll\"><table class=\"overview\">\n<thead><tr><th class=\"zone\">zone</th>"
+  return out + "<div class=\"scroll\"><table class=\"overview\">\n<thead><tr><th class=\"zone\">zone</th>"
          "<th class=\"verdict\">against the " + target + " target</th>" +
          heading(kCoverageAll) + heading(kDogsToVaccinate) + heading(kTotalDogs) +
          "<th>compound dogs (TDOG)</th><th>street dogs (SDOG)</th></tr></thead>\n<tbody>\n";
-  for (size_t i = 0; i < zones.size(); ++i) {
-    const ZoneResult& z = zones[i];
-    const TargetVerdict v = z.verdict;
-    const char* verdict_class = v == TargetVerdict::kBelow   ? "verdict verdict-below"
-                                : v == TargetVerdict::kAbove ? "verdict verdict-above"
-                                                             : "verdict verdict-unclear";
-    out += "<tr data-zone=\"" + std::to_string(i) + "\"><th scope=\"row\" class=\"zone\">" + zone_link(z, i);
-    if (!z.converged) out += "<span class=\"status\">did not converge</span>";
-    out += "</th>";
-    out += std::string("<td class=\"") + verdict_class + "\">" + verdict_words(v) + "</td>";
-    const DerivedResult& coverage = z.derived[kCoverageAll];
-    out += value_cell(coverage.value, coverage.interval, 1, "derived.coverage_all_dogs", coverage.note, light);
-    const DerivedResult& more = z.derived[kDogsToVaccinate];
-    out += value_cell(more.value, more.interval, 0, "derived.dogs_to_vaccinate", more.note, light);
-    const DerivedResult& total = z.derived[kTotalDogs];
-    out += value_cell(total.value, total.interval, 0, "derived.total_dogs", total.note, light);
-    for (int p : {kTdog, kSdog}) {
-      const ParameterResult& pr = z.parameter[p];
-      out += value_cell(estimate_of(pr), pr.interval, 0, std::string("parameters.") + parameter_name(p), pr.note, light);
-    }
-    out += "</tr>\n";
-  }
-  const std::string level = level_percent(run_level(zones));
-  const std::string kind = run_kind(zones) == IntervalKind::kCalibrated
+}
+
+// The end of the zones' table, then their warnings; `run` says the run's
+// intervals (interval_level.h).
+std::string overview_end(const CampaignTally& tally, const CampaignTally::Markup& markup,
+                         const std::vector<ZoneResult>& run, bool light) {
+  const std::string level = level_percent(run_level(run));
+  const std::string kind = run_kind(run) == IntervalKind::kCalibrated
                                ? level + " calibrated interval (the likelihood-ratio test inverted "
                                          "with a parametric bootstrap)"
                                : level + " profile-likelihood interval";
-  out += "</tbody>\n</table></div>\n<p class=\"meta\">Each cell: the estimate, and below it its " +
-         kind + ". Zone names link to their sections. " + std::to_string(tally.converged()) + " of " +
-         std::to_string(zones.size()) + " converged.</p>\n";
+  const std::string out =
+      "</tbody>\n</table></div>\n<p class=\"meta\">Each cell: the estimate, and below it its " +
+      kind + ". Zone names link to their sections. " + std::to_string(tally.converged()) + " of " +
+      std::to_string(tally.zones()) + " converged.</p>\n";
   return out + warnings_list(tally, markup, light) + "</section>\n";
+}
+
+// Text of a page too large to copy whole, in pieces of about this size.
+constexpr size_t kPieceBytes = size_t{1} << 20;
+
+void append(std::vector<std::string>* pieces, const std::string& text) {
+  if (pieces->empty() || pieces->back().size() + text.size() > kPieceBytes) {
+    pieces->emplace_back();
+    pieces->back().reserve(std::max(kPieceBytes, text.size()));
+  }
+  pieces->back() += text;
+}
+
+bool put_all(const std::vector<std::string>& pieces, const std::function<bool(const std::string&)>& put) {
+  for (const std::string& piece : pieces) {
+    if (!put(piece)) return false;
+  }
+  return true;
 }
 
 // Zone indices, largest `key` first; zones without one last, in file order.
@@ -283,27 +305,71 @@ std::string rerun_footer(const std::vector<ZoneResult>& zones) {
 
 bool page_draws_curves(size_t zone_count) { return zone_count <= kZonesDrawn; }
 
-std::string format_html(const std::vector<ZoneResult>& zones, const HtmlReportInfo& info) {
-  const std::string file = user_text(info.input_name);
-  std::string out =
-      page_head("Dog population by zone: " + info.input_name, kStyle) +
+FitPage::FitPage(size_t zone_count, HtmlReportInfo info)
+    : light_(light_page(zone_count)),
+      info_(std::move(info)),
+      tally_(std::make_unique<CampaignTally>(info_.coverage_target)) {}
+
+FitPage::~FitPage() = default;
+
+void FitPage::add(ZoneResult zone) {
+  const size_t i = tally_->zones();
+  tally_->add(zone, i);
+  append(&rows_, overview_row(zone, i, light_));
+  if (!light_) {
+    zones_.push_back(std::move(zone));
+    return;
+  }
+  append(&sections_, report::zone_section(zone, i, true));
+  // What the run's intervals are (interval_level.h): the first zone, and
+  // the first with intervals.
+  if (zones_.empty() ||
+      (zones_.size() == 1 && run_kind(zones_) == IntervalKind::kNone &&
+       zone.interval_kind != IntervalKind::kNone)) {
+    zones_.push_back(std::move(zone));
+  }
+}
+
+bool FitPage::write(const std::function<bool(const std::string&)>& put) const {
+  const CampaignTally& tally = *tally_;
+  const CampaignTally::Markup markup{
+      [&tally](size_t i) { return zone_link(tally.name(i), i); },
+      [](const std::string& s) { return "<b>" + escape_html(s) + "</b>"; },
+      [](const std::string& s) { return escape_html(s); }};
+  const std::string file = user_text(info_.input_name);
+  const std::string head =
+      page_head("Dog population by zone: " + info_.input_name, kStyle) +
       "<header>\n<h1>Dog population by zone</h1>\n<p class=\"meta\">Survey file "
       "<b class=\"input\">" + file + "</b> \u00b7 fitted <span class=\"date\">" +
-      escape_html(info.date) + "</span> with dogpop " + kDogpopVersion +
-      " \u00b7 " + intervals_words(zones) + "</p>\n</header>\n" +
-      (light_page(zones) ? "<main class=\"light\">\n" : "<main>\n");
-  out += overview(zones, info);
-  if (light_page(zones)) {
-    out += "<p class=\"notice\">With " + std::to_string(zones.size()) + " zones (more than " +
+      escape_html(info_.date) + "</span> with dogpop " + kDogpopVersion +
+      " \u00b7 " + intervals_words(zones_) + "</p>\n</header>\n" +
+      (light_ ? "<main class=\"light\">\n" : "<main>\n");
+  if (!put(head + overview_start(tally, markup, info_)) || !put_all(rows_, put)) return false;
+  std::string out = overview_end(tally, markup, zones_, light_);
+  if (light_) {
+    out += "<p class=\"notice\">With " + std::to_string(tally.zones()) + " zones (more than " +
            std::to_string(kZonesDrawn) + "), the page is kept light so that it opens: no charts, and "
            "each zone's section has its tables alone. Fit a smaller survey file, or read the "
            "--json report, for the curves and the exact values.</p>\n";
+    if (!put(out) || !put_all(sections_, put)) return false;
+    out.clear();
   } else {
-    out += coverage_section(zones, info);
-    out += dogs_section(zones);
+    out += coverage_section(zones_, info_);
+    out += dogs_section(zones_);
+    for (size_t i = 0; i < zones_.size(); ++i) out += report::zone_section(zones_[i], i, false);
   }
-  for (size_t i = 0; i < zones.size(); ++i) out += report::zone_section(zones[i], i, light_page(zones));
-  return out + "</main>\n" + rerun_footer(zones) + kPageEnd;
+  return put(out + "</main>\n" + rerun_footer(zones_) + kPageEnd);
+}
+
+std::string format_html(const std::vector<ZoneResult>& zones, const HtmlReportInfo& info) {
+  FitPage page(zones.size(), info);
+  for (const ZoneResult& z : zones) page.add(z);
+  std::string out;
+  page.write([&out](const std::string& piece) {
+    out += piece;
+    return true;
+  });
+  return out;
 }
 
 }  // namespace dogpop_cli
