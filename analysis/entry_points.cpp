@@ -150,6 +150,7 @@ void fill_result(const ZoneResult& r, dogpop_result* out) {
   out->aic_base = r.aic_base.value_or(0.0);
   out->has_aic_survey_detection = r.aic_survey_detection.has_value();
   out->aic_survey_detection = r.aic_survey_detection.value_or(0.0);
+  copy_text(model_words(r), out->model_text);
   out->evaluations = r.evaluations;
   out->interval_evaluations = r.interval_evaluations;
   out->curve_evaluations = r.curve_evaluations;

@@ -514,6 +514,11 @@ typedef struct dogpop_result {
      model is auto; aic above is the one kept. */
   int has_aic_base, has_aic_survey_detection;
   double aic_base, aic_survey_detection;
+  /* The model and both AICs in words, as every report says them: "model
+     survey-detection (each street survey its own chance of seeing a dog);
+     AIC 101.43, the base model's 103.39"; "" where the base model alone
+     was fitted. */
+  char model_text[DOGPOP_TEXT_SIZE];
   int evaluations;             /* of the fit itself */
   int interval_evaluations;    /* of the profiles' search for the interval ends, and the calibration */
   int curve_evaluations;       /* of the profiles' further points, drawn as curves */

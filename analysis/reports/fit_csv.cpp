@@ -21,6 +21,7 @@ bool looks_like_a_formula(const std::string& s) {
 std::string flag(const ParameterResult& pr) {
   if (pr.role == Role::kFixed) return "fixed";
   if (pr.role == Role::kNotIdentified) return "not identified";
+  if (pr.role == Role::kPerSurvey) return "per survey";
   if (pr.bound == Bound::kLower) return "on lower bound";
   if (pr.bound == Bound::kUpper) return "on upper bound";
   return "";

@@ -145,6 +145,7 @@ class Result(ctypes.Structure):
         ("estimated", _int), ("model", _int),
         ("has_aic_base", _int), ("has_aic_survey_detection", _int),
         ("aic_base", _double), ("aic_survey_detection", _double),
+        ("model_text", ctypes.c_char * TEXT_SIZE),
         ("evaluations", _int), ("interval_evaluations", _int),
         ("curve_evaluations", _int),
         ("interval_kind", _int),

@@ -166,6 +166,7 @@ class FitResult:
     # survey-detection model, each street survey's own chance of seeing a
     # dog as dicts of estimate and on_bound; else None.
     model: str = "base"
+    model_text: str = ""  # the model and both AICs in words, as the command's table says them
     aic_base: float = None
     aic_survey_detection: float = None
     survey_pseen_percent: tuple = None
@@ -415,7 +416,7 @@ def fit_result(c, zone=None, line=None, refit=None):
                               for i in range(min(c.warning_count, _analysis.MAX_WARNINGS))),
         sensitivity=tuple(_sensitivity_row(c.sensitivity[i], kind)
                           for i in range(min(c.sensitivity_count, _analysis.SENSITIVITY_ROWS))),
-        model=text(_analysis.library().dogpop_model_name(c.model)),
+        model=text(_analysis.library().dogpop_model_name(c.model)), model_text=text(c.model_text),
         aic_base=c.aic_base if c.has_aic_base else None,
         aic_survey_detection=c.aic_survey_detection if c.has_aic_survey_detection else None,
         survey_pseen_percent=(tuple(

@@ -126,6 +126,8 @@ def table(result):
                    f"({result.interval_evaluations} more for intervals)")
     else:
         out.append(f"  log-likelihood {result.log_likelihood or 0.0:.4f}")
+    if result.model_text:
+        out.append(f"  {result.model_text}")
     level = level_percent(result.level)
     described = descriptions()
     out += ["", f"  parameter    estimate  std. error    {level} profile interval"]

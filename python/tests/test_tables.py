@@ -23,6 +23,11 @@ def test_summary_is_the_commands_table(results):
     table = subprocess.run([command(), "fit", str(SURVEY_FILE), "--level", "0.9"],
                            capture_output=True, text=True, check=True).stdout
     assert level.summary() == table
+    # Zones kept with each survey's own chance say so, and both AICs.
+    auto = dogpop.fit_file(SURVEY_FILE, model="auto", jobs=2)
+    table = subprocess.run([command(), "fit", str(SURVEY_FILE), "--model", "auto"],
+                           capture_output=True, text=True, check=True).stdout
+    assert auto.summary() == table and "model survey-detection" in table
 
 
 def test_repr_is_one_short_line(results):

@@ -363,7 +363,7 @@ static SEXP result_list(const dogpop_result* r) {
   } else {
     PROTECT(covariance);
   }
-  named_list l = list_new(33);
+  named_list l = list_new(34);
   list_add(&l, "fitted", Rf_ScalarLogical(r->fitted != 0));
   list_add(&l, "converged", Rf_ScalarLogical(r->converged != 0));
   list_add(&l, "ifail", Rf_ScalarInteger(r->ifail));
@@ -372,6 +372,7 @@ static SEXP result_list(const dogpop_result* r) {
   list_add(&l, "log_likelihood", Rf_ScalarReal(r->log_likelihood));
   list_add(&l, "aic", Rf_ScalarReal(r->aic));
   list_add(&l, "model", Rf_mkString(dogpop_model_name(r->model)));
+  list_add(&l, "model_text", text(r->model_text));
   list_add(&l, "aic_base", Rf_ScalarReal(r->has_aic_base ? r->aic_base : NA_REAL));
   list_add(&l, "aic_survey_detection",
            Rf_ScalarReal(r->has_aic_survey_detection ? r->aic_survey_detection : NA_REAL));
