@@ -489,7 +489,8 @@ int run_command_line(int argc, char** argv) {
                       std::to_string(DOGPOP_MAX_REPLICATES) +
                       "); more make each end's Monte Carlo error smaller, at their cost")
       ->type_name("N")
-      ->check(whole_decimal());
+      ->check(whole_decimal())
+      ->check(within(kFitReplicatesLimits));
   fit->add_option("--csv-separator", o.csv_separator,
                   "Separator of the --csv report: , ; or tab (default: the survey file's; with ; "
                   "numbers take the decimal comma, as spreadsheets that use ; read them)")

@@ -172,9 +172,12 @@ EMSCRIPTEN_KEEPALIVE int dogpop_web_returned_ok() { return returned_ok ? 1 : 0; 
 // table, for the forms' fields: {"jobs": {"min": 1, "max": 256}, ...}.
 EMSCRIPTEN_KEEPALIVE const char* dogpop_web_option_limits() {
   return guarded(false, [] {
-    nlohmann::json out = nlohmann::json::object();
-    for (const OptionLimits& l : kPageOptionLimits) {
-      out[l.name] = {{"min", l.lowest}, {"max", l.highest}};
+    nlohmann::json out = {{"fit", nlohmann::json::object()}, {"plan", nlohmann::json::object()}};
+    for (const OptionLimits& l : kPageFitOptionLimits) {
+      out["fit"][l.name] = {{"min", l.lowest}, {"max", l.highest}};
+    }
+    for (const OptionLimits& l : kPagePlanOptionLimits) {
+      out["plan"][l.name] = {{"min", l.lowest}, {"max", l.highest}};
     }
     return give(out.dump());
   });

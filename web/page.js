@@ -326,12 +326,14 @@
   // checks (the command's too, but for the page's fewer workers).
   function showLimits(e) {
     const limits = JSON.parse(dogpopCalls.answer(e, e._dogpop_web_option_limits()));
+    // Each form's own: the fit's replicates are the calibrated intervals', the plan's its designs'.
+    const of = el => limits[el.closest('#plan-form') ? 'plan' : 'fit'];
     for (const f of document.querySelectorAll('[data-option]')) {
-      const l = limits[f.dataset.option];
+      const l = of(f)[f.dataset.option];
       if (l) { f.min = l.min; f.max = l.max; }
     }
     for (const s of document.querySelectorAll('[data-range]')) {
-      const l = limits[s.dataset.range];
+      const l = of(s)[s.dataset.range];
       if (l) s.textContent = `${s.dataset.before || ''}${l.min} to ${l.max}${s.dataset.after || ''}`;
     }
   }
@@ -391,6 +393,10 @@
     if (settingsFile) {
       options.settings = settingsFile.text;
       options['settings-name'] = settingsFile.name;
+    }
+    // Left empty, the analysis layer's default.
+    if (options.intervals === 'calibrated' && $('replicates').value.trim() !== '') {
+      options.replicates = Number($('replicates').value);
     }
     const jobs = Number($('fit-jobs').value);
     if (Number.isInteger(jobs) && jobs > 0) options.jobs = jobs;

@@ -66,7 +66,8 @@ std::string fit_options(const json& o, PageFitOptions* out) {
   if (std::string p = unknown_key(o, {"coverage-target", "fix", "settings", "settings-name",
                                       "no-intervals", "intervals", "seed", "level", "jobs",
                                       "mark-retention", "marked-sighting-ratio", "sensitivity",
-                                      "keep-total-rows", "csv-separator", "columns", "model"});
+                                      "keep-total-rows", "csv-separator", "columns", "model",
+                                      "replicates"});
       !p.empty()) {
     return p;
   }
@@ -134,6 +135,7 @@ std::string fit_options(const json& o, PageFitOptions* out) {
   if (o.contains("seed")) {
     if (std::string p = read_seed(o.at("seed"), &run.seed.emplace()); !p.empty()) return p;
   }
+  if (std::string p = read_whole(o, kFitReplicatesLimits, &run.replicates); !p.empty()) return p;
   if (std::string p = read_whole(o, kPageJobsLimits, &out->jobs); !p.empty()) return p;
   if (o.contains("keep-total-rows")) {
     if (!o.at("keep-total-rows").is_boolean()) return "dogpop: --keep-total-rows is true or false";

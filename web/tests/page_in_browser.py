@@ -323,7 +323,9 @@ def check_contract(f, page, out, example, dogpop, worst, counts):
              ({"level": 0.9}, ["--level", "0.9"]),
              ({"mark-retention": 85, "marked-sighting-ratio": 1.2},
               ["--mark-retention", "85", "--marked-sighting-ratio", "1.2"]),
-             ({"intervals": "calibrated", "seed": "7", "jobs": 2}, ["--intervals", "calibrated", "--seed", "7"])]
+             ({"intervals": "calibrated", "seed": "7", "jobs": 2}, ["--intervals", "calibrated", "--seed", "7"]),
+             ({"intervals": "calibrated", "seed": 11, "replicates": 19},
+              ["--intervals", "calibrated", "--seed", "11", "--replicates", "19"])]
     # Calibrated intervals cost some hundred fits a zone: one zone shows them.
     one_zone = out / "one_zone.csv"
     one_zone.write_text("\n".join(text.splitlines()[:2]) + "\n")
@@ -399,7 +401,8 @@ def check_drop_with_options(f, page, example, dogpop, downloads):
 # Every JSON type, for each argument and option of the script interface.
 JSON_VALUES = [None, True, False, 0, -1, 2.5, 1e300, "", "x", [], ["CUM=30"], {}, {"a": 1}]
 FIT_OPTIONS = ["coverage-target", "fix", "settings", "settings-name", "no-intervals", "intervals",
-               "seed", "level", "jobs", "mark-retention", "marked-sighting-ratio", "sensitivity"]
+               "seed", "level", "jobs", "mark-retention", "marked-sighting-ratio", "sensitivity",
+               "replicates"]
 PLAN_OPTIONS = ["replicates", "seed", "jobs"]
 # One design of one replicate: a plan an option lets run is quick.
 TINY_DESIGN = ("[population]\nTDOG = 600\nSDOG = 100\nmarked_percent = 60\nCUM = 40\nCM = 30\n"
@@ -459,6 +462,9 @@ def check_script_interface(f, page, out, example, dogpop):
         good = str(e)[:300]
     want = json.loads(run([dogpop, "fit", str(example), "--json"], ok=(0, 1)).stdout)
     f.check(good == want, f"after 500 bad calls a fit is no longer the command's: {str(good)[:300]}")
+    replicates = outcomes(page, [["fit", one_zone, {"intervals": "calibrated", "replicates": r}] for r in (18, 10000)])
+    f.check(replicates == [f"error: dogpop: --replicates: {r} is not a whole number from 19 to 9999" for r in (18, 10000)],
+            f"replicates: {replicates}")
     jobs = outcomes(page, [["fit", one_zone, {"jobs": 1e9}], ["fit", one_zone, {"jobs": 257}]])
     f.check(jobs == ["error: dogpop: --jobs: 1000000000 is not a whole number from 1 to 256",
                      "error: dogpop: --jobs: 257 is not a whole number from 1 to 256"], f"jobs: {jobs}")
@@ -531,7 +537,7 @@ def check_form_limits(f, page):
     """The number fields take the ranges the module holds the options to, and
     their labels say them: one table of options in the module sets them."""
     got = page.js("[...document.querySelectorAll('[data-option]')].map(i => [i.id || i.dataset.key, i.min, i.max])")
-    want = [["coverage-target", "0", "100"], ["mark-retention", "50", "100"],
+    want = [["coverage-target", "0", "100"], ["replicates", "19", "9999"], ["mark-retention", "50", "100"],
             ["marked-sighting-ratio", "0.1", "10"], ["fit-jobs", "1", "256"],
             ["simulation.replicates", "1", "100000"], ["plan-jobs", "1", "256"]]
     f.check(got == want, f"number fields' ranges: {got}")

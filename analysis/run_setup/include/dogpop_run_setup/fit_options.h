@@ -40,11 +40,16 @@ constexpr OptionLimits kSightingRatioLimits{"marked-sighting-ratio", DOGPOP_MIN_
 constexpr OptionLimits kCommandJobsLimits{"jobs", 1, kMaxCommandJobs, true};
 constexpr OptionLimits kPageJobsLimits{"jobs", 1, kMaxPageJobs, true};
 constexpr OptionLimits kPlanReplicatesLimits{"replicates", 1, kMaxReplicates, true};
+// The calibrated intervals' drawn zones behind each cut-off.
+constexpr OptionLimits kFitReplicatesLimits{"replicates", DOGPOP_MIN_REPLICATES,
+                                            DOGPOP_MAX_REPLICATES, true};
 
-// The page's options that take a number, for its forms' fields.
-constexpr OptionLimits kPageOptionLimits[] = {kCoverageTargetLimits, kMarkRetentionLimits,
-                                              kSightingRatioLimits, kPageJobsLimits,
-                                              kPlanReplicatesLimits};
+// The page's options that take a number, for its forms' fields, by form
+// (both take "jobs" and "replicates", with ranges of their own).
+constexpr OptionLimits kPageFitOptionLimits[] = {kCoverageTargetLimits, kMarkRetentionLimits,
+                                                 kSightingRatioLimits, kPageJobsLimits,
+                                                 kFitReplicatesLimits};
+constexpr OptionLimits kPagePlanOptionLimits[] = {kPageJobsLimits, kPlanReplicatesLimits};
 
 // A fit's options by the command's names; each default is a run's.
 struct FitRunOptions {
