@@ -1,14 +1,15 @@
 #include "analysis/calibrated_interval.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "analysis/derived_intervals.h"
+#include "analysis/drawn_cutoff.h"
 #include "analysis/interval_end_search.h"
 #include "analysis/quantiles.h"
 #include "analysis/random_numbers.h"
@@ -23,7 +24,6 @@ namespace {
 // total dogs.
 constexpr int kTotalQuantity = kParameterCount;
 constexpr int kRatioQuantity = kParameterCount + 1;
-constexpr int kQuantityCount = kParameterCount + 2;
 
 // Each cut-off comes from settings.replicates drawn zones like the observed
 // one. With B draws the (level * (B + 1))-th smallest statistic makes a
@@ -43,12 +43,12 @@ constexpr double kBoundDrawFactor = 4.0 / 3.0;
 // Drawn zones unlike the observed one (PSEEN on or off its bound) do not
 // count; at most this many times the replicates are drawn in all ...
 constexpr int kMaxDrawFactor = 4;
-// ... and with fewer like it than this no cut-off can be read from them
-// (below 19 a 95% Monte Carlo test never rejects): the cut-off then comes
-// from every drawn zone. Keeping the value instead (no cut-off at all) made
-// the end jump to the quantity's bound whenever the count of zones alike
-// fell just short, with one seed and not another.
-constexpr int kMinMatchedDraws = 19;
+// ... and with fewer like it than the level needs (fewest_draws) the
+// cut-off comes from every drawn zone. Keeping the value instead (no cut-off
+// at all) made the end jump to the quantity's bound whenever the count of
+// zones alike fell just short, with one seed and not another; a floor of 19
+// (the 95 % test's) at the raised level still did, SDOG's upper end where
+// PSEEN is high.
 // An end is found when the statistic is this close to its cut-off.
 constexpr double kStatisticTolerance = 2e-3;
 // A profile end this close to the estimate (relative to it, or to 1 near 0)
@@ -70,9 +70,41 @@ constexpr double kSlopeStepShare = 0.1;
 // the command's round it differently in the last bit.
 double root_sum_of_squares(double a, double b) { return std::sqrt(a * a + b * b); }
 
-// The cut-off's Monte Carlo error: half the spread of the order statistics
-// one binomial standard deviation of the rank either side of its own.
-constexpr double kRankSpreadSds = 1.0;
+// An end is open (the bound not rejected) only where the statistic at the
+// bound falls short of the cut-off by more than kClearMarginSds of the
+// cut-off's Monte Carlo errors. Where it falls short by less, the draws
+// cannot tell whether the bound is rejected: the end is then the profile's,
+// which is finite there and no seed moves.
+
+// Every quantity with an interval of its own.
+constexpr int kQuantityCount = kParameterCount + 2;
+
+// Each end's own cut-off comes from one order statistic of few draws (the
+// third largest of 59), whose Monte Carlo error moved ends by a tenth to a
+// fifth of the interval's width between seeds. Two steps make it steadier:
+// - A zone's ends tested at one level mostly share one distribution of the
+//   statistic, so an end's own cut-off is first drawn toward the one read
+//   from all of the zone's draws at that level pooled (some 470 where every
+//   end is searched), by as much as its own draws cannot tell it apart:
+//   weight tau^2 / (tau^2 + se^2) on its own, tau^2 the spread of the zone's
+//   ends' own cut-offs about the pooled one beyond their Monte Carlo error
+//   (an empirical Bayes estimate). Where some ends differ much (near a
+//   bound, say) tau^2 is large and every end keeps its own.
+// - That cut-off is then drawn toward the chi-square cut-off the profile
+//   uses, with weight d^2 / (d^2 + se^2) on the calibration (d its distance
+//   from the chi-square one): where the draws cannot tell the two apart the
+//   end is the profile's, which no seed moves; where they clearly differ the
+//   calibration stands. The weight is smooth in d, so no end jumps between
+//   the two (a positive-part rule did). Near d = se this passes the draws'
+//   noise on about unchanged, which the reported error says (its slope).
+//   Not where PSEEN's estimate is on its bound: there the chi-square
+//   cut-off is known to be wrong (the profile holds SDOG's truth in about
+//   two zones in three), and drawing toward it narrowed SDOG's interval
+//   back to the profile's spike with some draws.
+struct Pooled {
+  double cut = NAN, se = 0, between = 0;  // between: tau^2
+  double chi_square = NAN;                // the profile's cut-off at this level
+};
 
 double quantity_value(int q, const ParameterValues& v) {
   if (q == kTotalQuantity) return v[kTdog] + v[kSdog];
@@ -129,10 +161,6 @@ EndState end_state(const End& e) {
   return e.searched ? searched_end(e.at_bound, e.found) : EndState::kNotSearched;
 }
 
-// A cut-off read from drawn statistics and its Monte Carlo standard error.
-struct Drawn {
-  double cut, se;
-};
 
 // The cut-off at a value and the Monte Carlo error of that cut-off.
 struct CutOff {
@@ -159,9 +187,6 @@ class Calibration {
   // bound, unless `raised` is false.
   Interval interval(int q, const Interval& profile, double lo, double hi, bool raised = true) {
     raised_ = raised;
-    // SDOG's interval at a second level finds the held fits of the first.
-    points_ = &held_points_[q];
-    if (points_->empty()) points_->push_back({quantity_value(q, estimate_), max_, estimate_});
     const End lower = end(q, 0, profile.lower, profile.lower_end == EndState::kAtBound, lo);
     const End upper = end(q, 1, profile.upper, profile.upper_end == EndState::kAtBound, hi);
     Interval out;
@@ -174,6 +199,48 @@ class Calibration {
     out.lower_mc_se = lower.found ? lower.mc_se : NAN;
     out.upper_mc_se = upper.found ? upper.mc_se : NAN;
     return out;
+  }
+
+  // Draws at both profile ends of quantity q, before any end is searched,
+  // so every end's cut-off can be drawn toward the zone's pooled one.
+  void prepare(int q, const Interval& profile, bool raised = true) {
+    raised_ = raised;
+    for (int side = 0; side < 2; ++side) {
+      const double end = side == 0 ? profile.lower : profile.upper;
+      const bool open = (side == 0 ? profile.lower_end : profile.upper_end) == EndState::kAtBound;
+      if (!drawn_at_profile_end(q, end, open) || stopped()) continue;
+      first_sample(q, side, end);
+    }
+  }
+
+  // The pooled cut-off of each level, once every end is prepared.
+  void pool() {
+    for (int stricter = 0; stricter < 2; ++stricter) {
+      std::vector<double> all;
+      std::vector<const Sample*> ends;
+      for (const auto& [key, sample] : first_) {
+        if ((key & 1) != stricter || sample.sorted.empty()) continue;
+        all.insert(all.end(), sample.sorted.begin(), sample.sorted.end());
+        ends.push_back(&sample);
+      }
+      if (ends.empty()) continue;
+      std::sort(all.begin(), all.end());
+      const Drawn pooled = drawn_cutoff(all, ends.front()->level);
+      Pooled& out = pooled_[stricter];
+      out.cut = pooled.cut, out.se = pooled.se;
+      // Twice the profile's drop: rounded to a grid, so the page's maths
+      // library gives the command's value to the bit.
+      out.chi_square = pseen_on_bound_ ? NAN : 2.0 * profile_drop(ends.front()->level);
+      double excess = 0;
+      int finite = 0;
+      for (const Sample* e : ends) {
+        if (!std::isfinite(e->own.cut) || !std::isfinite(pooled.cut)) continue;
+        const double d = e->own.cut - pooled.cut;
+        excess += d * d - e->own.se * e->own.se;
+        ++finite;
+      }
+      out.between = finite > 0 ? std::max(0.0, excess / finite) : 0.0;
+    }
   }
 
   bool stopped() const { return settings_.stop && *settings_.stop != 0; }
@@ -196,8 +263,10 @@ class Calibration {
 
   // The held fit at v, started from the nearest held fit so far.
   Point at(int q, double v) {
-    const Point* nearest = &points_->front();
-    for (const Point& p : *points_) {
+    std::vector<Point>& points = points_[q];
+    if (points.empty()) points.push_back({quantity_value(q, estimate_), max_, estimate_});
+    const Point* nearest = &points.front();
+    for (const Point& p : points) {
       if (p.value == v) return p;
       if (std::fabs(p.value - v) < std::fabs(nearest->value - v)) nearest = &p;
     }
@@ -223,8 +292,8 @@ class Calibration {
         if (other.loglik > o.loglik) o = other;
       }
     }
-    points_->push_back({v, o.loglik, o.values});
-    return points_->back();
+    points.push_back({v, o.loglik, o.values});
+    return points.back();
   }
 
   // PSEEN at which the street counts' mean is what the model expects from
@@ -265,11 +334,19 @@ class Calibration {
     return {w, pseen.role == Role::kEstimated && on_upper_bound(free, kPseen, pseen)};
   }
 
-  // The level-quantile of the statistic over zones drawn from the held fit
-  // at p, its PSEEN estimate on its bound as this zone's is.
-  Drawn cutoff(int q, const Point& p, std::uint64_t stream) {
+  // The statistic over zones drawn from the held fit at p, sorted: those
+  // whose PSEEN estimate is on its bound as this zone's is.
+  struct Sample {
+    std::vector<double> sorted;
+    double level = 0;
+    Drawn own{NAN, NAN};
+  };
+
+  bool stricter_test(int q) const { return q == kSdog && pseen_on_bound_ && raised_; }
+
+  Sample draw_sample(int q, const Point& p, std::uint64_t stream) {
     std::vector<double> like, all;
-    const bool stricter = q == kSdog && pseen_on_bound_ && raised_;
+    const bool stricter = stricter_test(q);
     const int replicates = settings_.replicates;
     const int matched =
         stricter ? static_cast<int>(std::lround((replicates + 1) * kBoundDrawFactor)) - 1 : replicates;
@@ -284,33 +361,66 @@ class Calibration {
     }
     for (int b = 0; b < kMaxDrawFactor * matched && static_cast<int>(like.size()) < matched; ++b) {
       if (static_cast<size_t>(b) == set->draws.size()) {
-        if (stopped()) return {NAN, NAN};
+        if (stopped()) return {};
         set->draws.push_back(draw(q, p, stream, b));
       }
       const Draw& d = set->draws[b];
       all.push_back(d.statistic);
       if (d.pseen_on_bound == pseen_on_bound_) like.push_back(d.statistic);
     }
-    const bool enough = static_cast<int>(like.size()) >= kMinMatchedDraws;
+    const bool enough = like.size() >= fewest_draws(level);
     std::vector<double>& use = enough ? like : all;
     std::sort(use.begin(), use.end());
-    const size_t n = use.size();
-    const size_t rank = monte_carlo_rank(level, n);
-    if (rank > n) return {INFINITY, 0};
-    const double cut = use[rank - 1];
-    const size_t spread =
-        static_cast<size_t>(std::ceil(kRankSpreadSds * std::sqrt(n * level * (1 - level))));
-    const double below = use[rank - 1 - std::min(rank - 1, spread)];
-    const double above = use[std::min(n - 1, rank - 1 + spread)];
-    // A statistic with no likelihood above bounds nothing: the spread below.
-    const double se = std::isfinite(above) ? 0.5 * (above - below) : cut - below;
-    return {cut, std::isfinite(se) ? se : 0.0};
+    Sample out;
+    out.own = drawn_cutoff(use, level);
+    out.sorted = std::move(use);
+    out.level = level;
+    return out;
+  }
+
+  // An end's own cut-off drawn toward its level's pooled one, then toward
+  // the chi-square cut-off (see Pooled).
+  Drawn shrunk(const Drawn& own, bool stricter) const {
+    const Pooled& p = pooled_[stricter ? 1 : 0];
+    if (!std::isfinite(own.cut) || !std::isfinite(p.cut)) return own;
+    const double noise = own.se * own.se;
+    const double w = p.between + noise > 0 ? p.between / (p.between + noise) : 0.0;
+    const double cut = p.cut + w * (own.cut - p.cut);
+    const double se = root_sum_of_squares(w * own.se, (1 - w) * p.se);
+    const double d = cut - p.chi_square, dd = d * d, ss = se * se;
+    if (!(dd + ss > 0)) return {cut, se};  // also with no chi-square cut-off to draw toward
+    // c = chi + d^3 / (d^2 + se^2), and its slope in d carries the error.
+    const double slope = (dd * dd + 3 * ss * dd) / ((dd + ss) * (dd + ss));
+    return {p.chi_square + d * dd / (dd + ss), slope * se};
+  }
+
+  static int end_key(int q, int side, bool stricter) { return (q * 2 + side) * 2 + (stricter ? 1 : 0); }
+
+  std::uint64_t stream(int q, int side, int candidate) const {
+    return stream_seed(base_, static_cast<std::uint64_t>(q * 4 + side * 2 + candidate));
+  }
+
+  // Whether an end is searched with draws: not where the profile's end is
+  // the estimate itself or open at a bound.
+  bool drawn_at_profile_end(int q, double profile_end, bool profile_at_bound) const {
+    const double estimate = quantity_value(q, estimate_);
+    const double reach = std::fabs(profile_end - estimate);
+    return reach > kSameAsEstimate * std::max(std::fabs(estimate), 1.0) && !profile_at_bound;
+  }
+
+  // The draws at the profile's end on one side, made once.
+  const Sample& first_sample(int q, int side, double profile_end) {
+    const int key = end_key(q, side, stricter_test(q));
+    auto found = first_.find(key);
+    if (found != first_.end()) return found->second;
+    const Point p = at(q, profile_end);
+    return first_.emplace(key, draw_sample(q, p, stream(q, side, 0))).first->second;
   }
 
   // How far the end at e (found where the statistic meets cut) would move
   // with other draws: the cut-off's error over how fast the statistic passes it.
   double end_error(int q, double e, const CutOff& cut) {
-    const double estimate = points_->front().value;
+    const double estimate = quantity_value(q, estimate_);
     const double reach = e - estimate;
     const double h = kSlopeStepShare * reach;
     if (!(std::fabs(h) > value_resolution(estimate, e))) return 0;
@@ -326,8 +436,9 @@ class Calibration {
   // Outward from the estimate toward `limit`, the first value whose
   // statistic reaches cut(value). The search reads both as drops (half of
   // each), the profile's scale.
-  End find_end(int q, double limit, double guess, const CutOff& cut) {
-    const double estimate = points_->front().value;
+  // `fallback` is the profile's end: see kClearMarginSds above.
+  End find_end(int q, double limit, double guess, const CutOff& cut, double fallback) {
+    const double estimate = quantity_value(q, estimate_);
     const double resolution = value_resolution(estimate, limit);
     const ReadingAt read = [&](double v) {
       return Reading{0.5 * statistic(at(q, v)), 0.5 * cut.at(v)};
@@ -340,7 +451,11 @@ class Calibration {
     const double closed = 0.5 * (s.value + s.outside);
     switch (s.outcome) {
       case EndOutcome::kEnd: return {s.value, false, true, end_error(q, s.value, cut)};
-      case EndOutcome::kLimit: return {limit, true, true};
+      case EndOutcome::kLimit: {
+        const double w = statistic(at(q, limit));
+        if (!(w >= cut.at(limit) - kClearMarginSds * cut.se(limit))) return {limit, true, true};
+        return {fallback, false, true, end_error(q, fallback, cut)};
+      }
       case EndOutcome::kJump:
       case EndOutcome::kEdge: return {closed, false, true};
       case EndOutcome::kNotBracketed: return {s.value, true, false};
@@ -351,28 +466,26 @@ class Calibration {
 
   // One end (side 0 lower, 1 upper), from the profile's end there.
   End end(int q, int side, double profile_end, bool profile_at_bound, double limit) {
-    const double estimate = points_->front().value;
+    const double estimate = quantity_value(q, estimate_);
     const double reach = std::fabs(profile_end - estimate);
     if (reach <= kSameAsEstimate * std::max(std::fabs(estimate), 1.0)) return {limit, true, true};
-    auto stream = [&](int candidate) {
-      return stream_seed(base_, static_cast<std::uint64_t>(q * 4 + side * 2 + candidate));
-    };
     // An end the profile leaves open stays open, with no draws: a test
     // that closed it would do so with some seeds and not others, and the
     // interval would narrow only where the profile already says the data
     // cannot rule the bound out.
     if (profile_at_bound) return {profile_end, true, true};
+    const bool stricter = stricter_test(q);
     // First candidate: the profile's end.
-    const Point p1 = at(q, profile_end);
-    const Drawn d1 = cutoff(q, p1, stream(0));
+    if (stopped()) return kStoppedEnd;
+    const Drawn d1 = shrunk(first_sample(q, side, profile_end).own, stricter);
     const double c1 = d1.cut;
     if (stopped()) return kStoppedEnd;
-    const End e2 = find_end(q, limit, profile_end, constant(d1));
+    const End e2 = find_end(q, limit, profile_end, constant(d1), profile_end);
     if (!e2.found || std::fabs(e2.value - profile_end) <= kSameCandidate * reach) return e2;
     // Second candidate: where the first cut-off puts the end. Between the two
     // the cut-off is interpolated, beyond them held at the nearer one's.
     const Point p2 = at(q, e2.value);
-    const Drawn d2 = cutoff(q, p2, stream(1));
+    const Drawn d2 = shrunk(draw_sample(q, p2, stream(q, side, 1)).own, stricter);
     const double c2 = d2.cut;
     if (stopped()) return kStoppedEnd;
     if (e2.at_bound && statistic(p2) <= c2) return e2;
@@ -381,14 +494,15 @@ class Calibration {
     if (!std::isfinite(c1)) {
       // Nothing to interpolate from: the far cut-off, but no nearer than the
       // first candidate, which was not rejected.
-      const End e = find_end(q, limit, v2, constant(d2));
+      const End e = find_end(q, limit, v2, constant(d2), profile_end);
       if (std::fabs(e.value - estimate) < reach) return {v1, false, true};
       return e;
     }
     const auto share = [=](double v) { return std::min(1.0, std::max(0.0, (v - v1) / (v2 - v1))); };
     return find_end(q, limit, v2,
                     {[=](double v) { return c1 + share(v) * (c2 - c1); },
-                     [=](double v) { return root_sum_of_squares((1 - share(v)) * d1.se, share(v) * d2.se); }});
+                     [=](double v) { return root_sum_of_squares((1 - share(v)) * d1.se, share(v) * d2.se); }},
+                    profile_end);
   }
 
   const ZoneData& z_;
@@ -401,13 +515,13 @@ class Calibration {
   const std::uint64_t base_;
   bool pseen_on_bound_ = false;
   bool raised_ = true;
-  // Held fits of each quantity; points_ is the one being calibrated's.
-  std::array<std::vector<Point>, kQuantityCount> held_points_;
-  std::vector<Point>* points_ = nullptr;
+  std::vector<Point> points_[kQuantityCount];  // held fits of each quantity
   // Each cut-off's drawn statistics, by its stream and the value it holds:
   // SDOG's interval tested at a second level draws the same zones at the
   // same first candidates, and takes the statistics already found.
   std::vector<DrawnSet> drawn_sets_;
+  std::map<int, Sample> first_;                // draws at the profile's ends, by end_key
+  Pooled pooled_[2];                           // [plain level, raised level]
 };
 
 }  // namespace
@@ -419,20 +533,34 @@ void calibrate_intervals(const ZoneData& zone, const ZoneSetup& setup,
   r->seed = settings.seed;
   r->replicates = settings.replicates;
   const std::optional<Interval> sdog_profile = r->parameter[kSdog].interval;
+  auto& d = r->derived;
+  const ParameterResult& t = r->parameter[kTdog];
+  const ParameterResult& s = r->parameter[kSdog];
+  const bool t_est = t.role == Role::kEstimated && t.interval;
+  const bool s_est = s.role == Role::kEstimated && s.interval;
+  // Every end's draws first, then the pooled cut-offs they are drawn toward.
+  for (int p = 0; p < kParameterCount; ++p) {
+    const ParameterResult& pr = r->parameter[p];
+    if (pr.interval && pr.role == Role::kEstimated) calibration.prepare(p, *pr.interval);
+  }
+  const bool both = d[kTotalDogs].value && t_est && s_est;
+  if (both && d[kTotalDogs].interval) calibration.prepare(kTotalQuantity, *d[kTotalDogs].interval);
+  if (both && d[kStreetPerCompound].interval) {
+    calibration.prepare(kRatioQuantity, *d[kStreetPerCompound].interval);
+  }
+  if (both && d[kTotalDogs].interval && calibration.pseen_on_bound() && sdog_profile) {
+    calibration.prepare(kSdog, *sdog_profile, false);
+  }
+  calibration.pool();
   for (int p = 0; p < kParameterCount; ++p) {
     ParameterResult& pr = r->parameter[p];
     if (!pr.interval || pr.role != Role::kEstimated) continue;
     pr.interval = calibration.interval(p, *pr.interval, setup.parameter[p].lower,
                                        setup.parameter[p].upper);
   }
-  auto& d = r->derived;
-  const ParameterResult& t = r->parameter[kTdog];
-  const ParameterResult& s = r->parameter[kSdog];
-  const bool t_est = t.role == Role::kEstimated && t.interval;
-  const bool s_est = s.role == Role::kEstimated && s.interval;
   const ParameterSetup& sp = setup.parameter[kSdog];
   const double marked = zone.marked();
-  if (d[kTotalDogs].value && t_est && s_est) {
+  if (both) {
     if (d[kTotalDogs].interval) {
       const QuantityRange range = total_dogs_range(setup);
       d[kTotalDogs].interval = calibration.interval(kTotalQuantity, *d[kTotalDogs].interval,

@@ -278,7 +278,14 @@ struct Row {
             se += std::isfinite(e.se[q][side]) ? e.se[q][side] : 0.0;
           }
           const double runs = static_cast<double>(c->runs.size());
-          if (open > 0 && open < runs) ++mixed;
+          if (open > 0 && open < runs) {
+            ++mixed;
+            if (std::getenv("DOGPOP_SHOW_MOVED_ENDS")) {
+              std::fprintf(stderr, "%s q%d side%d open with some seeds:", name.c_str(), q, side);
+              for (const Ends& e : c->runs) std::fprintf(stderr, " %.4g%s", e.end[q][side], e.open[q][side] ? "(open)" : "");
+              std::fprintf(stderr, "\n");
+            }
+          }
           if (open > 0) continue;
           ++finite;
           moved += hi - lo > kMovedShareOfWidth * w;

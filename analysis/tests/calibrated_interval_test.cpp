@@ -3,6 +3,7 @@
 // its bound, and stopped when asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -24,6 +25,10 @@ dogpop_zone zone_of(std::initializer_list<int> counts) {
 // the street count's variance vanishes and SDOG's profile is a spike.
 const dogpop_zone kOnBound = zone_of({7, 8, 1, 2, 1, 6, 0, 0, 15, 1});
 const dogpop_zone kHill = zone_of({83, 34, 32, 2, 9, 15, 2, 10, 9, 5, 11, 0});
+// An end moving by more than this share of its interval's width between
+// seeds is a jump a campaign would notice (SDOG's upper end below moved by
+// 1.4 widths when each end read its cut-off from its own 59 draws alone).
+constexpr double kSeedSpreadShare = 0.15;
 
 dogpop_result analysed(const dogpop_zone& zone, int kind, uint64_t seed = DOGPOP_DEFAULT_SEED,
                        const volatile int* stop = nullptr, bool few = false) {
@@ -97,6 +102,40 @@ TEST(CalibratedIntervals, TotalDogsAgreeWithTheirParts) {
     EXPECT_GE(total.lower, t.lower + r.parameter[DOGPOP_SDOG].lower_bound);
     EXPECT_GE(total.lower, s.lower + t_least);
     EXPECT_TRUE(total.upper_at_bound || !(t.upper_at_bound || s.upper_at_bound));
+  }
+}
+
+// Five seeds on one zone: each end of TDOG, SDOG and total dogs moves by a
+// small share of its interval's width (each end's own 59 draws alone moved
+// them by a tenth to a fifth), and no end is open with one seed and finite
+// with another.
+TEST(CalibratedIntervals, EndsBarelyMoveWithTheSeed) {
+  struct Spread {
+    double lo = INFINITY, hi = -INFINITY, width = 0;
+    int open = 0;
+  };
+  Spread spread[3][2];
+  constexpr int kSeeds = 5;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    const dogpop_result r = analysed(kHill, DOGPOP_CALIBRATED_INTERVALS, 100 + seed);
+    const dogpop_interval in[3] = {r.parameter[DOGPOP_TDOG].interval, r.parameter[DOGPOP_SDOG].interval,
+                                   r.derived[DOGPOP_TOTAL_DOGS].interval};
+    for (int q = 0; q < 3; ++q) {
+      for (int side = 0; side < 2; ++side) {
+        Spread& s = spread[q][side];
+        const double end = side == 0 ? in[q].lower : in[q].upper;
+        s.lo = std::min(s.lo, end), s.hi = std::max(s.hi, end);
+        s.width += (in[q].upper - in[q].lower) / kSeeds;
+        s.open += side == 0 ? in[q].lower_at_bound : in[q].upper_at_bound;
+      }
+    }
+  }
+  for (int q = 0; q < 3; ++q) {
+    for (int side = 0; side < 2; ++side) {
+      const Spread& s = spread[q][side];
+      EXPECT_LT(s.hi - s.lo, kSeedSpreadShare * s.width) << "quantity " << q << " side " << side;
+      EXPECT_TRUE(s.open == 0 || s.open == kSeeds) << "quantity " << q << " side " << side;
+    }
   }
 }
 
