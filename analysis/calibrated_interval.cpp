@@ -96,7 +96,7 @@ constexpr int kQuantityCount = kParameterCount + 2;
 //   end is the profile's, which no seed moves; where they clearly differ the
 //   calibration stands. The weight is smooth in d, so no end jumps between
 //   the two (a positive-part rule did). Near d = se this passes the draws'
-//   noise on about unchanged, which the reported error says (its slope).
+//   noise on about unchanged, which the reported error says.
 //   Not where PSEEN's estimate is on its bound: there the chi-square
 //   cut-off is known to be wrong (the profile holds SDOG's truth in about
 //   two zones in three), and drawing toward it narrowed SDOG's interval
@@ -389,9 +389,12 @@ class Calibration {
     const double se = root_sum_of_squares(w * own.se, (1 - w) * p.se);
     const double d = cut - p.chi_square, dd = d * d, ss = se * se;
     if (!(dd + ss > 0)) return {cut, se};  // also with no chi-square cut-off to draw toward
-    // c = chi + d^3 / (d^2 + se^2), and its slope in d carries the error.
-    const double slope = (dd * dd + 3 * ss * dd) / ((dd + ss) * (dd + ss));
-    return {p.chi_square + d * dd / (dd + ss), slope * se};
+    // c = chi + d^3 / (d^2 + se^2). Its error is half its change as d moves
+    // one error either way: the slope alone is 0 at d = 0, where other
+    // draws still move c by about half an error, and verdicts two such
+    // errors from the target changed with the seed unsaid.
+    const auto drawn = [ss](double x) { return x * x * x / (x * x + ss); };
+    return {p.chi_square + drawn(d), 0.5 * std::fabs(drawn(d + se) - drawn(d - se))};
   }
 
   static int end_key(int q, int side, bool stricter) { return (q * 2 + side) * 2 + (stricter ? 1 : 0); }
