@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
+#include "dogpop_text/bounded_file_read.h"
 #include "dogpop_text/csv_reader.h"
 #include "dogpop_run_setup/design_file.h"
 #include "dogpop_reports/plan_page.h"
@@ -29,6 +33,19 @@ bool starts_with(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+bool same_design(const dogpop_cli::PlanDesign& a, const dogpop_cli::PlanDesign& b) {
+  const auto costs = [](const std::optional<dogpop_runs::DesignCosts>& c) {
+    return c ? std::make_tuple(true, c->street_survey, c->compound_survey_percent, c->currency)
+             : std::make_tuple(false, 0.0, 0.0, std::string());
+  };
+  return std::memcmp(&a.population, &b.population, sizeof a.population) == 0 &&
+         a.dogs_per_compound == b.dogs_per_compound && a.street_surveys == b.street_surveys &&
+         a.compound_survey_percent == b.compound_survey_percent && a.replicates == b.replicates &&
+         a.seed == b.seed && a.roaming == b.roaming && a.intervals == b.intervals &&
+         a.model == b.model && a.target_width_percent == b.target_width_percent &&
+         costs(a.costs) == costs(b.costs);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,9 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // text UTF-8, and any file the design reader takes is read for them too.
   dogpop_cli::DesignValues values;
   const std::string values_problem = dogpop_cli::read_design_values(text, "fuzz.toml", &values);
-  for (const auto& [key, texts] : values) {
-    dogpop_fuzz::require_utf8(key, "a design value's key is UTF-8");
-    for (const std::string& t : texts) dogpop_fuzz::require_utf8(t, "a design value is UTF-8");
+  for (const dogpop_cli::DesignValue& v : values) {
+    dogpop_fuzz::require_utf8(v.key, "a design value's key is UTF-8");
+    for (const std::string& t : v.texts) dogpop_fuzz::require_utf8(t, "a design value is UTF-8");
+    dogpop_fuzz::require_utf8(v.line, "a design entry's TOML line is UTF-8");
   }
 
   dogpop_cli::PlanDesign design;
@@ -58,6 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              problem[10] >= '1' && problem[10] <= '9',
                          "a refused design file is named by file and line");
     return 0;
+  }
+  // Written back from its entries (within a small file's limits, as its
+  // numbers may take more digits), the design reads as the same design.
+  if (const std::string back = dogpop_cli::design_text(values);
+      dogpop_analysis::check_text_limits(back, "back.toml", dogpop_analysis::kSmallFileLimits)
+          .empty()) {
+    dogpop_cli::PlanDesign again;
+    const std::string again_problem = dogpop_cli::read_plan_design(back, "back.toml", &again);
+    dogpop_fuzz::require(again_problem.empty() && same_design(design, again),
+                         "a design written back from its entries reads as the same design");
   }
   dogpop_fuzz::require(dogpop_cli::plan_size_problem(design, "fuzz.toml").empty(),
                        "a design file read is a plan of a size that runs");

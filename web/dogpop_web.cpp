@@ -179,6 +179,8 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_option_limits() {
     for (const OptionLimits& l : kPagePlanOptionLimits) {
       out["plan"][l.name] = {{"min", l.lowest}, {"max", l.highest}};
     }
+    // The one option whose field starts filled: with the command's default.
+    out["fit"][kCoverageTargetLimits.name]["default"] = kDefaultCoverageTarget;
     return give(out.dump());
   });
 }
@@ -247,8 +249,10 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_read_plan(const char* design_text,
 }
 
 // A design file's values for the plan form's fields, read by the design
-// reader's own TOML reader: {"ok", "messages", "values"}, the values by
-// "table.key", each a list of texts (one for a value that is no list).
+// reader's own TOML reader: {"ok", "messages", "values", "entries"}, the
+// values by "table.key", each a list of texts (one for a value that is no
+// list), and every entry as [key, table header, TOML line], for the form to
+// write back the entries it has no field for.
 EMSCRIPTEN_KEEPALIVE const char* dogpop_web_design_values(const char* design_text,
                                                           const char* input_name) {
   return guarded(true, [&] {
@@ -260,7 +264,11 @@ EMSCRIPTEN_KEEPALIVE const char* dogpop_web_design_values(const char* design_tex
     out["ok"] = true;
     out["messages"] = nlohmann::json::array();
     out["values"] = nlohmann::json::object();
-    for (const auto& [key, texts] : values) out["values"][key] = texts;
+    out["entries"] = nlohmann::json::array();
+    for (const DesignValue& v : values) {
+      if (v.shown) out["values"][v.key] = v.texts;
+      out["entries"].push_back({v.key, v.table_header, v.line});
+    }
     return give(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   });
 }

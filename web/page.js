@@ -323,7 +323,8 @@
 
   // The number fields' ranges from the module's table of options: a field's
   // min and max, and the range its label says, are the ones the module
-  // checks (the command's too, but for the page's fewer workers).
+  // checks (the command's too, but for the page's fewer workers), and a
+  // field that starts filled starts with the command's default.
   function showLimits(e) {
     const limits = JSON.parse(dogpopCalls.answer(e, e._dogpop_web_option_limits()));
     // Each form's own: the fit's replicates are the calibrated intervals', the plan's its designs'.
@@ -331,6 +332,7 @@
     for (const f of document.querySelectorAll('[data-option]')) {
       const l = of(f)[f.dataset.option];
       if (l) { f.min = l.min; f.max = l.max; }
+      if (l && 'default' in l) f.value = l.default;
     }
     for (const s of document.querySelectorAll('[data-range]')) {
       const l = of(s)[s.dataset.range];
@@ -464,8 +466,12 @@
   // A loaded design file fills the fields, read by the module's TOML reader,
   // the one `dogpop plan` reads it with (escapes, '#' inside strings, lists
   // over several lines, any TOML); a field the file gives no value is
-  // emptied. A file that is no TOML leaves them: the plan says what is wrong.
+  // emptied. The entries the form has no field for (pseen_spread, intervals,
+  // model, or a key the plan will refuse) are kept as the module wrote them
+  // back, so the design the fields write plans as the file with their edits.
+  // A file that is no TOML leaves them: the plan says what is wrong.
   let designReads = 0;
+  let keptEntries = [];  // [key, table header, TOML line]
   async function fieldsFromDesign(text, name) {
     const e = await engine();
     const reply = JSON.parse(dogpopCalls.withStrings(e, [text, name], (t, n) =>
@@ -475,6 +481,7 @@
         const v = reply.values[f.dataset.key];
         f.value = v ? v.join(', ') : '';
       }
+      keptEntries = reply.entries.filter(([key]) => !field(key));
     }
     planForm.dataset.designReads = String(++designReads);
   }
@@ -483,21 +490,23 @@
   function tomlString(v) { return JSON.stringify(v).replace(/\x7f/g, '\\u007f'); }
   function designFromFields() {
     const value = name => field(name).value.trim();
-    const lines = [];
-    let open = '';
-    const put = (name, shown) => {
-      const [section, key] = name.split('.');
-      if (open !== section) { lines.push(`${lines.length ? '\n' : ''}[${section}]`); open = section; }
-      lines.push(`${key} = ${shown}`);
+    const sections = new Map([['', []]]);  // header -> lines; the top's first
+    const put = (section, line) => {
+      if (!sections.has(section)) sections.set(section, []);
+      sections.get(section).push(line);
     };
     for (const f of planForm.querySelectorAll('[data-key]')) {
       const v = value(f.dataset.key);
       if (v === '') continue;
       const shown = f.dataset.kind === 'list' ? `[${v.split(/[\s,;]+/).filter(Boolean).join(', ')}]`
                   : f.dataset.kind === 'text' ? tomlString(v) : v;
-      put(f.dataset.key, shown);
+      const [section, key] = f.dataset.key.split('.');
+      put(section, `${key} = ${shown}`);
     }
-    return lines.join('\n') + '\n';
+    for (const [, section, line] of keptEntries) put(section, line);
+    const blocks = [...sections].filter(([, lines]) => lines.length)
+      .map(([section, lines]) => (section ? [`[${section}]`, ...lines] : lines).join('\n'));
+    return blocks.join('\n\n') + '\n';
   }
   planForm.addEventListener('input', ev => {
     if (ev.target.dataset.key) designText.value = designFromFields();

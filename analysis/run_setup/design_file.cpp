@@ -1,9 +1,11 @@
 #include "dogpop_run_setup/design_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include <toml++/toml.h>
 
@@ -309,6 +311,63 @@ std::optional<std::string> value_text(const toml::node& n) {
   return std::nullopt;
 }
 
+// TOML's spellings of whole numbers kept as the file wrote them, so that a
+// number the design reader refuses (0x10) stays refused once written back.
+constexpr auto kWrittenBackFlags =
+    toml::toml_formatter::default_flags | toml::format_flags::allow_hexadecimal_integers |
+    toml::format_flags::allow_octal_integers | toml::format_flags::allow_binary_integers;
+
+// Tables within a value written inline, so the value fits on its key's line
+// and a table inside it does not open a section of its own.
+void make_inline(toml::node& n) {
+  if (toml::table* t = n.as_table()) {
+    t->is_inline(true);
+    for (auto&& [key, v] : *t) make_inline(v);
+  } else if (toml::array* a = n.as_array()) {
+    for (toml::node& v : *a) make_inline(v);
+  }
+}
+
+// A key as TOML writes it: bare where it may be, else quoted.
+std::string key_text(const toml::key& key) {
+  const std::string k(key.str());
+  const bool bare = !k.empty() && std::all_of(k.begin(), k.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+  });
+  if (bare) return k;
+  std::ostringstream out;
+  out << toml::toml_formatter(toml::value<std::string>(k), kWrittenBackFlags);
+  return out.str();
+}
+
+// One entry as a line of TOML. The node is written itself, not a copy: a
+// copy forgets how its number was spelled.
+std::string entry_line(const toml::key& key, toml::node& node) {
+  make_inline(node);
+  std::ostringstream out;
+  out << key_text(key) << " = " << toml::toml_formatter(node, kWrittenBackFlags);
+  return out.str();
+}
+
+DesignValue design_value(const std::string& table, const std::string& table_header,
+                         const toml::key& key, toml::node& node) {
+  DesignValue v;
+  v.key = (table.empty() ? "" : table + ".") + std::string(key.str());
+  v.shown = true;
+  if (const toml::array* a = node.as_array()) {
+    for (const toml::node& e : *a) {
+      if (std::optional<std::string> t = value_text(e)) v.texts.push_back(*t);
+    }
+  } else if (std::optional<std::string> t = value_text(node)) {
+    v.texts.push_back(*t);
+  } else {
+    v.shown = false;
+  }
+  v.table_header = table_header;
+  v.line = entry_line(key, node);
+  return v;
+}
+
 }  // namespace
 
 std::string read_design_values(const std::string& text, const std::string& file_name,
@@ -316,24 +375,32 @@ std::string read_design_values(const std::string& text, const std::string& file_
   toml::table root;
   if (std::string p = parse_design(text, file_name, &root); !p.empty()) return p;
   values->clear();
-  for (const auto& [table_key, table] : root) {
-    const toml::table* t = table.as_table();
-    if (!t) continue;
-    for (const auto& [key, node] : *t) {
-      std::vector<std::string> texts;
-      if (const toml::array* a = node.as_array()) {
-        for (const toml::node& e : *a) {
-          if (std::optional<std::string> v = value_text(e)) texts.push_back(*v);
-        }
-      } else if (std::optional<std::string> v = value_text(node)) {
-        texts.push_back(*v);
-      } else {
-        continue;
-      }
-      values->emplace_back(std::string(table_key.str()) + "." + std::string(key.str()), texts);
+  for (auto&& [table_key, table] : root) {
+    toml::table* t = table.as_table();
+    if (!t) {
+      values->push_back(design_value("", "", table_key, table));
+      continue;
+    }
+    for (auto&& [key, node] : *t) {
+      values->push_back(design_value(std::string(table_key.str()), key_text(table_key), key, node));
     }
   }
   return "";
+}
+
+std::string design_text(const DesignValues& values) {
+  std::string top, tables, open;
+  for (const DesignValue& v : values) {
+    if (v.table_header.empty()) {
+      top += v.line + "\n";
+      continue;
+    }
+    // read_design_values gives a table's entries together.
+    if (tables.empty() || v.table_header != open) tables += "\n[" + v.table_header + "]\n";
+    open = v.table_header;
+    tables += v.line + "\n";
+  }
+  return top + tables;
 }
 
 std::string read_plan_design(const std::string& text, const std::string& file_name,

@@ -45,6 +45,7 @@ import json
 import math
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -533,9 +534,16 @@ def check_design_text_fields(f, page):
             f" i.value = {json.dumps(before)}; i.dispatchEvent(new Event('input', {{bubbles: true}})); }})()")
 
 
-def check_form_limits(f, page):
+def check_form_limits(f, page, dogpop):
     """The number fields take the ranges the module holds the options to, and
-    their labels say them: one table of options in the module sets them."""
+    their labels say them: one table of options in the module sets them. The
+    coverage target starts at the command's default, as its help says it."""
+    help_text = run([dogpop, "fit", "--help"]).stdout.decode()
+    default = re.search(r"--coverage-target[^\n]*\n[^\n]*\(default ([0-9.]+)\)", help_text)
+    shown = page.js("document.getElementById('coverage-target').value")
+    f.check(default is not None and shown == default.group(1),
+            f"the coverage target starts at {shown!r}, the command's default at "
+            f"{default and default.group(1)!r}")
     got = page.js("[...document.querySelectorAll('[data-option]')].map(i => [i.id || i.dataset.key, i.min, i.max])")
     want = [["coverage-target", "0", "100"], ["replicates", "19", "9999"], ["mark-retention", "50", "100"],
             ["marked-sighting-ratio", "0.1", "10"], ["fit-jobs", "1", "256"],
@@ -625,6 +633,66 @@ def check_design_files_read_alike(f, page, out, dogpop):
         f.check(not wrong, f"design file {name!r}: the fields show {wrong} for {fields}")
         f.check(same_plan, f"design file {name!r}: the fields' design plans otherwise than `dogpop plan`")
     print(f"design files read alike: {len(DESIGN_CASES) - len(failed)} of {len(DESIGN_CASES)}")
+
+
+# Design files with entries the plan form has no field for, each loaded, one
+# field edited, and planned: "@" is where the edited field's value stands,
+# the loaded file holding `before` there and the command's file `after`.
+KEPT_DESIGN_CASES = [
+    ("detection varying by survey, calibrated intervals, a model",
+     "[population]\nTDOG = @\nSDOG = 100\nmarked_percent = 60\nCUM = 40\nCM = 30\nUOV = 60\n"
+     "PSEEN = 50\npseen_spread = 25\n[design]\nstreet_surveys = 2\ncompound_survey_percent = 20\n"
+     "[simulation]\nintervals = \"calibrated\"\nmodel = \"survey-detection\"\nseed = 11\n",
+     "population.TDOG", "600", "500"),
+    ("inline table, kept entries in another table than the edit",
+     "population = {TDOG = 600, SDOG = 100, marked_percent = 60, CUM = 40, CM = 30, UOV = 60,"
+     " PSEEN = 50, pseen_spread = 40.5}\ndesign.street_surveys = [1, 2]\n"
+     "design.compound_survey_percent = 20\n[simulation]\nintervals = 'profile'\nmodel = \"auto\"\n"
+     "[cost]\nstreet_survey = @\n",
+     "cost.street_survey", "10", "12.5"),
+    ("a kept number in hexadecimal, refused by both",
+     DESIGN_POPULATION + "pseen_spread = 0x10\n[design]\nstreet_surveys = 2\n"
+     "compound_survey_percent = 20\n[target]\ntotal_dogs_width_percent = @\n",
+     "target.total_dogs_width_percent", "30", "35"),
+    ("a misspelt key, refused by both",
+     DESIGN_POPULATION + "[design]\nstreet_surveys = 2\ncompound_survey_percent = @\n"
+     "[simulation]\nreplicate = 3\n",
+     "design.compound_survey_percent", "20", "25"),
+]
+
+
+def check_kept_design_entries(f, page, out, dogpop):
+    """A loaded design file keeps the entries the form shows no field for
+    (pseen_spread, intervals, model, a key the plan refuses): edited in one
+    field, it plans as `dogpop plan` plans the file with that value changed,
+    or is refused as the command refuses it."""
+    folder = out / "kept_design_cases"
+    folder.mkdir(exist_ok=True)
+    for i, (name, text, key, before, after) in enumerate(KEPT_DESIGN_CASES):
+        loaded, edited = folder / f"case{i}.toml", folder / f"case{i}_edited.toml"
+        loaded.write_text(text.replace("@", before), encoding="utf-8")
+        edited.write_text(text.replace("@", after), encoding="utf-8")
+        reads = page.js("Number(document.getElementById('plan-form').dataset.designReads || 0)")
+        page.pick("#design-file", loaded)
+        page.until(f"Number(document.getElementById('plan-form').dataset.designReads || 0) > {reads}", 30)
+        page.js(f"(i => (i.value = {json.dumps(after)}, i.dispatchEvent(new Event('input', {{bubbles: true}}))))"
+                f"(document.querySelector('[data-key=\"{key}\"]'))")
+        written = page.js("document.getElementById('design-text').value")
+        # The refusal's words as the page gives them, alike in every engine.
+        answer = page.js(f"window.dogpop.plan({json.dumps(written)}, {{replicates: 1, jobs: 1}})"
+                         ".then(plan => ({plan}), e => ({refusal: String(e.message)}))", wait=True)
+        got, refusal = answer.get("plan"), answer.get("refusal", "")
+        command = run([dogpop, "plan", str(edited), "--json", "--replicates", "1"], ok=(0, 2))
+        if command.returncode == 0:
+            same = got == json.loads(command.stdout)
+        else:
+            # The command's words name its file; the page names the design its own way.
+            said = command.stderr.decode().strip().splitlines()[-1].split(": ", 1)[-1]
+            same = got is None and said in refusal
+        print(f"kept design entries {name!r}: {'as the command' if same else 'differs'}"
+              f" ({'planned' if command.returncode == 0 else 'refused'})")
+        f.check(same, f"kept design entries {name!r}: the edited form's design {written!r} "
+                      f"plans otherwise than `dogpop plan` of {edited.name}")
 
 
 def check_no_fetch(f, page):
@@ -803,7 +871,7 @@ def main():
         return SKIP
     try:
         page.until("document.body.dataset.ready === 'true'", 30)
-        check_form_limits(f, page)
+        check_form_limits(f, page, dogpop)
         check_fit_form(f, page, out, example, dogpop, downloads)
         facts = check_phone(f, page, out)
         check_phone_scrolling(f, page, out, example)
@@ -816,6 +884,7 @@ def main():
         check_drop_with_options(f, page, example, dogpop, downloads)
         check_design_file(f, page, design)
         check_design_files_read_alike(f, page, out, dogpop)
+        check_kept_design_entries(f, page, out, dogpop)
         check_script_interface(f, page, out, example, dogpop)
         check_files_at_the_edges(f, page, out, dogpop, downloads)
         check_design_text_fields(f, page)

@@ -194,6 +194,59 @@ TEST(PlanDesign, EveryDefectGetsItsLineAndAPlainMessage) {
   }
 }
 
+// A design written back from its entries reads as the file did: each entry
+// the same value (a number's spelling, a string's text, a table inside a
+// value), and a file refused for an entry is refused for it again.
+TEST(DesignValues, EntriesWrittenBackReadAsTheFile) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string line;  // one entry's line as written back
+    std::string problem;  // of the file and its written-back text alike, past "FILE:LINE: "
+  };
+  const std::string good = kPopulation + kDesign;
+  const Case cases[] = {
+      {"detection varying by survey", with_line(8, "PSEEN = 50\npseen_spread = 12.5"),
+       "pseen_spread = 12.5", ""},
+      {"intervals and model in a literal string",
+       good + "[simulation]\nintervals = 'calibrated'\nmodel = \"survey-detection\"\n",
+       "intervals = 'calibrated'", ""},
+      {"a number of the fewest digits", with_line(8, "PSEEN = 50\npseen_spread = 0.1"),
+       "pseen_spread = 0.10000000000000001", ""},
+      {"a whole number in hexadecimal", with_line(8, "PSEEN = 50\npseen_spread = 0x10"),
+       "pseen_spread = 0x10", "pseen_spread must be written in decimal digits"},
+      {"a quoted key", good + "[simulation]\n\"re plicates\" = 3\n", "'re plicates' = 3",
+       "unknown key \"re plicates\" in [simulation]"},
+      {"a table inside a value", good + "[simulation]\nmodel = {name = \"auto\", x = [1]}\n",
+       "model = { name = 'auto', x = [ 1 ] }", "model must be"},
+      {"a key at the top", "replicates = 3\n" + good, "replicates = 3", "unknown key \"replicates\""},
+  };
+  const auto past_line = [](const std::string& problem) {
+    const size_t at = problem.find(": ");
+    return at == std::string::npos ? problem : problem.substr(at + 2);
+  };
+  for (const Case& c : cases) {
+    DesignValues values;
+    ASSERT_EQ(read_design_values(c.text, "d.toml", &values), "") << c.what;
+    const std::string back = design_text(values);
+    DesignValues again;
+    ASSERT_EQ(read_design_values(back, "back.toml", &again), "") << c.what << "\n" << back;
+    std::vector<std::string> lines, lines_again;
+    for (const DesignValue& v : values) lines.push_back(v.key + ": " + v.line);
+    for (const DesignValue& v : again) lines_again.push_back(v.key + ": " + v.line);
+    EXPECT_EQ(lines_again, lines) << c.what;
+    EXPECT_NE(("\n" + back).find("\n" + c.line + "\n"), std::string::npos) << c.what << "\n" << back;
+    PlanDesign d, d_again;
+    const std::string problem = past_line(read_plan_design(c.text, "d.toml", &d));
+    EXPECT_EQ(past_line(read_plan_design(back, "back.toml", &d_again)), problem) << c.what;
+    EXPECT_EQ(problem.substr(0, c.problem.size()), c.problem) << c.what;
+    EXPECT_EQ(problem.empty(), c.problem.empty()) << c.what;
+    EXPECT_EQ(d_again.population.pseen_spread, d.population.pseen_spread) << c.what;
+    EXPECT_EQ(d_again.intervals, d.intervals) << c.what;
+    EXPECT_EQ(d_again.model, d.model) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace dogpop_cli
 

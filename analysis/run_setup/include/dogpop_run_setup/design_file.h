@@ -45,15 +45,28 @@ constexpr const char* kSeedRange = "a decimal whole number from 0 to 2^53";
 std::string read_plan_design(const std::string& text, const std::string& file_name,
                              PlanDesign* design);
 
-// A design file's values as its tables hold them, for a form to show: each
-// "table.key" with the texts of its value, one, or one for each value of a
-// list (a string as it reads, a number in the fewest digits that give it
-// back). Read by the same TOML reader as the design, nothing checked beyond
-// the TOML itself. Returns "" and fills *values, or the file's problem as
-// read_plan_design gives it.
-using DesignValues = std::vector<std::pair<std::string, std::vector<std::string>>>;
+// A design file's entries as its tables hold them, for a form to show and
+// to write back: each "table.key" with the texts of its value, one, or one
+// for each value of a list (a string as it reads, a number in the fewest
+// digits that give it back), and the entry again as TOML that reads as the
+// same value (its table's header, "" at the top, and its "key = value"
+// line), so a form keeps what it has no field for. Read by the same TOML
+// reader as the design, nothing checked beyond the TOML itself. Returns ""
+// and fills *values, or the file's problem as read_plan_design gives it.
+struct DesignValue {
+  std::string key;                 // "table.key", or "key" at the top
+  bool shown = false;              // false for a value a form has no field for (a date, a table)
+  std::vector<std::string> texts;  // when shown
+  std::string table_header;        // "population" as it goes inside [...]; "" at the top
+  std::string line;                // "pseen_spread = 10"
+};
+using DesignValues = std::vector<DesignValue>;
 std::string read_design_values(const std::string& text, const std::string& file_name,
                                DesignValues* values);
+
+// A design file's text from its entries alone, as a form writes back those
+// it has no field for: the top's lines first, each table's under its header.
+std::string design_text(const DesignValues& values);
 
 // "" when the plan's work is at most kMaxPlanFits fits with profile
 // intervals (a fit with calibrated ones counting kCalibratedFitWork), else
