@@ -773,6 +773,11 @@ def check_phone(f, page, out):
     """At 390 px, or in a browser whose windows go no narrower, its narrowest."""
     page.set_viewport(PHONE)
     time.sleep(0.5)
+    # A resized frame may lay its report out again (WebKit): wait until its
+    # document is there and laid out rather than trusting the half second.
+    page.until("(() => { const d = document.querySelector('#report iframe').contentDocument;"
+               " return !!(d && d.readyState === 'complete' && d.documentElement &&"
+               " d.documentElement.clientWidth > 0); })()", seconds=30)
     facts = page.js(PHONE_FACTS)
     f.check(facts["page_width"] <= facts["viewport_width"],
             f"{facts['viewport_width']} px: the page is {facts['page_width']} px wide")
