@@ -197,7 +197,7 @@ enum dogpop_model {
 /* The base model, the library's own, until every front end's tests of its
    identities (LOGLIK at the estimates, the drop at each interval end) name
    the model they test; auto is the better default on the measurements. */
-#define DOGPOP_DEFAULT_MODEL DOGPOP_MODEL_BASE
+#define DOGPOP_DEFAULT_MODEL DOGPOP_MODEL_AUTO
 
 /* "base", "survey-detection", "auto"; NULL for anything else. And a model
    by that name, whatever the case; -1 for anything else. */

@@ -155,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Levels, IntervalsNarrowWithTheLevelAndSayIt) {
   const dogpop_zone z = kibera_north();
   dogpop_settings s = defaults();
+  s.model = DOGPOP_MODEL_BASE;  // every parameter's interval, PSEEN's included
   dogpop_result at95, at90;
   ASSERT_EQ(dogpop_analyse_zone(&z, &s, &at95, nullptr), 0);
   s.level = 0.9;
@@ -210,6 +211,7 @@ class Analysed : public ::testing::Test {
   static void SetUpTestSuite() {
     const dogpop_zone z = kibera_north();
     dogpop_settings s = defaults();
+    s.model = DOGPOP_MODEL_BASE;  // held to LOGLIK, the base model's likelihood
     s.curves = 1;
     ASSERT_EQ(dogpop_analyse_zone(&z, &s, &result_, nullptr), 0);
   }
@@ -251,6 +253,7 @@ TEST(Aic, CountsTheEstimatedParametersOnly) {
   for (const Case& c : cases) {
     dogpop_zone z = kibera_north();
     dogpop_settings s = defaults();
+    s.model = DOGPOP_MODEL_BASE;  // one chance of seeing a dog: six parameters at most
     s.intervals = DOGPOP_NO_INTERVALS;
     c.change(&z, &s);
     dogpop_result r;
@@ -344,6 +347,7 @@ TEST(GoodnessOfFit, IsReportedWithItsWarningsWhereCountsSpreadTooFar) {
     dogpop_zone z = kibera_north();
     c.change(&z);
     dogpop_settings s = defaults();
+    s.model = DOGPOP_MODEL_BASE;  // the test of equal chances, which auto would act on
     s.intervals = 0;
     dogpop_result r;
     ASSERT_EQ(dogpop_analyse_zone(&z, &s, &r, nullptr), 0) << c.what;

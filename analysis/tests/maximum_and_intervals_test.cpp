@@ -32,9 +32,11 @@ dogpop_result analysed(const dogpop_zone& z, const dogpop_settings& s) {
   return r;
 }
 
+// The base model: these tests hold the fit and its intervals to LOGLIK.
 dogpop_result analysed(const dogpop_zone& z) {
   dogpop_settings s;
   dogpop_default_settings(&s);
+  s.model = DOGPOP_MODEL_BASE;
   return analysed(z, s);
 }
 
@@ -156,6 +158,7 @@ TEST(MaximumAndIntervals, AtAnotherLevelTheEndsSitItsDropBelowTheMaximum) {
   const dogpop_zone z = example_zones()[0];
   dogpop_settings s;
   dogpop_default_settings(&s);
+  s.model = DOGPOP_MODEL_BASE;
   s.level = 0.9;
   const dogpop_result r = analysed(z, s);
   EXPECT_EQ(r.level, 0.9);

@@ -275,7 +275,7 @@ namespace {
 TEST(GoodFile, SettingsFileHoldsAndBoundsParameters) {
   const std::string settings =
       temp_file("settings.toml", "[CUM]\nfixed = 30\n\n[tdog]\nstart = 450\nupper = 5000\n");
-  const json doc = fit_json({"--settings", settings, "--no-intervals"});
+  const json doc = fit_json({"--settings", settings, "--model", "base", "--no-intervals"});
   const json& zone = doc["zones"][0];
   EXPECT_EQ(zone["parameters"]["CUM"]["role"], "fixed");
   EXPECT_EQ(zone["parameters"]["CUM"]["estimate"], 30.0);

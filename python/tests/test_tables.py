@@ -32,9 +32,9 @@ def test_summary_is_the_commands_table(results):
 
 def test_repr_is_one_short_line(results):
     north = results["Kibera North"]
-    assert repr(north) == ("<FitResult 'Kibera North': converged; TDOG 425.0 dogs "
-                           "(369.4..501.8), total_dogs 473.5 dogs (432.3..525.6), "
-                           "coverage_all_dogs 48.78 % (43.95..53.44); 95% intervals>")
+    assert repr(north) == ("<FitResult 'Kibera North': converged; TDOG 420.7 dogs "
+                           "(366.6..495.4), total_dogs 469.8 dogs (428.6..521.5), "
+                           "coverage_all_dogs 49.17 % (44.30..53.89); 95% intervals>")
     assert repr(results) == "<FitResults: 6 zones, 6 converged>"
 
 

@@ -219,7 +219,7 @@ test_that("the model of the street surveys is chosen by name and named in the fi
   zone <- dogpop_zone(marked_confined = 20, marked_unconfined = 30, smc = 20, smucv = 18,
                       smucuv = 12, sumc = 45, sumucv = 63, sumucuv = 42,
                       k = c(34, 52, 70), m = c(4, 9, 15))
-  base <- dogpop_fit(zone, intervals = FALSE)
+  base <- dogpop_fit(zone, intervals = FALSE, model = "base")
   each <- dogpop_fit(zone, intervals = FALSE, model = "survey-detection")
   auto <- dogpop_fit(zone, intervals = FALSE, model = "auto")
   expect_all(base$model == "base", is.na(base$aic_survey_detection),
