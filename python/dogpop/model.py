@@ -96,7 +96,7 @@ def fit(zone_data, fixed=None, *, free=None, start=None, bounds=None, scales=Non
                "survey-detection" (each survey its own, for surveys whose
                hour, weather or team differed) or "auto" (both fitted, the
                zone keeps survey-detection where a test rejects equal
-               chances at 5%); None: the analysis layer's default. As
+               chances at 5%); None: the analysis layer's default, "auto". As
                `dogpop fit --model`; result.model names the one kept and
                result.aic_by_model the AIC of each fitted. Profile intervals
                only for survey-detection and auto.

@@ -80,7 +80,7 @@ gof(fit)
     survey), \code{"survey-detection"} (each survey its own, for surveys
     whose hour, weather or team differed) or \code{"auto"} (both fitted, the
     zone keeps survey-detection where a likelihood-ratio test rejects equal
-    chances at 5\%); \code{NULL}: the analysis layer's default. As
+    chances at 5\%); \code{NULL}: the analysis layer's default, \code{"auto"}. As
     \code{dogpop fit --model}; \code{fit$model} names the one kept,
     \code{fit$aic_base} and \code{fit$aic_survey_detection} the AIC of each
     model fitted (\code{NA} for one not fitted). Profile intervals only for
