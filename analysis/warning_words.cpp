@@ -47,6 +47,18 @@ constexpr const char* kNoMarkedSeenAdvice =
     "more street surveys cannot help until a marked dog is counted on the street: count marked "
     "dogs on the street, or mark unconfined dogs";
 
+// One survey's own chance of seeing a dog at its upper bound (the
+// survey-detection model): that survey counted about as many marked dogs as
+// the model puts on the street, which another survey cannot mend; a count
+// taken twice or a survey unlike the others can.
+std::string survey_at_full_sight(const Warning& w) {
+  return "street survey " + std::to_string(w.count) +
+         "'s chance of counting a dog sits at the edge of what the model allows (" +
+         dogpop_text::fixed(w.value, 0) +
+         "%): that survey counted about as many marked dogs as the model puts on the street; "
+         "check its counts for dogs counted twice, or repeat it";
+}
+
 // Whole dogs and whole percent: a manager's precision.
 std::string amount(int p, double v) {
   return dogpop_text::fixed(v, 0) + (is_percentage(p) ? "%" : "");
@@ -146,7 +158,10 @@ std::vector<std::string> plain_words(const ZoneResult& r) {
       if (!said || w.kind == WarningKind::kOnBound) said = &w;
     }
     if (!said) continue;
-    if (pr.interval) {
+    if (p == kPseen && said->kind == WarningKind::kOnBound && said->count > 0 &&
+        said->end == Side::kUpper) {
+      out.push_back(survey_at_full_sight(*said));
+    } else if (pr.interval) {
       out.push_back(std::string(plain.what) + " could be anywhere from " + amount(p, pr.interval->lower) +
                     " to " + amount(p, pr.interval->upper) + "; " + plain.narrower);
     } else {

@@ -112,6 +112,17 @@ std::vector<PlainCase> plain_cases() {
                    {"the chance that a street survey counts a dog could be anywhere from 32% to "
                     "100%; one more street survey would narrow it"}});
 
+  // With each survey's own chance, the survey on its bound is named and more
+  // surveys are not the advice.
+  ZoneResult survey = quiet_zone();
+  Warning survey_two = about(WarningKind::kOnBound, kPseen, Side::kUpper, 100);
+  survey_two.count = 2;
+  survey.warnings = {survey_two};
+  cases.push_back({"one survey's own chance on its bound", survey,
+                   {"street survey 2's chance of counting a dog sits at the edge of what the model "
+                    "allows (100%): that survey counted about as many marked dogs as the model puts "
+                    "on the street; check its counts for dogs counted twice, or repeat it"}});
+
   ZoneResult edge = quiet_zone();
   edge.parameter[kCum].bound = Bound::kLower;
   edge.warnings = {about(WarningKind::kOnBound, kCum, Side::kLower, 0)};
