@@ -9,6 +9,7 @@
 
 #include "dogpop_text/csv_reader.h"
 #include "run_command.h"
+#include "tests/text_count.h"
 
 namespace dogpop_cli_test {
 namespace {
@@ -17,11 +18,7 @@ using nlohmann::json;
 
 const std::string kExample = DOGPOP_EXAMPLES "/survey_zones.csv";
 
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using dogpop_test::count_of;
 
 TEST(HtmlCommand, WritesOnePageWithEveryZone) {
   const std::string target = temp_file("report.html", "old report\n");

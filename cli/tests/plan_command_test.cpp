@@ -11,6 +11,7 @@
 
 #include "dogpop_text/csv_reader.h"
 #include "run_command.h"
+#include "tests/text_count.h"
 
 namespace dogpop_cli_test {
 namespace {
@@ -340,11 +341,7 @@ TEST(PlanCommand, ATableLinesUpWhateverTheCurrencysBytes) {
   }
 }
 
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using dogpop_test::count_of;
 
 // The full value a page keeps for `field` in the row of design `i`.
 double page_value(const std::string& page, size_t i, const std::string& field) {

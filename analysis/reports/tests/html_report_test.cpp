@@ -5,17 +5,14 @@
 #include "analysis/reports/html_text.h"
 #include "dogpop_reports/fit_page.h"
 #include "report_fixture.h"
+#include "tests/text_count.h"
 
 namespace dogpop_cli_test {
 namespace {
 
 using namespace dogpop_cli;
 
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using dogpop_test::count_of;
 
 class HtmlReport : public ::testing::Test {
  protected:

@@ -7,15 +7,12 @@
 #include "analysis/reports/charts.h"
 #include "analysis/reports/html_text.h"
 #include "analysis/reports/scale.h"
+#include "tests/text_count.h"
 
 namespace dogpop_cli::report {
 namespace {
 
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using dogpop_test::count_of;
 
 // A chart comes as two drawings, for a wide page and for a phone: each
 // <svg> element on its own.
