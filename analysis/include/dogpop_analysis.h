@@ -194,9 +194,10 @@ enum dogpop_model {
   DOGPOP_MODEL_SURVEY_DETECTION = 1,
   DOGPOP_MODEL_AUTO = 2
 };
-/* The base model, the library's own, until every front end's tests of its
-   identities (LOGLIK at the estimates, the drop at each interval end) name
-   the model they test; auto is the better default on the measurements. */
+/* Auto: on simulated zones it holds total dogs' intervals at their level
+   where the model holds and restores it where detection changes between
+   street surveys (docs/method.md). DOGPOP_MODEL_BASE is the model LOGLIK
+   evaluates. */
 #define DOGPOP_DEFAULT_MODEL DOGPOP_MODEL_AUTO
 
 /* "base", "survey-detection", "auto"; NULL for anything else. And a model
