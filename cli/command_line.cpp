@@ -462,7 +462,9 @@ int run_command_line(int argc, char** argv) {
                       std::string(dogpop_model_name(DOGPOP_DEFAULT_MODEL)) +
                       "; also model = \"auto\" in a settings file")
       ->type_name("MODEL")
-      ->check(CLI::IsMember({"base", "survey-detection", "auto"}));
+      ->check(CLI::IsMember({dogpop_model_name(DOGPOP_MODEL_BASE),
+                             dogpop_model_name(DOGPOP_MODEL_SURVEY_DETECTION),
+                             dogpop_model_name(DOGPOP_MODEL_AUTO)}));
   fit->add_option("--mark-retention", o.fit.mark_retention,
                   "Share of marked dogs still recognised as marked on the street surveys, in "
                   "percent (default 100; a marked dog whose mark is lost is counted as "
